@@ -1,0 +1,37 @@
+# Shared build helpers: sanitizer flags, warnings, and per-folder targets that
+# pick up their sources by glob so that adding a file needs no CMake edit.
+
+function(inventory_apply_sanitizer)
+  if(INVENTORY_SANITIZE STREQUAL "address")
+    set(flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  elseif(INVENTORY_SANITIZE STREQUAL "thread")
+    set(flags -fsanitize=thread -fno-omit-frame-pointer)
+  elseif(INVENTORY_SANITIZE STREQUAL "")
+    return()
+  else()
+    message(FATAL_ERROR "INVENTORY_SANITIZE must be empty, address or thread")
+  endif()
+  add_compile_options(${flags})
+  add_link_options(${flags})
+endfunction()
+
+function(inventory_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(INVENTORY_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# inventory_shared_library(<target> DIR <folder> [DEPS <libs...>] [PRIVATE_DEPS <libs...>])
+# Sources: <folder>/src/*.cpp (recursive); public headers: <folder>/include.
+function(inventory_shared_library target)
+  cmake_parse_arguments(ARG "" "DIR;OUTPUT_NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/src/*.cpp)
+  add_library(${target} SHARED ${sources})
+  target_include_directories(${target} PUBLIC ${ARG_DIR}/include PRIVATE ${ARG_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  inventory_warnings(${target})
+endfunction()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour: release (default), asan or tsan.
+# Usage: scripts/build.sh [release|asan|tsan] [extra cmake args...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+flavour=${1:-release}; shift || true
+
+case "$flavour" in
+  release) sanitize="";        type=RelWithDebInfo ;;
+  asan)    sanitize="address"; type=Debug ;;
+  tsan)    sanitize="thread";  type=RelWithDebInfo ;;
+  *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
+esac
+
+build="$root/build/$flavour"
+bench=ON; [[ "$flavour" == release ]] || bench=OFF
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=$type \
+  -DINVENTORY_SANITIZE="$sanitize" -DINVENTORY_BUILD_BENCH=$bench -DINVENTORY_WERROR=ON "$@" >/dev/null
+cmake --build "$build" -j"$(nproc)"
