@@ -1,0 +1,139 @@
+#pragma once
+// Wrapper records: the classes through which plain records cross the boundary
+// to the other plug-ins (and between the parts of this library).
+//
+// A wrapper is named after its record with a C in front (CElementCount around
+// ElementCount) and is a handle to one shared record:
+//   CFoo(std::shared_ptr<Foo>)  shares that record; an empty pointer gets a new
+//                               default record, so a wrapper always holds one;
+//   CFoo()                      holds a new record with the record's defaults;
+//   CFoo(const Foo&)            holds a new copy of the given record;
+//   copying a CFoo              shares the record, as copying the pointer would;
+//                               write CFoo(*other.GetDataPtr()) for a copy;
+//   GetDataPtr()                returns the shared pointer itself.
+// Setters write into the shared record, so every holder sees the change; a
+// record handed to another thread should therefore be a copy. Nothing here
+// locks.
+//
+// A wrapper is a few lines:
+//
+//   class CElementCount : public CWrapperRecord<ElementCount> {
+//   public:
+//       using CWrapperRecord::CWrapperRecord;
+//       INVENTORY_RECORD_FIELD(online_num)
+//       INVENTORY_RECORD_FIELD(total_num)
+//   };
+//
+// The accessor macros take the field's type from the record, so a wrapper
+// cannot disagree with its record. Getters are const; setters take the value
+// by const reference and are callable only on a modifiable wrapper (&).
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Inventory {
+
+template <typename Record>
+class CWrapperRecord {
+public:
+    using RecordType = Record;
+    using RecordPtr = std::shared_ptr<Record>;
+
+    CWrapperRecord() : m_record(std::make_shared<Record>()) {}
+    explicit CWrapperRecord(RecordPtr record)
+        : m_record(record ? std::move(record) : std::make_shared<Record>()) {}
+    explicit CWrapperRecord(const Record& record) : m_record(std::make_shared<Record>(record)) {}
+
+    // A copy shares the record. No move operations: a moved-from wrapper would
+    // hold no record.
+    CWrapperRecord(const CWrapperRecord&) = default;
+    CWrapperRecord& operator=(const CWrapperRecord&) = default;
+    virtual ~CWrapperRecord() = default;
+
+    RecordPtr GetDataPtr() const { return m_record; }
+
+protected:
+    Record& Data() { return *m_record; }
+    const Record& Data() const { return *m_record; }
+
+private:
+    RecordPtr m_record;
+};
+
+namespace details {
+
+// Copies the record of `wrapper` into `target`; an empty pointer leaves
+// `target` as it was and gives false.
+template <typename Record, typename Wrapper>
+bool CopyRecordFrom(Record& target, const std::shared_ptr<Wrapper>& wrapper) {
+    static_assert(std::is_same<typename Wrapper::RecordType, Record>::value,
+                  "wrapper of another record");
+    if (!wrapper) {
+        return false;
+    }
+    target = *wrapper->GetDataPtr();
+    return true;
+}
+
+// Appends to `out` one new wrapper around a copy of each record.
+template <typename Wrapper, typename Records>
+void AppendWrappedCopies(const Records& records, std::vector<std::shared_ptr<Wrapper>>& out) {
+    out.reserve(out.size() + records.size());
+    for (const auto& record : records) {
+        out.push_back(std::make_shared<Wrapper>(record));
+    }
+}
+
+// Appends to `records` a copy of the record of each wrapper; empty pointers
+// are skipped.
+template <typename Wrapper, typename Records>
+void AppendRecordCopies(const std::vector<std::shared_ptr<Wrapper>>& wrappers, Records& records) {
+    for (const auto& wrapper : wrappers) {
+        if (wrapper) {
+            records.push_back(*wrapper->GetDataPtr());
+        }
+    }
+}
+
+}  // namespace details
+
+}  // namespace Inventory
+
+// --- Accessor pairs, one per field -------------------------------------------
+
+// Getter returning the value (numbers, flags, enumerations, texts as copies,
+// lists of the copy form) and setter replacing it, under the given names.
+#define INVENTORY_RECORD_ACCESSORS(field, getter, setter)                        \
+    decltype(RecordType::field) getter() const { return this->Data().field; }   \
+    void setter(const decltype(RecordType::field)& value) & { this->Data().field = value; }
+
+// Getter of the out form: replaces the content of the caller's container.
+#define INVENTORY_RECORD_OUT_ACCESSORS(field, getter, setter)                                  \
+    void getter(decltype(RecordType::field)& out) const { out = this->Data().field; }           \
+    void setter(const decltype(RecordType::field)& value) & { this->Data().field = value; }
+
+// GetVal_<field> / SetVal_<field>, value form.
+#define INVENTORY_RECORD_FIELD(field) \
+    INVENTORY_RECORD_ACCESSORS(field, GetVal_##field, SetVal_##field)
+
+// GetVal_<field>(out) / SetVal_<field>, out form.
+#define INVENTORY_RECORD_OUT_FIELD(field) \
+    INVENTORY_RECORD_OUT_ACCESSORS(field, GetVal_##field, SetVal_##field)
+
+// Get<field> / Set<field>, value form (the physical-search records).
+#define INVENTORY_RECORD_GETSET(field) INVENTORY_RECORD_ACCESSORS(field, Get##field, Set##field)
+
+// A field holding another record by value: the getter returns a new wrapper
+// around a copy; the setter copies the given wrapper's record in (an empty
+// pointer changes nothing).
+#define INVENTORY_RECORD_WRAPPED_FIELD(Wrapper, field)                                        \
+    static_assert(std::is_same<Wrapper::RecordType, decltype(RecordType::field)>::value,      \
+                  #Wrapper " does not wrap the record of " #field);                           \
+    std::shared_ptr<Wrapper> GetVal_##field() const {                                         \
+        return std::make_shared<Wrapper>(this->Data().field);                                 \
+    }                                                                                         \
+    void SetVal_##field(const std::shared_ptr<Wrapper>& wrapper) & {                          \
+        ::Inventory::details::CopyRecordFrom(this->Data().field, wrapper);                    \
+    }
