@@ -6,6 +6,11 @@ function(inventory_apply_sanitizer)
     set(flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   elseif(INVENTORY_SANITIZE STREQUAL "thread")
     set(flags -fsanitize=thread -fno-omit-frame-pointer)
+    # g++ warns that TSan cannot see std::atomic_thread_fence (used inside
+    # Boost.Asio); the fences there are paired with atomics TSan does see.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      add_compile_options(-Wno-tsan)
+    endif()
   elseif(INVENTORY_SANITIZE STREQUAL "")
     return()
   else()
