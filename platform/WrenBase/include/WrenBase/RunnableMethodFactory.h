@@ -1,0 +1,145 @@
+#pragma once
+// CScopedRunnableMethodFactory<T>: makes tasks that call a member function of
+// one object, and cancels them when the object goes.
+//
+//   class CThing {
+//       Wren::Base::CScopedRunnableMethodFactory<CThing> m_factory{this};  // last member
+//       void DoEIT(int value);
+//       ...
+//       loop.PostTask(m_factory.NewRunnableMethod(&CThing::DoEIT, 42));
+//   };
+//
+// A task binds copies of its arguments. It calls the method at most once: on
+// its first Exec(), if the factory still exists and RevokeAll() has not been
+// called since the task was made; otherwise Exec() does nothing.
+//
+// RevokeAll() (and the destructor) cancel every task made so far and then
+// wait until no task of this factory is still running on another thread, so
+// that once it returns no bound call runs or will run on the object. Called
+// from inside one of its own tasks, it does not wait for that task (the caller
+// is in it) but still for tasks running on other threads. Tasks made after a
+// RevokeAll() run normally.
+//
+// The pending count (tasks made, not yet run nor destroyed, not revoked) is
+// what destructors of observable subjects wait on; it falls when a task runs,
+// when a task that never ran is destroyed, and to 0 on RevokeAll().
+//
+// Declare the factory as the object's last member, so that it is destroyed
+// (and waits for a running call) before the members that calls use.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "WrenBase/Task.h"
+
+namespace Wren {
+namespace Base {
+namespace details {
+
+// What the factory and its tasks share; outlives the factory while tasks exist.
+class CRunnableMethodState {
+public:
+    // A new task of the current generation.
+    std::uint64_t TaskMade();
+    // The task of `generation` that never ran is going away.
+    void TaskDropped(std::uint64_t generation);
+    // Claims the right to run for a task of `generation`; false when revoked.
+    bool BeginRun(std::uint64_t generation);
+    void EndRun();
+    // Cancels every task made so far and waits for running ones (see above).
+    void RevokeAll();
+    std::size_t PendingCount() const;
+
+private:
+    struct Run {
+        std::thread::id thread;
+        std::uint64_t generation;
+    };
+    bool RunningElsewhere(std::uint64_t beforeGeneration, std::thread::id self) const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_runEnded;
+    std::uint64_t m_generation = 0;
+    std::size_t m_pending = 0;
+    std::vector<Run> m_running;
+};
+
+template <typename T, typename Method, typename... Args>
+class CRunnableMethodTask final : public CTask {
+public:
+    CRunnableMethodTask(std::shared_ptr<CRunnableMethodState> state, T* object, Method method, Args... args)
+        : m_state(std::move(state)),
+          m_generation(m_state->TaskMade()),
+          m_object(object),
+          m_method(method),
+          m_args(std::move(args)...) {}
+
+    ~CRunnableMethodTask() override {
+        if (!m_consumed) {
+            m_state->TaskDropped(m_generation);
+        }
+    }
+
+    void Exec() override {
+        if (m_consumed) {
+            return;
+        }
+        m_consumed = true;
+        if (!m_state->BeginRun(m_generation)) {
+            return;
+        }
+        struct EndRun {
+            CRunnableMethodState& state;
+            ~EndRun() { state.EndRun(); }
+        } endRun{*m_state};
+        std::apply([this](auto&... args) { (m_object->*m_method)(args...); }, m_args);
+    }
+
+private:
+    std::shared_ptr<CRunnableMethodState> m_state;
+    const std::uint64_t m_generation;
+    T* const m_object;
+    const Method m_method;
+    std::tuple<Args...> m_args;
+    bool m_consumed = false;
+};
+
+}  // namespace details
+
+template <typename T>
+class CScopedRunnableMethodFactory {
+public:
+    explicit CScopedRunnableMethodFactory(T* object)
+        : m_object(object), m_state(std::make_shared<details::CRunnableMethodState>()) {}
+    ~CScopedRunnableMethodFactory() { m_state->RevokeAll(); }
+    CScopedRunnableMethodFactory(const CScopedRunnableMethodFactory&) = delete;
+    CScopedRunnableMethodFactory& operator=(const CScopedRunnableMethodFactory&) = delete;
+
+    // A task calling (object->*method)(args...) with copies of args.
+    template <typename Method, typename... Args>
+    std::shared_ptr<CTask> NewRunnableMethod(Method method, Args&&... args) {
+        static_assert(std::is_member_function_pointer<Method>::value, "NewRunnableMethod takes a member function");
+        using Task = details::CRunnableMethodTask<T, Method, std::decay_t<Args>...>;
+        return std::make_shared<Task>(m_state, m_object, method, std::forward<Args>(args)...);
+    }
+
+    void RevokeAll() { m_state->RevokeAll(); }
+
+    bool HasPendingTasks() const { return m_state->PendingCount() != 0; }
+    std::size_t PendingTaskCount() const { return m_state->PendingCount(); }
+
+private:
+    T* const m_object;
+    const std::shared_ptr<details::CRunnableMethodState> m_state;
+};
+
+}  // namespace Base
+}  // namespace Wren
