@@ -1,0 +1,81 @@
+#pragma once
+// Scripted misbehaviour per endpoint and page, so that tests can reach every
+// failure path of the client: refusals, time-outs, bad bodies, bad envelopes
+// and bad pages. Thread safe.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace CentralSim {
+
+enum class FaultKind {
+    kRefuse,            // close the connection without an answer
+    kDelay,             // answer after `delayMs` (past the client's time-out, say)
+    kEmptyBody,         // HTTP 200 with an empty body
+    kMalformedJson,     // HTTP 200 with a body that is not JSON
+    kErrorEnvelope,     // the envelope carries `errorModule` / `errorCode`, Data empty
+    kMissingErrorCode,  // the envelope lacks "ErrorCode"
+    kHttpStatus,        // the normal body, sent with `httpStatus`
+    kMissingTotalNum,   // a paged list without "TotalNum"
+    kShortPage,         // a page `shortBy` records shorter than it should be
+    kDuplicateIds,      // the page's last record replaced by a copy of its first
+    kIgnorePageIndex,   // every page answered as page 1
+};
+
+const char* FaultKindName(FaultKind kind);
+
+struct FaultStruct {
+    FaultKind kind = FaultKind::kErrorEnvelope;
+    // The request path, exactly, or a route pattern with "{name}" segments;
+    // empty matches every path.
+    std::string path;
+    std::string method;        // empty: any method
+    int page = 0;              // the body's PageIndex (1 when absent); 0: any page
+    std::int64_t siteId = -1;  // the answering listener's site; -1: any
+    bool persistent = false;   // false: fires on the first matching request only
+    int delayMs = 0;
+    int errorModule = 20;
+    int errorCode = 1;
+    std::string cascadingInfo;
+    unsigned httpStatus = 500;
+    int shortBy = 1;
+};
+
+// What a request is matched on.
+struct FaultQueryStruct {
+    std::string method;
+    std::string path;
+    int page = 1;
+    std::uint32_t siteId = 0;
+};
+
+class CFaultPlan {
+public:
+    // Returns the fault's id (from 1).
+    int Add(FaultStruct fault);
+    bool Remove(int id);
+    void Clear();
+
+    // The faults matching `query`, in the order they were added; one-shot
+    // faults are used up by this call.
+    std::vector<FaultStruct> Take(const FaultQueryStruct& query);
+
+    // How often the fault with `id` fired so far (also after it was used up).
+    int FiredCount(int id) const;
+    std::size_t Pending() const;
+
+private:
+    struct EntryStruct {
+        FaultStruct fault;
+        int fired = 0;
+        bool spent = false;
+    };
+    mutable std::mutex mutex_;
+    int nextId_ = 1;
+    std::map<int, EntryStruct> faults_;
+};
+
+}  // namespace CentralSim

@@ -1,0 +1,63 @@
+#pragma once
+// Small JSON helpers over RapidJSON, addressed by the slash paths the wire
+// protocol uses ("/AreasRequest/PageIndex", "AreaList/Area[2]/ID").
+//
+// Reads never assert: a missing key or a value of another type gives the
+// caller's default, so that hostile request bodies cannot stop the server.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+namespace CentralSim {
+
+using JsonAllocator = rapidjson::Document::AllocatorType;
+
+// Records are shared read-only documents: a snapshot hands out pointers and
+// an edit replaces the pointer, so readers never see a half-changed record.
+using RecordPtr = std::shared_ptr<const rapidjson::Document>;
+
+// Deepest nesting a parsed text may have. Deeper input is refused before
+// parsing, because writing and comparing documents recurse.
+constexpr int kMaxJsonDepth = 64;
+
+// Parses `text` into `doc`. False (with a reason) for malformed or too deeply
+// nested text; `doc` is then left null.
+bool ParseJson(std::string_view text, rapidjson::Document& doc, std::string* error = nullptr);
+
+// Compact text of a value.
+std::string ToJsonText(const rapidjson::Value& value);
+
+// Finds the value at a slash path below `root`. Segments name object members;
+// "Key[i]" picks element i (from 1) of the array "Key". A leading slash is
+// optional. Null when any step is missing or of another type.
+const rapidjson::Value* FindPath(const rapidjson::Value& root, std::string_view path);
+
+// Integer at `path` (any JSON integer that fits in 64 bits), else `fallback`.
+std::int64_t GetInt(const rapidjson::Value& root, std::string_view path, std::int64_t fallback);
+
+// Text at `path`, else `fallback`. Numbers are not converted.
+std::string GetString(const rapidjson::Value& root, std::string_view path, std::string_view fallback = {});
+
+// The object member at `path`, creating objects on the way (and replacing any
+// non-object that stands in the way). Array segments are not supported here.
+rapidjson::Value& EnsurePath(rapidjson::Value& root, std::string_view path, JsonAllocator& alloc);
+
+void SetInt(rapidjson::Value& root, std::string_view path, std::int64_t value, JsonAllocator& alloc);
+void SetString(rapidjson::Value& root, std::string_view path, std::string_view value, JsonAllocator& alloc);
+void SetValue(rapidjson::Value& root, std::string_view path, rapidjson::Value&& value, JsonAllocator& alloc);
+
+// Removes the member at `path`; true when there was one.
+bool RemovePath(rapidjson::Value& root, std::string_view path);
+
+// A JSON text value copied into `alloc`.
+rapidjson::Value MakeString(std::string_view text, JsonAllocator& alloc);
+
+// Structural equality with a JSON text (member order does not matter).
+// False when `expected` does not parse.
+bool JsonEquals(const rapidjson::Value& actual, std::string_view expected);
+
+}  // namespace CentralSim

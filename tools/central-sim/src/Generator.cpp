@@ -1,0 +1,619 @@
+#include "central_sim/Generator.h"
+
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "central_sim/Json.h"
+#include "central_sim/Model.h"
+
+namespace CentralSim {
+namespace details {
+namespace {
+
+constexpr double kMaxGeneratedRecords = 2000000;
+
+// Where the device and channel keys of an element sit: the central site nests
+// them under "Device/", a remote site flattens them into "Rsm...".
+struct LayoutStruct {
+    std::string device;
+    std::string channel;
+};
+
+LayoutStruct LayoutFor(std::uint32_t siteId) {
+    if (siteId == 0) {
+        return {"Device/DeviceInfo/BaseInfo/", "Device/ChannelInfo/"};
+    }
+    return {"RsmDevice/", "RsmChannel/"};
+}
+
+using ExtrasFn = void (*)(rapidjson::Document&, const ElementSpecStruct&, const LayoutStruct&);
+
+void CameraExtras(rapidjson::Document& doc, const ElementSpecStruct&, const LayoutStruct& layout) {
+    auto& a = doc.GetAllocator();
+    SetInt(doc, layout.channel + "MultiStreamProto", 1, a);
+    SetInt(doc, layout.channel + "Adaption/StreamType", 0, a);
+    SetInt(doc, layout.channel + "Adaption/IsSupportPlayBack", 1, a);
+    SetString(doc, "PlaybackTimeLimit", "", a);
+}
+
+void AlarmInputExtras(rapidjson::Document& doc, const ElementSpecStruct&, const LayoutStruct&) {
+    auto& a = doc.GetAllocator();
+    // Alarm inputs keep their channel keys under "Device/ChannelInfo/" on every site.
+    const std::string c = "Device/ChannelInfo/";
+    SetInt(doc, c + "AlarmInputType", 0, a);
+    for (const char* key : {"BypassStatus", "FaultStatus", "AlarmStatus", "ArmStatus"}) {
+        SetInt(doc, c + "Status/" + key, 0, a);
+    }
+    SetInt(doc, c + "Status/DetectorConnectStatus", 1, a);
+    SetInt(doc, c + "Status/PowerStatus", 1, a);
+    SetInt(doc, c + "AbilitySet/IsSupportGuard", 1, a);
+    SetInt(doc, c + "AbilitySet/IsSupportByPass", 1, a);
+    SetInt(doc, c + "SubSystem/ID", 1, a);
+    SetString(doc, c + "SubSystem/Name", "Subsystem 1", a);
+    SetInt(doc, c + "Arming", 0, a);
+    rapidjson::Value linkage(rapidjson::kArrayType);
+    rapidjson::Value entry(rapidjson::kObjectType);
+    entry.AddMember("No", 1, a);
+    linkage.PushBack(std::move(entry), a);
+    SetValue(doc, c + "LinkageSubSystemList/LinkageSubSystem", std::move(linkage), a);
+}
+
+void DoorControlAbilities(rapidjson::Document& doc) {
+    auto& a = doc.GetAllocator();
+    SetString(doc, "AbilityExtend/DoorControl", "0,1,2,3", a);
+    SetString(doc, "AbilityExtend/DoorStatusDiaplay", "0,1,2", a);
+}
+
+void DoorExtras(rapidjson::Document& doc, const ElementSpecStruct&, const LayoutStruct& layout) {
+    auto& a = doc.GetAllocator();
+    DoorControlAbilities(doc);
+    for (const char* key : {"MagnetState", "LockState", "PolicyState", "PolicyStateIn", "PolicyStateOut"}) {
+        SetInt(doc, layout.channel + "Status/" + key, 0, a);
+    }
+    SetString(doc, layout.channel + "SupportPreviewCardReaderList", "", a);
+}
+
+void ElevatorExtras(rapidjson::Document& doc, const ElementSpecStruct& spec, const LayoutStruct&) {
+    auto& a = doc.GetAllocator();
+    DoorControlAbilities(doc);
+    rapidjson::Value floors(rapidjson::kArrayType);
+    for (int i = 0; i < spec.floors; ++i) {
+        const std::uint32_t floorId = spec.firstFloorId + static_cast<std::uint32_t>(i);
+        rapidjson::Value floor(rapidjson::kObjectType);
+        SetInt(floor, "BaseInfo/ID", floorId, a);
+        SetInt(floor, "BaseInfo/IDInRemoteSite", spec.siteId == 0 ? 0 : floorId, a);
+        SetString(floor, "BaseInfo/GUID", spec.guid + "-F" + std::to_string(i + 1), a);
+        SetString(floor, "BaseInfo/Name", spec.name + " Floor " + std::to_string(i + 1), a);
+        SetInt(floor, "BaseInfo/FloorNo", i + 1, a);
+        SetInt(floor, "FloorStatus/LockState", 0, a);
+        SetInt(floor, "FloorStatus/PolicyState", 0, a);
+        SetString(floor, "Permission", "1,2,3", a);
+        floors.PushBack(std::move(floor), a);
+    }
+    SetValue(doc, "FloorElementList/FloorElement", std::move(floors), a);
+}
+
+void RadarExtras(rapidjson::Document& doc, const ElementSpecStruct&, const LayoutStruct&) {
+    SetInt(doc, "Device/ChannelInfo/ArmingStatus", 0, doc.GetAllocator());
+}
+
+const std::map<int, ExtrasFn>& KindExtras() {
+    static const std::map<int, ExtrasFn> table = {
+        {ResourceTypes::kCamera, &CameraExtras},   {ResourceTypes::kDoor, &DoorExtras},
+        {ResourceTypes::kAlarmInput, &AlarmInputExtras}, {ResourceTypes::kElevator, &ElevatorExtras},
+        {ResourceTypes::kRadar, &RadarExtras},
+    };
+    return table;
+}
+
+void DeviceAndChannel(rapidjson::Document& doc, const ElementSpecStruct& spec, const LayoutStruct& layout) {
+    auto& a = doc.GetAllocator();
+    const std::string& d = layout.device;
+    SetString(doc, spec.siteId == 0 ? d + "AddByOvlink/OvlinkProtocolVersion" : d + "OvlinkProtocolVersion", "", a);
+    SetString(doc, d + "TovikSubSerial", "", a);
+    SetString(doc, d + "LoginAddress", spec.deviceAddress, a);
+    SetInt(doc, d + "DeviceCategory", ResourceTypes::kEncodeDevice, a);
+    SetInt(doc, d + "DeviceSubCategory", 0, a);
+    SetInt(doc, d + "IPVersion", 0, a);
+    SetInt(doc, d + "ID", spec.deviceId, a);
+    SetInt(doc, d + "ProtocolTypeCategory", 0, a);
+    SetString(doc, d + "Alias", "Device " + std::to_string(spec.deviceId), a);
+    SetString(doc, d + "StreamSecretKey", "", a);
+    SetInt(doc, d + "SecureEncryptType", 1, a);
+    SetInt(doc, d + "DeviceClass", 0, a);
+    SetString(doc, "Device/DeviceInfo/Permission", "1,2,3", a);
+
+    const std::string& c = layout.channel;
+    SetInt(doc, c + "ID", spec.id, a);
+    SetInt(doc, c + "No", spec.channelNo, a);
+    SetInt(doc, c + "Type", 0, a);
+    SetInt(doc, c + "ProtocolType", 0, a);
+    SetString(doc, c + "CameraOPCALNo", "", a);
+    SetInt(doc, c + "RemoteID", spec.siteId == 0 ? 0 : spec.id, a);
+    SetString(doc, c + "RelatedChannelAddress", "", a);
+    SetInt(doc, c + "RelatedChannelPort", 0, a);
+}
+
+rapidjson::Document ThirdPartyRecord(const ElementSpecStruct& spec) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    const std::string b = "BaseInfo/";
+    SetInt(doc, b + "ID", spec.id, a);
+    SetString(doc, b + "ResourceID", "ext-" + std::to_string(spec.id), a);
+    SetString(doc, b + "GUID", spec.guid, a);
+    SetString(doc, b + "Name", spec.name, a);
+    SetInt(doc, b + "Online", spec.online ? 1 : 0, a);
+    SetInt(doc, b + "AreaID", spec.areaId, a);
+    SetString(doc, b + "AreaName", spec.areaName, a);
+    SetString(doc, b + "PlatformName", "Partner Platform", a);
+    SetString(doc, b + "TypeName", "Sensor", a);
+    SetString(doc, "Permission", "1,2,3", a);
+    SetInt(doc, "SiteID", spec.siteId, a);
+    rapidjson::Value operations(rapidjson::kArrayType);
+    rapidjson::Value operation(rapidjson::kObjectType);
+    SetString(operation, "GUID", spec.guid + "-OP1", a);
+    SetString(operation, "Name", "Reset", a);
+    SetInt(operation, "Status", 0, a);
+    SetValue(operation, "ParamList/Param", rapidjson::Value(rapidjson::kArrayType), a);
+    operations.PushBack(std::move(operation), a);
+    SetValue(doc, "OperationList/Operation", std::move(operations), a);
+    return doc;
+}
+
+// A deterministic GUID text from the generator's random stream.
+std::string NextGuid(std::mt19937& rng) {
+    char text[40];
+    const std::uint32_t a = rng(), b = rng(), c = rng(), d = rng();
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%04x%08x", a, b >> 16, b & 0xFFFF, c >> 16, c & 0xFFFF, d);
+    return text;
+}
+
+std::string DeviceAddress(std::uint32_t siteId, std::uint32_t deviceId) {
+    return "10." + std::to_string(siteId % 256) + "." + std::to_string((deviceId >> 8) % 256) + "." +
+           std::to_string(deviceId % 256);
+}
+
+// Collects generated records per type and hands out ids.
+class CFixtureBuilder {
+public:
+    explicit CFixtureBuilder(rapidjson::Document& fixture) : fixture_(fixture) {
+        fixture_.SetObject();
+        fixture_.AddMember("Records", rapidjson::Value(rapidjson::kObjectType), fixture_.GetAllocator());
+    }
+
+    std::uint32_t NextId(int type) { return ++lastIds_[type]; }
+
+    void Add(int type, const rapidjson::Document& record) {
+        auto& a = fixture_.GetAllocator();
+        rapidjson::Value& records = fixture_["Records"];
+        const std::string key = std::to_string(type);
+        auto it = records.FindMember(key.c_str());
+        if (it == records.MemberEnd()) {
+            records.AddMember(MakeString(key, a), rapidjson::Value(rapidjson::kArrayType), a);
+            it = records.FindMember(key.c_str());
+        }
+        it->value.PushBack(rapidjson::Value(record, a), a);
+    }
+
+private:
+    rapidjson::Document& fixture_;
+    std::map<int, std::uint32_t> lastIds_;
+};
+
+// Puts device-backed elements of one site onto encode devices, a fixed number
+// of channels each.
+class CDeviceAllocator {
+public:
+    CDeviceAllocator(CFixtureBuilder& builder, std::mt19937& rng, std::uint32_t siteId, int channelsPerDevice)
+        : builder_(builder), rng_(rng), siteId_(siteId), channelsPerDevice_(channelsPerDevice) {}
+
+    void Attach(ElementSpecStruct& spec) {
+        if (deviceId_ == 0 || used_ >= channelsPerDevice_) {
+            deviceId_ = builder_.NextId(ResourceTypes::kEncodeDevice);
+            used_ = 0;
+            DeviceSpecStruct device;
+            device.id = deviceId_;
+            device.siteId = siteId_;
+            device.name = "Device " + std::to_string(deviceId_);
+            device.guid = NextGuid(rng_);
+            device.address = DeviceAddress(siteId_, deviceId_);
+            device.channels = channelsPerDevice_;
+            builder_.Add(ResourceTypes::kEncodeDevice, MakeEncodeDeviceRecord(device));
+        }
+        spec.deviceId = deviceId_;
+        spec.deviceAddress = DeviceAddress(siteId_, deviceId_);
+        spec.channelNo = ++used_;
+    }
+
+private:
+    CFixtureBuilder& builder_;
+    std::mt19937& rng_;
+    const std::uint32_t siteId_;
+    const int channelsPerDevice_;
+    std::uint32_t deviceId_ = 0;
+    int used_ = 0;
+};
+
+// The element kinds every area receives, with their counts in the options.
+struct ElementKindStruct {
+    int type;  // 0: the options' "other" element type
+    const char* namePrefix;
+    int GeneratorOptionsStruct::*perArea;
+    bool onDevice;
+};
+
+constexpr ElementKindStruct kElementKinds[] = {
+    {ResourceTypes::kCamera, "Camera", &GeneratorOptionsStruct::camerasPerArea, true},
+    {ResourceTypes::kDoor, "Door", &GeneratorOptionsStruct::doorsPerArea, true},
+    {ResourceTypes::kAlarmInput, "Alarm Input", &GeneratorOptionsStruct::alarmInputsPerArea, true},
+    {ResourceTypes::kElevator, "Elevator", &GeneratorOptionsStruct::elevatorsPerArea, true},
+    {ResourceTypes::kRadar, "Radar", &GeneratorOptionsStruct::radarsPerArea, true},
+    {0, "Other", &GeneratorOptionsStruct::othersPerArea, false},
+    {ResourceTypes::kThirdParty, "External", &GeneratorOptionsStruct::thirdPartyPerArea, false},
+};
+
+struct GeneratedAreaStruct {
+    std::uint32_t id;
+    std::string name;
+};
+
+std::vector<GeneratedAreaStruct> GenerateAreas(CFixtureBuilder& builder, std::mt19937& rng,
+                                               const GeneratorOptionsStruct& options, std::uint32_t siteId,
+                                               const std::vector<AreaSpecStruct::CustomFieldStruct>& fieldDefs) {
+    std::vector<GeneratedAreaStruct> all;
+    std::vector<GeneratedAreaStruct> level;
+    auto make = [&](std::int64_t parentId, const std::string& name) {
+        AreaSpecStruct spec;
+        spec.id = builder.NextId(ResourceTypes::kArea);
+        spec.siteId = siteId;
+        spec.parentId = parentId;
+        spec.name = name;
+        spec.guid = NextGuid(rng);
+        for (AreaSpecStruct::CustomFieldStruct field : fieldDefs) {
+            field.value = field.name + " of area " + std::to_string(spec.id);
+            spec.customFields.push_back(std::move(field));
+        }
+        builder.Add(ResourceTypes::kArea, MakeAreaRecord(spec));
+        return GeneratedAreaStruct{spec.id, spec.name};
+    };
+    for (int r = 1; r <= options.rootAreas; ++r) {
+        level.push_back(make(-1, "Site " + std::to_string(siteId) + " Area " + std::to_string(r)));
+    }
+    for (int depth = 1; !level.empty(); ++depth) {
+        all.insert(all.end(), level.begin(), level.end());
+        std::vector<GeneratedAreaStruct> next;
+        if (depth < options.areaDepth) {
+            for (const GeneratedAreaStruct& parent : level) {
+                for (int c = 1; c <= options.areaFanOut; ++c) {
+                    next.push_back(make(parent.id, parent.name + "." + std::to_string(c)));
+                }
+            }
+        }
+        level.swap(next);
+    }
+    return all;
+}
+
+void GenerateElements(CFixtureBuilder& builder, std::mt19937& rng, const GeneratorOptionsStruct& options,
+                      std::uint32_t siteId, const std::vector<GeneratedAreaStruct>& areas) {
+    CDeviceAllocator devices(builder, rng, siteId, options.channelsPerDevice);
+    for (const GeneratedAreaStruct& area : areas) {
+        for (const ElementKindStruct& kind : kElementKinds) {
+            const int type = kind.type == 0 ? options.otherElementType : kind.type;
+            // External-platform elements belong to the central server only.
+            if (type == ResourceTypes::kThirdParty && siteId != 0) {
+                continue;
+            }
+            for (int n = 0; n < options.*kind.perArea; ++n) {
+                ElementSpecStruct spec;
+                spec.type = type;
+                spec.id = builder.NextId(type);
+                spec.siteId = siteId;
+                spec.areaId = area.id;
+                spec.areaName = area.name;
+                spec.name = std::string(kind.namePrefix) + " " + std::to_string(spec.id);
+                spec.guid = NextGuid(rng);
+                spec.online = rng() % 10 != 0;
+                if (kind.onDevice) {
+                    devices.Attach(spec);
+                }
+                if (type == ResourceTypes::kElevator) {
+                    spec.floors = options.floorsPerElevator;
+                    // Floors share one id space with their own counter.
+                    spec.firstFloorId = builder.NextId(-ResourceTypes::kElevator);
+                    for (int f = 1; f < spec.floors; ++f) {
+                        builder.NextId(-ResourceTypes::kElevator);
+                    }
+                }
+                builder.Add(type, MakeElementRecord(spec));
+            }
+        }
+        for (int n = 0; n < options.emapsPerArea; ++n) {
+            const std::uint32_t id = builder.NextId(ResourceTypes::kEmap);
+            rapidjson::Document emap = MakeEmapRecord(id, siteId, "Map " + std::to_string(id), std::to_string(area.id));
+            builder.Add(ResourceTypes::kEmap, emap);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace details
+
+bool ValidateGeneratorOptions(const GeneratorOptionsStruct& o, std::string* error) {
+    struct RangeStruct {
+        const char* name;
+        int value;
+        int low;
+        int high;
+    };
+    const RangeStruct ranges[] = {
+        {"remote sites", o.remoteSites, 0, 64},
+        {"root areas", o.rootAreas, 0, 10000},
+        {"area depth", o.areaDepth, 1, 12},
+        {"area fan-out", o.areaFanOut, 0, 10000},
+        {"cameras per area", o.camerasPerArea, 0, 100000},
+        {"doors per area", o.doorsPerArea, 0, 100000},
+        {"alarm inputs per area", o.alarmInputsPerArea, 0, 100000},
+        {"elevators per area", o.elevatorsPerArea, 0, 100000},
+        {"floors per elevator", o.floorsPerElevator, 0, 1000},
+        {"radars per area", o.radarsPerArea, 0, 100000},
+        {"other elements per area", o.othersPerArea, 0, 100000},
+        {"other element type", o.otherElementType, 1000, 1999},
+        {"third-party elements per area", o.thirdPartyPerArea, 0, 100000},
+        {"e-maps per area", o.emapsPerArea, 0, 100000},
+        {"channels per device", o.channelsPerDevice, 1, 10000},
+        {"record servers", o.recordServers, 0, 10000},
+        {"stream-media servers", o.streamMediaServers, 0, 10000},
+        {"area custom fields", o.areaCustomFields, 0, 100},
+    };
+    for (const RangeStruct& r : ranges) {
+        if (r.value < r.low || r.value > r.high) {
+            if (error) {
+                *error = std::string(r.name) + " must lie in " + std::to_string(r.low) + ".." + std::to_string(r.high);
+            }
+            return false;
+        }
+    }
+    const int fixedKinds[] = {ResourceTypes::kCamera,    ResourceTypes::kDoor,  ResourceTypes::kAlarmInput,
+                              ResourceTypes::kElevator,  ResourceTypes::kRadar, ResourceTypes::kArea,
+                              ResourceTypes::kAreaCustomField};
+    for (int code : fixedKinds) {
+        if (o.otherElementType == code) {
+            if (error) {
+                *error = "the other element type must differ from the codes of the named kinds";
+            }
+            return false;
+        }
+    }
+    double areasPerSite = 0;
+    double level = o.rootAreas;
+    for (int d = 0; d < o.areaDepth; ++d) {
+        areasPerSite += level;
+        level *= o.areaFanOut;
+    }
+    const double perArea = 1.0 + o.camerasPerArea + o.doorsPerArea + o.alarmInputsPerArea +
+                           o.elevatorsPerArea * (1.0 + o.floorsPerElevator) + o.radarsPerArea + o.othersPerArea +
+                           o.thirdPartyPerArea + o.emapsPerArea;
+    if (areasPerSite * perArea * (1.0 + o.remoteSites) > details::kMaxGeneratedRecords) {
+        if (error) {
+            *error = "the sizes would generate more than " + std::to_string(static_cast<long>(details::kMaxGeneratedRecords)) +
+                     " records";
+        }
+        return false;
+    }
+    return true;
+}
+
+bool GenerateFixture(const GeneratorOptionsStruct& options, rapidjson::Document& fixture, std::string* error) {
+    if (!ValidateGeneratorOptions(options, error)) {
+        return false;
+    }
+    std::mt19937 rng(options.seed);
+    details::CFixtureBuilder builder(fixture);
+
+    std::vector<AreaSpecStruct::CustomFieldStruct> fieldDefs;
+    for (int i = 1; i <= options.areaCustomFields; ++i) {
+        AreaSpecStruct::CustomFieldStruct field;
+        field.id = builder.NextId(ResourceTypes::kAreaCustomField);
+        field.name = "Field " + std::to_string(i);
+        field.type = i % 2;
+        builder.Add(ResourceTypes::kAreaCustomField, MakeAreaCustomFieldRecord(field.id, field.name, field.type));
+        fieldDefs.push_back(field);
+    }
+    for (int s = 0; s <= options.remoteSites; ++s) {
+        const auto siteId = static_cast<std::uint32_t>(s);
+        SiteSpecStruct site;
+        site.id = siteId;
+        site.name = s == 0 ? "Central Site" : "Remote Site " + std::to_string(s);
+        site.guid = details::NextGuid(rng);
+        builder.Add(ResourceTypes::kSite, MakeSiteRecord(site));
+        const auto areas = details::GenerateAreas(builder, rng, options, siteId, fieldDefs);
+        details::GenerateElements(builder, rng, options, siteId, areas);
+    }
+    for (int i = 0; i < options.recordServers; ++i) {
+        const std::uint32_t id = builder.NextId(ResourceTypes::kRecordServer);
+        builder.Add(ResourceTypes::kRecordServer,
+                    MakeRecordServerRecord(id, "Record Server " + std::to_string(id), "10.255.1." + std::to_string(id % 256)));
+    }
+    for (int i = 0; i < options.streamMediaServers; ++i) {
+        const std::uint32_t id = builder.NextId(ResourceTypes::kStreamMediaServer);
+        builder.Add(ResourceTypes::kStreamMediaServer,
+                    MakeStreamMediaServerRecord(id, "Stream Server " + std::to_string(id), "10.255.2." + std::to_string(id % 256)));
+    }
+    return true;
+}
+
+rapidjson::Document MakeAreaRecord(const AreaSpecStruct& spec) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", spec.id, a);
+    SetInt(doc, "SiteID", spec.siteId, a);
+    SetInt(doc, "ParentAreaID", spec.parentId, a);
+    SetInt(doc, "AreaType", spec.areaType, a);
+    SetString(doc, "Name", spec.name, a);
+    SetString(doc, "GUID", spec.guid, a);
+    rapidjson::Value fields(rapidjson::kArrayType);
+    for (const auto& field : spec.customFields) {
+        rapidjson::Value item(rapidjson::kObjectType);
+        SetInt(item, "ID", field.id, a);
+        SetString(item, "Name", field.name, a);
+        SetInt(item, "Type", field.type, a);
+        SetString(item, "Value", field.value, a);
+        fields.PushBack(std::move(item), a);
+    }
+    SetValue(doc, "CustomField", std::move(fields), a);
+    return doc;
+}
+
+rapidjson::Document MakeElementRecord(const ElementSpecStruct& spec) {
+    if (spec.type == ResourceTypes::kThirdParty) {
+        return details::ThirdPartyRecord(spec);
+    }
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", spec.id, a);
+    SetString(doc, "GUID", spec.guid, a);
+    SetString(doc, "Name", spec.name, a);
+    SetInt(doc, "Online", spec.online ? 1 : 0, a);
+    SetInt(doc, "Type", spec.type, a);
+    SetInt(doc, "SiteID", spec.siteId, a);
+    SetInt(doc, "AreaID", spec.areaId, a);
+    SetString(doc, "AreaName", spec.areaName, a);
+    SetInt(doc, "WakeupState", 0, a);
+    SetString(doc, "Permission", "1,2,3", a);
+    SetInt(doc, "Disabled", 0, a);
+    SetInt(doc, "PictureStorageCfg/SettingID", 0, a);
+    SetString(doc, "AbilitySet", "", a);
+    SetValue(doc, "RelatedElementList/RelatedElement", rapidjson::Value(rapidjson::kArrayType), a);
+    rapidjson::Value areas(rapidjson::kArrayType);
+    rapidjson::Value area(rapidjson::kObjectType);
+    SetInt(area, "ID", spec.areaId, a);
+    SetString(area, "Name", spec.areaName, a);
+    SetInt(area, "AreaType", 0, a);
+    areas.PushBack(std::move(area), a);
+    SetValue(doc, "Area", std::move(areas), a);
+
+    const details::LayoutStruct layout = details::LayoutFor(spec.siteId);
+    if (spec.deviceId != 0) {
+        details::DeviceAndChannel(doc, spec, layout);
+    }
+    const auto extras = details::KindExtras().find(spec.type);
+    if (extras != details::KindExtras().end()) {
+        extras->second(doc, spec, layout);
+    }
+    return doc;
+}
+
+rapidjson::Document MakeEncodeDeviceRecord(const DeviceSpecStruct& spec) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    const std::string b = "BaseInfo/";
+    SetInt(doc, b + "ID", spec.id, a);
+    SetString(doc, b + "GUID", spec.guid, a);
+    SetString(doc, b + "Alias", spec.name, a);
+    SetString(doc, b + "SerialNumber", "SN" + std::to_string(100000 + spec.id), a);
+    SetString(doc, b + "ManufacturerName", "Simulated", a);
+    SetInt(doc, b + "Manufacturer", 0, a);
+    SetString(doc, b + "AddByOvlink/OvlinkProtocolVersion", "", a);
+    SetString(doc, b + "StreamSecretKey", "", a);
+    SetInt(doc, b + "SecureEncryptType", 1, a);
+    SetInt(doc, b + "IsSupportWakeup", 0, a);
+    SetString(doc, b + "CapabilitySet", "", a);
+    SetInt(doc, b + "DeviceCategory", ResourceTypes::kEncodeDevice, a);
+    SetInt(doc, b + "DeviceClass", 0, a);
+    SetInt(doc, b + "DeviceSubCategory", 0, a);
+    SetInt(doc, b + "DeviceConnetMethod", 0, a);
+    SetInt(doc, b + "ProtocolTypeCategory", 0, a);
+    SetInt(doc, b + "LoginMode", 0, a);
+    SetString(doc, b + "LoginAddress", spec.address, a);
+    SetString(doc, b + "IPAddress", spec.address, a);
+    SetInt(doc, b + "Port", 8000, a);
+    SetString(doc, b + "UserName", "operator", a);
+    SetString(doc, b + "Password", "", a);
+    SetInt(doc, b + "EnableTLS", 0, a);
+    SetInt(doc, b + "ChannelNum", spec.channels, a);
+    SetInt(doc, "SiteID", spec.siteId, a);
+    SetInt(doc, "Status/Network", spec.online ? 1 : 0, a);
+    SetInt(doc, "Status/WakeupStatus", 0, a);
+    SetString(doc, "Permission", "1,2,3", a);
+    SetInt(doc, "TimeZoneInfo/ID", 1, a);
+    SetInt(doc, "TimeZoneInfo/Bias", 0, a);
+    SetInt(doc, "TimeZoneInfo/TimeType", 0, a);
+    SetInt(doc, "TimeZoneInfo/DST/Enable", 0, a);
+    SetInt(doc, "TimeZoneInfo/DST/DaylightBias", 0, a);
+    SetString(doc, "TimeZoneInfo/DST/DaylightDate", "0:0:0:0:0", a);
+    SetString(doc, "TimeZoneInfo/DST/StandardDate", "0:0:0:0:0", a);
+    return doc;
+}
+
+rapidjson::Document MakeSiteRecord(const SiteSpecStruct& spec) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", spec.id, a);
+    SetString(doc, "GUID", spec.guid, a);
+    SetString(doc, "Name", spec.name, a);
+    SetInt(doc, "LoginMode", 0, a);
+    SetString(doc, "Address", spec.address, a);
+    SetInt(doc, "Port", spec.port, a);
+    SetString(doc, "UserName", "", a);
+    SetString(doc, "Permission", "1,2,3", a);
+    SetString(doc, "TimeZones", "", a);
+    SetString(doc, "SoftVersion", "V1.0.0", a);
+    SetInt(doc, "Status/Network", spec.online ? 1 : 0, a);
+    SetInt(doc, "SiteID", spec.id, a);
+    return doc;
+}
+
+rapidjson::Document MakeRecordServerRecord(std::uint32_t id, const std::string& name, const std::string& address) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", id, a);
+    SetString(doc, "Name", name, a);
+    SetInt(doc, "Type", 6, a);  // the NVR storage block below
+    SetInt(doc, "ClientNetworkLocation", 0, a);
+    SetInt(doc, "SecureEncryptType", 1, a);
+    const std::string b = "NVRStorageInfo/";
+    SetString(doc, b + "LANConfig/LANLoginAddress", address, a);
+    SetInt(doc, b + "LANConfig/LANControlPort", 8000, a);
+    SetString(doc, b + "WANConfig/WANLoginAddress", "", a);
+    SetInt(doc, b + "WANConfig/WANControlPort", 0, a);
+    SetInt(doc, b + "IsEnableWANAccess", 0, a);
+    SetString(doc, b + "UserName", "operator", a);
+    SetString(doc, b + "Password", "", a);
+    return doc;
+}
+
+rapidjson::Document MakeStreamMediaServerRecord(std::uint32_t id, const std::string& name, const std::string& address) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", id, a);
+    SetString(doc, "Name", name, a);
+    SetInt(doc, "NetworkLocation", 0, a);
+    SetString(doc, "LANAddress", address, a);
+    SetInt(doc, "LANPort", 554, a);
+    return doc;
+}
+
+rapidjson::Document MakeEmapRecord(std::uint32_t id, std::uint32_t siteId, const std::string& name,
+                                   const std::string& areaIds) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", id, a);
+    SetInt(doc, "SiteID", siteId, a);
+    SetString(doc, "Name", name, a);
+    SetString(doc, "FilePath", "/emaps/" + std::to_string(id) + ".png", a);
+    SetString(doc, "AreaIDs", areaIds, a);
+    return doc;
+}
+
+rapidjson::Document MakeAreaCustomFieldRecord(std::uint32_t id, const std::string& name, int type) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", id, a);
+    SetString(doc, "Name", name, a);
+    SetInt(doc, "Type", type, a);
+    return doc;
+}
+
+}  // namespace CentralSim
