@@ -1,0 +1,94 @@
+#include "JsonText.h"
+
+#include <cstring>
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace Wirelink {
+namespace details {
+namespace {
+
+// Forwards the reader's events to the document and refuses to nest deeper
+// than the limit. The iterative reader keeps the parse itself off the stack.
+class CDepthLimitedHandler {
+public:
+    CDepthLimitedHandler(JsonDocument& document, int maxDepth)
+        : m_document(document), m_maxDepth(maxDepth) {}
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned u) { return m_document.Uint(u); }
+    bool Int64(int64_t i) { return m_document.Int64(i); }
+    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
+    bool Double(double d) { return m_document.Double(d); }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
+        return m_document.RawNumber(str, length, copy);
+    }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) {
+        return m_document.String(str, length, copy);
+    }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) {
+        return m_document.Key(str, length, copy);
+    }
+    bool StartObject() { return Enter() && m_document.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --m_depth;
+        return m_document.EndObject(members);
+    }
+    bool StartArray() { return Enter() && m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --m_depth;
+        return m_document.EndArray(elements);
+    }
+
+private:
+    bool Enter() { return ++m_depth <= m_maxDepth; }
+
+    JsonDocument& m_document;
+    const int m_maxDepth;
+    int m_depth = 0;
+};
+
+}  // namespace
+
+bool ParseJson(std::string_view text, int maxDepth, JsonDocument& document) {
+    JsonDocument parsed;
+    // A NUL byte can never be part of a JSON text, but the reader would take
+    // it for the end of the input and accept whatever came before it.
+    bool ok = false;
+    if (!text.empty() && std::memchr(text.data(), '\0', text.size()) == nullptr) {
+        rapidjson::MemoryStream stream(text.data(), text.size());
+        auto generator = [&](JsonDocument& target) {
+            CDepthLimitedHandler handler(target, maxDepth);
+            rapidjson::Reader reader;
+            ok = !reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler).IsError();
+            return ok;
+        };
+        parsed.Populate(generator);
+    }
+    if (!ok) {
+        parsed.SetObject();
+    }
+    document.Swap(parsed);
+    return ok;
+}
+
+void WriteJson(const JsonValue& value, bool indented, std::string& out) {
+    rapidjson::StringBuffer buffer;
+    if (indented) {
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        value.Accept(writer);
+    } else {
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        value.Accept(writer);
+    }
+    out.append(buffer.GetString(), buffer.GetSize());
+}
+
+}  // namespace details
+}  // namespace Wirelink

@@ -1,0 +1,174 @@
+#include "Wirelink/RapidJsonProto.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <utility>
+
+#include "JsonText.h"
+#include "JsonWrite.h"
+#include "PathCursor.h"
+#include "RapidJson.h"
+#include "ValueReads.h"
+
+namespace Wirelink {
+
+using details::JsonValue;
+
+class CRapidJsonProto::Impl {
+public:
+    Impl() { m_document.SetObject(); }
+
+    bool Parse(const std::string& text) {
+        m_cursor.Forget();
+        return details::ParseJson(text, kMaxDepth, m_document);
+    }
+
+    void Serialise(bool indented, std::string& out) const { details::WriteJson(m_document, indented, out); }
+
+    const JsonValue* Find(const std::string& path) { return m_cursor.Resolve(m_document, path); }
+
+    // Calls assign(node, allocator) on the node made for path.
+    template <typename Assign>
+    bool Write(const std::string& path, Assign&& assign) {
+        m_cursor.Forget();
+        JsonValue* node = details::MakePath(m_document, path, details::WriteLimits{kMaxDepth, kMaxPadding},
+                                            m_document.GetAllocator());
+        if (node == nullptr) {
+            return false;
+        }
+        std::forward<Assign>(assign)(*node, m_document.GetAllocator());
+        return true;
+    }
+
+private:
+    details::JsonDocument m_document;
+    details::CPathCursor m_cursor;
+};
+
+namespace {
+
+// The only exception that can come out of the document's work is running
+// out of memory; it must not cross the library boundary.
+template <typename Result, typename Work>
+Result Guarded(Result fallback, Work&& work) noexcept {
+    try {
+        return std::forward<Work>(work)();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+}  // namespace
+
+CRapidJsonProto::CRapidJsonProto() : m_impl(std::make_unique<Impl>()) {}
+
+CRapidJsonProto::~CRapidJsonProto() = default;
+
+bool CRapidJsonProto::parse(const std::string& text) {
+    return Guarded(false, [&] { return m_impl->Parse(text); });
+}
+
+bool CRapidJsonProto::get_str(std::string& out, int style) const {
+    out.clear();
+    const bool ok = Guarded(false, [&] {
+        m_impl->Serialise(style != kCompact, out);
+        return true;
+    });
+    if (!ok) {
+        out.clear();
+    }
+    return ok;
+}
+
+std::string CRapidJsonProto::get_str(int style) const {
+    std::string out;
+    get_str(out, style);
+    return out;
+}
+
+int CRapidJsonProto::get_count(const std::string& path) {
+    return Guarded(0, [&] {
+        const JsonValue* node = m_impl->Find(path);
+        return node != nullptr && node->IsArray() ? static_cast<int>(std::min<rapidjson::SizeType>(node->Size(), INT_MAX))
+                                                  : 0;
+    });
+}
+
+bool CRapidJsonProto::has_node(const std::string& path) {
+    return Guarded(false, [&] { return m_impl->Find(path) != nullptr; });
+}
+
+std::string CRapidJsonProto::get_string(const std::string& path, const std::string& defaultValue) {
+    // Copying the default may itself run out of memory; then the empty text.
+    return Guarded(std::string(), [&] {
+        std::string text;
+        const JsonValue* node = m_impl->Find(path);
+        if (node != nullptr && details::ReadText(*node, text)) {
+            return text;
+        }
+        return defaultValue;
+    });
+}
+
+std::int64_t CRapidJsonProto::get_int64(const std::string& path, std::int64_t defaultValue) {
+    return Guarded(defaultValue, [&] {
+        std::int64_t value = 0;
+        const JsonValue* node = m_impl->Find(path);
+        return node != nullptr && details::ReadInteger(*node, value) ? value : defaultValue;
+    });
+}
+
+int CRapidJsonProto::get_int(const std::string& path, int defaultValue) {
+    return Guarded(defaultValue, [&] {
+        std::int64_t value = 0;
+        const JsonValue* node = m_impl->Find(path);
+        // The low 32 bits, as a 32-bit field of the caller keeps them.
+        return node != nullptr && details::ReadInteger(*node, value)
+                   ? static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)))
+                   : defaultValue;
+    });
+}
+
+bool CRapidJsonProto::get_bool(const std::string& path, bool defaultValue) {
+    return Guarded(defaultValue, [&] {
+        bool value = false;
+        const JsonValue* node = m_impl->Find(path);
+        return node != nullptr && details::ReadBoolean(*node, value) ? value : defaultValue;
+    });
+}
+
+bool CRapidJsonProto::set_v(const std::string& path, const std::string& value) {
+    if (value.size() > UINT32_MAX) {
+        return false;  // beyond what a JSON string of the document can hold
+    }
+    return Guarded(false, [&] {
+        return m_impl->Write(path, [&](JsonValue& node, details::JsonAllocator& allocator) {
+            node.SetString(value.data(), static_cast<rapidjson::SizeType>(value.size()), allocator);
+        });
+    });
+}
+
+bool CRapidJsonProto::set_v(const std::string& path, const char* value) {
+    return Guarded(false, [&] { return set_v(path, std::string(value != nullptr ? value : "")); });
+}
+
+bool CRapidJsonProto::set_int64(const std::string& path, std::int64_t value) {
+    return Guarded(false, [&] {
+        return m_impl->Write(path, [&](JsonValue& node, details::JsonAllocator&) { node.SetInt64(value); });
+    });
+}
+
+bool CRapidJsonProto::set_uint64(const std::string& path, std::uint64_t value) {
+    return Guarded(false, [&] {
+        return m_impl->Write(path, [&](JsonValue& node, details::JsonAllocator&) { node.SetUint64(value); });
+    });
+}
+
+bool CRapidJsonProto::set_bool(const std::string& path, bool value) {
+    return Guarded(false, [&] {
+        return m_impl->Write(path, [&](JsonValue& node, details::JsonAllocator&) { node.SetBool(value); });
+    });
+}
+
+}  // namespace Wirelink
