@@ -37,6 +37,9 @@ struct ParseCase {
     time_t expected;
 };
 
+// Keeps ctest's test names readable instead of a byte dump of the case.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ISODatetime2TimeT : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ISODatetime2TimeT, ReadsZonedTextsAndRejectsBadOnes) {
