@@ -1,0 +1,42 @@
+#pragma once
+// CUserCommonManager: who the client is logged in as, and what kind of
+// client it is. CLoginManager fills the login info; tests may set both.
+// Thread safe.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "WrenBase/Singleton.h"
+
+namespace Keystone {
+
+// The client's own login, without any secret.
+struct LoginInfoStruct {
+    std::string user_name;
+    std::int64_t user_id = 0;
+};
+
+class CUserCommonManager : public Wren::Base::CSingleton<CUserCommonManager> {
+public:
+    LoginInfoStruct GetLoginInfo() const;
+    void SetLoginInfo(const LoginInfoStruct& info);
+
+    // 0 for the standard client; callers only tell 0 from other values.
+    int GetClientType() const;
+    void SetClientType(int type);
+
+    // Empty login info, client type 0.
+    void Reset();
+
+private:
+    friend class Wren::Base::CSingleton<CUserCommonManager>;
+    CUserCommonManager() = default;
+    virtual ~CUserCommonManager() = default;
+
+    mutable std::mutex m_mutex;
+    LoginInfoStruct m_loginInfo;
+    int m_clientType = 0;
+};
+
+}  // namespace Keystone

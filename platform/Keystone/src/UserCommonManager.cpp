@@ -1,0 +1,31 @@
+#include "Keystone/UserCommonManager.h"
+
+namespace Keystone {
+
+LoginInfoStruct CUserCommonManager::GetLoginInfo() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_loginInfo;
+}
+
+void CUserCommonManager::SetLoginInfo(const LoginInfoStruct& info) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginInfo = info;
+}
+
+int CUserCommonManager::GetClientType() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_clientType;
+}
+
+void CUserCommonManager::SetClientType(int type) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clientType = type;
+}
+
+void CUserCommonManager::Reset() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginInfo = LoginInfoStruct();
+    m_clientType = 0;
+}
+
+}  // namespace Keystone
