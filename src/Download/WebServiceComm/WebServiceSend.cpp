@@ -1,0 +1,101 @@
+#include "Download/WebServiceComm/WebServiceSend.h"
+
+#include <cstring>
+
+#include "Download/DownloadLog.h"
+#include "Keystone/NetCommManager.h"
+#include "Wirelink/ClientRecvInfo.h"
+#include "Wirelink/ClientSendInfo.h"
+#include "Wirelink/RapidJsonProto.h"
+
+namespace Inventory {
+namespace details {
+
+namespace {
+
+bool IsGet(const char* method) { return std::strcmp(method, "GET") == 0; }
+
+std::shared_ptr<Wirelink::CClientSendInfo> MakeSendRecord(const WebServiceRequestStruct& request) {
+    auto send = std::make_shared<Wirelink::CClientSendInfo>();
+    send->SetVal_Method(request.method);
+    send->SetVal_URL(request.path);
+    switch (request.carrier) {
+        case BodyCarrier::kRequestData:
+            send->SetVal_Request_Data(request.body);
+            break;
+        case BodyCarrier::kSendData:
+            send->SetVal_send_data(request.body);
+            break;
+        case BodyCarrier::kNone:
+            break;
+    }
+    if (request.standardPattern) {
+        send->SetVal_Pattern(Wirelink::NetlibWrapper::kRequestPatternStandard);
+    }
+    if (request.timeoutMs) {
+        send->SetVal_Timeout(*request.timeoutMs);
+    }
+    if (!request.module.empty()) {
+        send->SetVal_PMX_Plugin_ID(request.module);
+    }
+    return send;
+}
+
+void LogFailure(const WebServiceRequestStruct& request, const Wren::Base::Error::ErrorCode& error) {
+    DOWNLOAD_LOG_ERROR_AS(request.function, "%s, [MainError: %d],[SubError: %d]", request.sendFailedText,
+                          error.GetMainError(), error.GetSubError());
+}
+
+}  // namespace
+
+WebServiceRequestStruct::WebServiceRequestStruct(const char* functionName, const char* methodName,
+                                                 std::string requestPath)
+    : function(functionName),
+      method(methodName),
+      path(std::move(requestPath)),
+      carrier(IsGet(methodName) ? BodyCarrier::kRequestData : BodyCarrier::kSendData),
+      standardPattern(!IsGet(methodName)) {}
+
+SendOutcome SendWebServiceRequest(const WebServiceRequestStruct& request, std::string& answer,
+                                  Wren::Base::Error::ErrorCode& error) {
+    auto recv = std::make_shared<Wirelink::CClientRecvInfo>();
+    if (!Keystone::CNetCommManager::Instance().ClientSynSend(recv, MakeSendRecord(request), request.site)) {
+        error = recv->GetVal_Error_code();
+        LogFailure(request, error);
+        return SendOutcome::kSendFailed;
+    }
+    if (recv->GetVal_Receive_Data().empty()) {
+        if (request.emptyBodyText != nullptr) {
+            DOWNLOAD_LOG_ERROR_AS(request.function, "%s", request.emptyBodyText);
+        } else {
+            LogFailure(request, recv->GetVal_Error_code());
+        }
+        return SendOutcome::kEmptyBody;
+    }
+    answer = recv->GetVal_Receive_Data();
+    return SendOutcome::kAnswered;
+}
+
+CRequestBody::CRequestBody(const std::string& root)
+    : m_prefix("/" + root + "/"), m_doc(std::make_shared<Wirelink::CRapidJsonProto>()) {}
+
+CRequestBody& CRequestBody::SetInteger(const std::string& key, std::int64_t value) {
+    m_doc->set_int64(m_prefix + key, value);
+    return *this;
+}
+
+CRequestBody& CRequestBody::Set(const std::string& key, const std::string& value) {
+    m_doc->set_v(m_prefix + key, value);
+    return *this;
+}
+
+std::string CRequestBody::Text() const { return m_doc->get_str(Wirelink::CRapidJsonProto::kCompact); }
+
+std::shared_ptr<Wirelink::CRapidJsonProto> ParseAnswer(const std::string& body) {
+    auto doc = std::make_shared<Wirelink::CRapidJsonProto>();
+    doc->parse(body);  // a body that is not JSON leaves the document empty
+    return doc;
+}
+
+}  // namespace details
+}  // namespace Inventory

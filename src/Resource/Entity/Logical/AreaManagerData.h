@@ -1,0 +1,64 @@
+#pragma once
+// The private tables of CAreaManager, each with its lock. Internal to the
+// manager's source files (and its tests); the lock order is in AreaManager.h.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include <boost/thread/locks.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/shared_mutex.hpp>
+
+#include "Resource/Entity/IBasePublicDef/AreaCustomField.h"
+#include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/Area.h"
+#include "Resource/Entity/Logical/AreaDirectory.h"
+#include "Resource/Entity/Logical/AreaStruct.h"
+
+namespace Inventory {
+
+// The download flags of one area of one site, per type.
+struct ResourceDownload {
+    std::map<comm_method::ResourceType, bool> area_alone;       // the area's own resources
+    std::map<comm_method::ResourceType, bool> with_sub_areas;  // the area's and all below it
+};
+
+struct AreaManagerData {
+    using AreaRef = Wren::Base::CScopedRefptr<CArea>;
+
+    boost::mutex create_mutex;
+    std::recursive_mutex move_mutex;
+
+    mutable boost::shared_mutex pending_mutex;
+    std::set<ID> pending_updates;  // areas changed since the last area-update message
+
+    mutable boost::shared_mutex custom_field_mutex;
+    std::map<ID, std::shared_ptr<CAreaCustomField>> area_custom_fields;
+
+    mutable boost::shared_mutex directory_mutex;
+    CAreaDirectory directory;
+
+    mutable boost::shared_mutex index_mutex;
+    std::map<ID, AreaRef> area_index;                    // every area of every site
+    std::map<ID, std::vector<TopAreaStruct>> top_areas;  // per site, as received
+
+    mutable boost::shared_mutex roots_mutex;
+    std::map<ID, std::vector<AreaRef>> root_lists;  // per site, in the order they became roots
+
+    mutable boost::shared_mutex flags_mutex;
+    std::map<ID, std::map<ID, ResourceDownload>> download_flags;  // site, area (INVALID_ID: the site)
+
+    mutable boost::shared_mutex custom_resource_mutex;
+    // area, type, resource ids
+    std::map<ID, std::map<comm_method::ResourceType, std::set<ID>>> custom_resources;
+};
+
+namespace details {
+using ReadLock = boost::shared_lock<boost::shared_mutex>;
+using WriteLock = boost::unique_lock<boost::shared_mutex>;
+}  // namespace details
+
+}  // namespace Inventory

@@ -1,0 +1,7 @@
+#include "Resource/Entity/Logical/InnerCameraManager.h"
+
+namespace Inventory {
+
+void CInnerCameraManager::UninitManager() {}
+
+}  // namespace Inventory

@@ -1,0 +1,7 @@
+#include "Resource/Entity/Material/MaterialManager.h"
+
+namespace Inventory {
+
+void CMaterialManager::UninitManager() {}
+
+}  // namespace Inventory

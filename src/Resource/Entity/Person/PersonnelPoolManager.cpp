@@ -1,0 +1,11 @@
+#include "Resource/Entity/Person/PersonnelPoolManager.h"
+
+namespace Inventory {
+
+CPersonnelPoolManager::CPersonnelPoolManager() : m_worker("CPersonnelPoolManager") {}
+
+void CPersonnelPoolManager::InitManager() {}
+
+void CPersonnelPoolManager::UninitManager() { m_worker.Join(); }
+
+}  // namespace Inventory

@@ -1,0 +1,7 @@
+#include "Resource/PMXSystem/DeployControlGroupManage.h"
+
+namespace Inventory {
+
+void CDeployControlGroupManage::UninitManager() {}
+
+}  // namespace Inventory

@@ -1,0 +1,7 @@
+#include "Resource/PMXSystem/PMXSystermConfigManager.h"
+
+namespace Inventory {
+
+void CPMXSystermConfigManager::UninitManager() {}
+
+}  // namespace Inventory

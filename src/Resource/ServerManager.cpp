@@ -1,0 +1,9 @@
+#include "Resource/ServerManager.h"
+
+namespace Inventory {
+
+void CServerManager::InitManager() {}
+
+void CServerManager::UninitManager() {}
+
+}  // namespace Inventory

@@ -1,0 +1,451 @@
+#include "Resource/WorkStation/WorkStationManager.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <boost/thread/locks.hpp>
+#include <boost/thread/shared_mutex.hpp>
+
+#include "Download/ResourceFactory.h"
+#include "IndustryConnect/IndustryConnectManager.h"
+#include "Keystone/DestroyEntityTask.h"
+#include "Keystone/UserCommonManager.h"
+#include "Resource/DeviceManager.h"
+#include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/WorkStation/WorkStationRecords.h"
+#include "WrenBase/Log.h"
+
+namespace Inventory {
+
+namespace details {
+
+using ReadLock = boost::shared_lock<boost::shared_mutex>;
+using WriteLock = boost::unique_lock<boost::shared_mutex>;
+
+// Who the permission codes were registered for.
+struct PermissionOwner {
+    std::string user_name;
+    std::int64_t user_id = 0;
+
+    bool operator==(const PermissionOwner& other) const {
+        return user_id == other.user_id && user_name == other.user_name;
+    }
+    bool operator!=(const PermissionOwner& other) const { return !(*this == other); }
+};
+
+// The user logged in now; nothing while nobody is (between a logout and the
+// next login nothing is dropped).
+std::optional<PermissionOwner> CurrentUser() {
+    const Keystone::LoginInfoStruct info = Keystone::CUserCommonManager::Instance().GetLoginInfo();
+    if (info.user_id == 0 && info.user_name.empty()) {
+        return std::nullopt;
+    }
+    return PermissionOwner{info.user_name, info.user_id};
+}
+
+// Child type of the manager's records about one site.
+std::int32_t SiteChildType(ID site) {
+    return site == kHostWorkstationID ? comm_method::RESOURCE_HOST_WORKSTATION_CHANGE
+                                      : comm_method::RESOURCE_WORKSTATION_CHANGE;
+}
+
+ResourceData::IResourceObserver::Param NewManagerRecord(std::int32_t enumState) {
+    return NewWorkStationRecord(kAllWorkStationsRecordId, enumState);
+}
+
+// "797,798," for {797, 798}; "" for none.
+std::string PermissionText(const std::vector<unsigned int>& codes) {
+    std::string text;
+    for (unsigned int code : codes) {
+        text += std::to_string(code);
+        text += ',';
+    }
+    return text;
+}
+
+bool Contains(const std::vector<unsigned int>& codes, unsigned int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+constexpr unsigned int kPreviewPermission = 0;
+constexpr unsigned int kStreamPermissions[] = {797, 798, 799};
+
+// --- What memory holds, asked of the stores ---------------------------------
+// Each answer false means "download it": never wrong, only slower. The
+// element store, the device store and the in-camera cache cannot tell yet
+// what they hold, so they ask for the download.
+
+bool ElementsOfRequestHeld(comm_method::ResourceType /*sourceType*/,
+                           const std::shared_ptr<CDownloadLogicalResource>& /*request*/) {
+    return false;
+}
+
+bool DeviceElementsHeld(comm_method::ResourceType /*sourceType*/, ID /*site*/, ID /*device*/) { return false; }
+
+bool SiteResourcesHeld(comm_method::ResourceType /*sourceType*/, ID /*site*/, ID /*area*/, bool /*deep*/) {
+    return false;
+}
+
+bool InCameraDataFresh(comm_method::ResourceType /*sourceType*/,
+                       const std::shared_ptr<CDownloadLogicalResource>& /*request*/) {
+    return false;
+}
+
+}  // namespace details
+
+class CWorkStationManagerData {
+public:
+    using WorkStationRef = CWorkStationManager::WorkStationRef;
+    using PermissionMap = std::map<comm_method::ResourceType, std::map<ID, std::vector<unsigned int>>>;
+
+    mutable boost::shared_mutex site_mutex;
+    std::map<ID, WorkStationRef> sites;
+
+    mutable boost::shared_mutex permission_mutex;
+    PermissionMap permissions;
+    std::optional<details::PermissionOwner> permission_owner;
+
+    // With the permission lock held exclusively: forgets the codes of a
+    // previous user once another one is logged in.
+    void AdoptUserNTS(const std::optional<details::PermissionOwner>& user) {
+        if (!user) {
+            return;
+        }
+        if (permission_owner && *permission_owner != *user) {
+            permissions.clear();
+        }
+        permission_owner = user;
+    }
+
+    // With the permission lock held (shared is enough): whether the codes
+    // belong to someone other than `user`.
+    bool HeldForAnotherUserNTS(const std::optional<details::PermissionOwner>& user) const {
+        return user && permission_owner && *permission_owner != *user;
+    }
+
+    std::vector<WorkStationRef> SitesInOrder() const {
+        details::ReadLock lock(site_mutex);
+        std::vector<WorkStationRef> out;
+        out.reserve(sites.size());
+        for (const auto& entry : sites) {
+            out.push_back(entry.second);
+        }
+        return out;
+    }
+};
+
+CWorkStationManager::CWorkStationManager() : m_data(std::make_shared<CWorkStationManagerData>()) {}
+
+CWorkStationManager::~CWorkStationManager() {
+    // Queued notices read nothing of the manager but its observers; deliver
+    // what is queued (with a bound: the loop may be gone at exit), then revoke.
+    WaitForPendingNotices();
+    RevokeNotices();
+}
+
+// --- Sites and lifecycle -------------------------------------------------------
+
+void CWorkStationManager::InitManager() {}
+
+void CWorkStationManager::UninitManager() {
+    for (const WorkStationRef& site : m_data->SitesInOrder()) {
+        auto notice = NewNotice(State::WORKSTATION_DELETE);
+        notice->SetVal_workstation_id(site->GetID());
+        AddToNotifyQueue(notice);
+        Keystone::PostDestroyEntity(site);
+    }
+    {
+        details::WriteLock lock(m_data->site_mutex);
+        m_data->sites.clear();
+    }
+    {
+        details::WriteLock lock(m_data->permission_mutex);
+        m_data->permissions.clear();
+        m_data->permission_owner.reset();
+    }
+    CElementManagerInner::Instance().UninitManager();
+}
+
+bool CWorkStationManager::GetAllWorkStations(std::vector<WorkStationRef>& out) const {
+    out = m_data->SitesInOrder();
+    if (!out.empty()) {
+        return true;
+    }
+    Wren::Base::Error::ErrorCode ignored;
+    if (DownloadWorkstations(ignored)) {
+        out = m_data->SitesInOrder();
+    }
+    return true;
+}
+
+bool CWorkStationManager::DownloadWorkstations(Wren::Base::Error::ErrorCode& error) const {
+    CmsStationList list;
+    const bool succeeded = CmsStationList::GetCmsStationList(list, -1);
+    if (succeeded) {
+        CStationFactory::CreateStationFromRawData(&list);
+    }
+    error = list.error_code;
+    return succeeded;
+}
+
+CWorkStationManager::WorkStationRef CWorkStationManager::FindWorkStationByID(ID id) const {
+    details::ReadLock lock(m_data->site_mutex);
+    const auto found = m_data->sites.find(id);
+    return found == m_data->sites.end() ? WorkStationRef() : found->second;
+}
+
+bool CWorkStationManager::GetRemoteWorkStations(std::vector<WorkStationRef>& out) const {
+    details::ReadLock lock(m_data->site_mutex);
+    for (const auto& entry : m_data->sites) {
+        if (entry.first != kHostWorkstationID) {
+            out.push_back(entry.second);
+        }
+    }
+    return true;
+}
+
+ID CWorkStationManager::FindSameWorkstationName(const std::string& name) {
+    details::ReadLock lock(m_data->site_mutex);
+    for (const auto& entry : m_data->sites) {
+        if (entry.second->GetName() == name) {
+            return entry.first;
+        }
+    }
+    return INVALID_ID;
+}
+
+void CWorkStationManager::CreateWorkStation(const WorkStationStruct& record) {
+    if (FindWorkStationByID(record.workstation_id)) {
+        ModifyWorkStation(record);
+        return;
+    }
+    WorkStationRef site(new CWorkStation(record));
+    bool inserted = false;
+    {
+        details::WriteLock lock(m_data->site_mutex);
+        inserted = m_data->sites.emplace(record.workstation_id, site).second;
+    }
+    if (!inserted) {
+        // Another thread added the id meanwhile: the site is known now.
+        ModifyWorkStation(record);
+        return;
+    }
+    auto notice = NewNotice(State::WORKSTATION_ADD);
+    notice->SetVal_workstation_id(record.workstation_id);
+    AddToNotifyQueue(notice);
+
+    auto resourceRecord = details::NewManagerRecord(ResourceData::IResourceObserver::CHILD_ADDED);
+    resourceRecord.child_id = std::to_string(record.workstation_id);
+    resourceRecord.child_type = details::SiteChildType(record.workstation_id);
+    details::SendWorkStationRecord(resourceRecord);
+}
+
+void CWorkStationManager::ModifyWorkStation(const WorkStationStruct& record) {
+    if (WorkStationRef site = FindWorkStationByID(record.workstation_id)) {
+        site->ModifyBasicInfor(record);
+    }
+}
+
+void CWorkStationManager::DeleteWorkStation(ID id) {
+    WorkStationRef site;
+    {
+        details::WriteLock lock(m_data->site_mutex);
+        const auto found = m_data->sites.find(id);
+        if (found == m_data->sites.end()) {
+            return;
+        }
+        site = found->second;
+        m_data->sites.erase(found);
+    }
+    // A site that is gone grants nothing any more.
+    {
+        details::WriteLock lock(m_data->permission_mutex);
+        const auto ofSites = m_data->permissions.find(comm_method::RESOURCE_WORKSTATION);
+        if (ofSites != m_data->permissions.end()) {
+            ofSites->second.erase(id);
+        }
+    }
+    // Released on the notification loop, after the notices queued before.
+    Keystone::PostDestroyEntity(site);
+
+    auto notice = NewNotice(State::WORKSTATION_DELETE);
+    notice->SetVal_workstation_id(id);
+    AddToNotifyQueue(notice);
+
+    auto record = details::NewManagerRecord(ResourceData::IResourceObserver::CHILD_REMOVED);
+    record.child_id = std::to_string(id);
+    record.child_type = details::SiteChildType(id);
+    details::SendWorkStationRecord(record);
+
+    CDeviceManager::Instance().DeleteDeviceBySiteID(id);
+}
+
+void CWorkStationManager::SetHostWorkstationName(const std::string& name) {
+    if (WorkStationRef host = GetHostWorkStation()) {
+        host->SetWorkStationName(name);
+    }
+}
+
+bool CWorkStationManager::SetThirdPartyConfiged(ID siteId, bool configured, bool notify) {
+    WorkStationRef site = FindWorkStationByID(siteId);
+    if (!site) {
+        return false;
+    }
+    if (site->IsThirdPartyConfiged() == configured) {
+        return true;
+    }
+    site->SetThirdPartyConfiged(configured, !notify);
+    if (notify) {
+        auto notice = NewNotice(State::THIRD_PARTY_CONFIG_CHANGE);
+        notice->SetVal_workstation_id(siteId);
+        notice->SetVal_b_final_config_(configured);
+        notice->SetVal_b_config_changed_(site->IsThirdPartyConfigChanged());
+        AddToNotifyQueue(notice);
+        details::SendWorkStationRecord(
+            details::NewManagerRecord(ResourceData::IResourceObserver::THIRD_PARTY_CONFIG_CHANGED));
+    }
+    return true;
+}
+
+bool CWorkStationManager::IsThirdPartyConfiged(ID siteId) const {
+    const WorkStationRef site = FindWorkStationByID(siteId);
+    return site && site->IsThirdPartyConfiged();
+}
+
+void CWorkStationManager::NotifyObserversEIT(const CWorkStationManagerObserver::Param& param) {
+    Notify(&CWorkStationManagerObserver::UpdateWorkStationManagerState, param);
+}
+
+// --- Permissions -------------------------------------------------------------
+
+void CWorkStationManager::SetPermission(comm_method::ResourceType type, ID id,
+                                        const std::vector<unsigned int>& codes) {
+    const auto user = details::CurrentUser();
+    details::WriteLock lock(m_data->permission_mutex);
+    m_data->AdoptUserNTS(user);
+    m_data->permissions[type][id] = codes;
+}
+
+void CWorkStationManager::GetPermission(std::vector<unsigned int>& out, comm_method::ResourceType type,
+                                        ID id) const {
+    const auto user = details::CurrentUser();
+    {
+        details::ReadLock lock(m_data->permission_mutex);
+        if (!m_data->HeldForAnotherUserNTS(user)) {
+            const auto ofType = m_data->permissions.find(type);
+            if (ofType == m_data->permissions.end()) {
+                return;
+            }
+            const auto ofId = ofType->second.find(id);
+            if (ofId != ofType->second.end()) {
+                out = ofId->second;
+            }
+            return;
+        }
+    }
+    // The codes are another user's: nothing is held for this one.
+    details::WriteLock lock(m_data->permission_mutex);
+    m_data->AdoptUserNTS(user);
+}
+
+bool CWorkStationManager::CheckPermission(comm_method::ResourceType type, ID id, unsigned int code) const {
+    INVENTORY_LOG_INFO("Check Permission resource type:%d, resource id:%d, permission type:%d", static_cast<int>(type),
+                       static_cast<int>(id), static_cast<int>(code));
+    std::vector<unsigned int> codes;
+    GetPermission(codes, type, id);
+    if (details::Contains(codes, code)) {
+        return true;
+    }
+    if (code == details::kPreviewPermission) {
+        INVENTORY_LOG_INFO(
+            "Special treatment for preview(0) permission. If had stream(797 798 799) permission, it is considered to "
+            "have preview(0) permission. resource type:%d, resource id:%d, permission type:%d",
+            static_cast<int>(type), static_cast<int>(id), static_cast<int>(details::kPreviewPermission));
+        for (unsigned int stream : details::kStreamPermissions) {
+            if (details::Contains(codes, stream)) {
+                return true;
+            }
+        }
+    }
+    INVENTORY_LOG_INFO("Check Permission resource type:%d, resource id:%d, permission type:%d failed[Permission: %s]",
+                       static_cast<int>(type), static_cast<int>(id), static_cast<int>(code),
+                       details::PermissionText(codes).c_str());
+    return false;
+}
+
+// --- Messages to the other plug-ins -------------------------------------------
+
+void CWorkStationManager::SendAllPluginsUpdateResourceFinish() {
+    auto record = details::NewManagerRecord(ResourceData::IResourceObserver::OTHER_CHANGE);
+    record.other_change_info = details::JsonFlagText("/AllPluginsUpdateResourceFinish");
+    details::SendWorkStationRecord(record);
+    AddToNotifyQueue(NewNotice(State::ALL_PLUGINS_UPDATE_RESOURCE_FINISH));
+}
+
+void CWorkStationManager::SendAreaUpdateFinish(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    auto record = details::NewManagerRecord(ResourceData::IResourceObserver::OTHER_CHANGE);
+    record.other_change_info = text;
+    details::SendWorkStationRecord(record);
+    auto notice = NewNotice(State::AREA_UPDATE_FINISH);
+    notice->SetVal_other_info(text);
+    AddToNotifyQueue(notice);
+}
+
+// --- Downloads -------------------------------------------------------------------
+
+bool CWorkStationManager::HostLogicalResourceIsDownload(comm_method::ResourceType sourceType,
+                                                        std::shared_ptr<CDownloadLogicalResource>& request) {
+    if (!request) {
+        INVENTORY_LOG_INFO("HostLogicalResourceIsDownload ptr_param is null");
+        return false;
+    }
+    const DownloadLogicalResource& asked = *request->GetDataPtr();
+    const ID site = static_cast<ID>(asked.site_id);
+    const ID area = static_cast<ID>(asked.area_id);
+    const ID device = static_cast<ID>(asked.device_id);
+
+    // Types that remote sites never serve are never downloaded from them.
+    if (site != kHostWorkstationID && site != INVALID_ID &&
+        !CIndustryConnectManager::Instance().CheckSupportRemoteRes(sourceType)) {
+        return true;
+    }
+    if (asked.b_force_update) {
+        return false;
+    }
+    INVENTORY_LOG_INFO("HostLogicalResourceIsDownload source_type:%d, extra_request_type:%d",
+                       static_cast<int>(sourceType), static_cast<int>(asked.extra_request_type));
+    switch (asked.extra_request_type) {
+        case EXTRA_REQUEST_ELEMENT_NUMBERS:
+        case EXTRA_REQUEST_ELEMENT_IDS:
+        case EXTRA_REQUEST_DEVICE_ELEMENTS:
+            return details::ElementsOfRequestHeld(sourceType, request);
+        case EXTRA_REQUEST_THIRD_PARTY_IDS:
+            return false;
+        default:
+            break;
+    }
+    const bool downloaded = device != INVALID_ID
+                                ? details::DeviceElementsHeld(sourceType, site, device)
+                                : details::SiteResourcesHeld(sourceType, site, area, asked.is_depth_traversal);
+    if (!downloaded) {
+        return false;
+    }
+    if (sourceType != comm_method::RESOURCE_CAMERA || asked.inner_camera_type.empty()) {
+        return true;
+    }
+    return details::InCameraDataFresh(sourceType, request);
+}
+
+std::shared_ptr<CWorkStationManagerObserverParma> CWorkStationManager::NewNotice(State state) const {
+    auto notice = std::make_shared<CWorkStationManagerObserverParma>();
+    notice->SetVal_enum_state(state);
+    return notice;
+}
+
+}  // namespace Inventory
