@@ -1,7 +1,11 @@
 #include "Resource/DeviceManager.h"
 
+#include <utility>
+#include <vector>
+
 #include <boost/thread/locks.hpp>
 
+#include "Keystone/DestroyEntityTask.h"
 #include "Resource/Entity/Physical/Device/DeviceIPManager.h"
 
 namespace Inventory {
@@ -10,8 +14,20 @@ void CDeviceManager::InitManager() { CDeviceIPManager::Instance().Init(); }
 
 void CDeviceManager::UninitManager() {
     CDeviceIPManager::Instance().UnInit();
-    boost::unique_lock<boost::shared_mutex> lock(m_downloadMutex);
-    m_downloadedTypes.clear();
+    {
+        boost::unique_lock<boost::shared_mutex> lock(m_downloadMutex);
+        m_downloadedTypes.clear();
+    }
+    std::map<ID, std::map<ID, Wren::Base::CScopedRefptr<CDevice>>> released;
+    {
+        boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+        released.swap(m_devices);
+    }
+    for (auto& site : released) {
+        for (auto& device : site.second) {
+            Keystone::PostDestroyEntity(std::move(device.second));
+        }
+    }
 }
 
 bool CDeviceManager::IsDeviceDownload(comm_method::ResourceType type) const {
@@ -25,8 +41,49 @@ void CDeviceManager::SetDeviceDownload(comm_method::ResourceType type) {
     m_downloadedTypes[type] = true;
 }
 
-void CDeviceManager::DeleteDeviceBySiteID(ID /*site*/) {
-    // The store holds no devices yet, so no site has any to delete.
+void CDeviceManager::DeleteDeviceBySiteID(ID site) {
+    std::map<ID, Wren::Base::CScopedRefptr<CDevice>> released;
+    {
+        boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+        const auto found = m_devices.find(site);
+        if (found == m_devices.end()) {
+            return;
+        }
+        released.swap(found->second);
+        m_devices.erase(found);
+    }
+    for (auto& device : released) {
+        CDeviceIPManager::Instance().DeleteIP(device.first);
+        Keystone::PostDestroyEntity(std::move(device.second));
+    }
+}
+
+Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceBySiteIDAndDevice(ID site, ID device) const {
+    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    const auto siteDevices = m_devices.find(site);
+    if (siteDevices == m_devices.end()) {
+        return nullptr;
+    }
+    const auto found = siteDevices->second.find(device);
+    return found == siteDevices->second.end() ? nullptr : found->second;
+}
+
+void CDeviceManager::CreateDevice(const EncodeDeviceStruct& description) {
+    Wren::Base::CScopedRefptr<CDevice> held = FindDeviceBySiteIDAndDevice(description.site_id, description.id);
+    if (!held) {
+        // Built outside the lock: the device registers its permissions.
+        Wren::Base::CScopedRefptr<CDevice> created(new CDevice(description));
+        boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+        auto& slot = m_devices[description.site_id][description.id];
+        if (!slot) {
+            slot = std::move(created);
+            return;
+        }
+        held = slot;  // another thread added it meanwhile
+    }
+    if (description.visible) {
+        held->ModifyBasicInfo(description);
+    }
 }
 
 }  // namespace Inventory

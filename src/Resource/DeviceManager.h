@@ -10,6 +10,9 @@
 #include <boost/thread/shared_mutex.hpp>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Physical/Device/Device.h"
+#include "Resource/Entity/Physical/Device/EncodeDeviceStruct.h"
+#include "WrenBase/ScopedRefptr.h"
 #include "WrenBase/Singleton.h"
 
 namespace Inventory {
@@ -27,6 +30,13 @@ public:
     // devices.
     void DeleteDeviceBySiteID(ID site);
 
+    // The device held for that site and id, or an empty reference.
+    Wren::Base::CScopedRefptr<CDevice> FindDeviceBySiteIDAndDevice(ID site, ID device) const;
+    // Adds a device for a description whose site and id are not held; a held
+    // device takes the description only when the description is visible (a
+    // placeholder never overwrites a downloaded device).
+    void CreateDevice(const EncodeDeviceStruct& description);
+
 private:
     friend class Wren::Base::CSingleton<CDeviceManager>;
     CDeviceManager() = default;
@@ -34,6 +44,10 @@ private:
 
     mutable boost::shared_mutex m_downloadMutex;
     std::map<comm_method::ResourceType, bool> m_downloadedTypes;
+
+    // Devices by site, then by device id.
+    mutable boost::shared_mutex m_deviceMutex;
+    std::map<ID, std::map<ID, Wren::Base::CScopedRefptr<CDevice>>> m_devices;
 };
 
 }  // namespace Inventory

@@ -3,6 +3,17 @@
 // intelligent and audit servers. InitManager does nothing; UninitManager
 // empties the store at shutdown, after which a later download fills it again.
 
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <boost/thread/shared_mutex.hpp>
+
+#include "Resource/Entity/IBasePublicDef/InventoryEnums.h"
+#include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/IBasePublicDef/LoginParam.h"
+#include "Resource/Entity/Physical/Servers/StorageServer.h"
+#include "WrenBase/ScopedRefptr.h"
 #include "WrenBase/Singleton.h"
 
 namespace Inventory {
@@ -12,10 +23,21 @@ public:
     void InitManager();
     void UninitManager();
 
+    // Gives the storage server (site, server) these login parameters; when
+    // none is held, creates one with them, of the record-server type the
+    // medium maps to. An empty pointer changes nothing.
+    void SetServerLoginParam(const std::shared_ptr<CLoginParam>& login, ID server, ID site, StorageMediaType media);
+    // The storage server held for that site and id, or an empty reference.
+    Wren::Base::CScopedRefptr<CStorageServer> FindStorageServerByID(ID site, ID server) const;
+
 private:
     friend class Wren::Base::CSingleton<CServerManager>;
     CServerManager() = default;
     virtual ~CServerManager() = default;
+
+    // Storage servers by (site, server id).
+    mutable boost::shared_mutex m_storageMutex;
+    std::map<std::pair<ID, ID>, Wren::Base::CScopedRefptr<CStorageServer>> m_storageServers;
 };
 
 }  // namespace Inventory

@@ -38,8 +38,4 @@ bool CmsStationList::GetCmsStationList(CmsStationList& list, int /*clientVersion
     return details::RequestNotAvailable(list.error_code, "CmsStationList::GetCmsStationList");
 }
 
-bool CmsAreaList::GetCmsAreaList(CmsAreaList& list, const GetAreaParam& /*param*/) {
-    return details::RequestNotAvailable(list.error_code, "CmsAreaList::GetCmsAreaList");
-}
-
 }  // namespace Inventory

@@ -12,21 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "Download/WebServiceComm/CmsAreaList.h"
+#include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/IBasePublicDef/LoginParam.h"
 #include "Resource/Entity/Logical/AreaStruct.h"
 #include "WrenBase/Error.h"
 
 namespace Inventory {
-
-struct GetAreaParam;
-
-// Change operation carried by each record of a list ("Method").
-enum RecordMethod : std::int32_t {
-    RECORD_METHOD_ADD = 0,
-    RECORD_METHOD_MODIFY = 1,
-    RECORD_METHOD_DELETE = 2,
-};
 
 // --- Sites -------------------------------------------------------------------
 
@@ -52,11 +45,6 @@ struct CmsStation : WorkStationStruct {
     std::int32_t method = RECORD_METHOD_ADD;
 };
 
-// One area as the server reports it, with its change operation.
-struct CmsArea : AreaStruct {
-    std::int32_t method = RECORD_METHOD_ADD;
-};
-
 // Resource changes reported for remote sites, per site.
 class CmsRemoteSiteResourceList {
 public:
@@ -78,18 +66,6 @@ public:
     std::vector<CmsStation> station_list;
     Wren::Base::Error::ErrorCode error_code;
     CmsRemoteSiteResourceList remote_site_resource;
-};
-
-// --- Areas -------------------------------------------------------------------
-
-class CmsAreaList {
-public:
-    // The areas matching `param`, page by page, with the site's top areas.
-    static bool GetCmsAreaList(CmsAreaList& list, const GetAreaParam& param);
-
-    std::vector<CmsArea> area_list;
-    std::vector<TopAreaStruct> top_area_list;
-    Wren::Base::Error::ErrorCode error_code;
 };
 
 }  // namespace Inventory

@@ -12,8 +12,12 @@ CTotalNumPager::Step CTotalNumPager::AfterPage(std::int64_t total, std::size_t h
     if (added < static_cast<std::size_t>(m_pageSize)) {
         return Step::kShortPage;
     }
-    const std::int64_t pagesForTotal = (total + m_pageSize - 1) / m_pageSize;
-    if (fresh == 0 || m_pageIndex > pagesForTotal + kExtraPages) {
+    if (m_pageLimit == 0) {
+        // Fixed by the first total: a total that keeps growing with the pages
+        // must not move the bound along.
+        m_pageLimit = (total + m_pageSize - 1) / m_pageSize + kExtraPages;
+    }
+    if (fresh == 0 || m_pageIndex > m_pageLimit) {
         return Step::kRunaway;
     }
     return Step::kNextPage;

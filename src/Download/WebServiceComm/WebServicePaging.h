@@ -11,8 +11,9 @@
 //   kNextPage   ask for the next page (PageIndex() has moved on);
 //   kRunaway    more are expected, the page was full, but it brought no
 //               record not already held, or the pages asked for exceed what
-//               the total can fill: a server that ignores PageIndex or keeps
-//               announcing more than it gives; done, false.
+//               the first total announced could fill (plus kExtraPages): a
+//               server that ignores PageIndex or keeps announcing more than
+//               it gives; done, false.
 // Without the last rule such a server would keep the download thread paging,
 // and the list growing, for ever.
 //
@@ -41,14 +42,15 @@ public:
     int PageIndex() const { return m_pageIndex; }
     int PageSize() const { return m_pageSize; }
 
-    // `total`: the page's "TotalNum" (-1 when missing); `held`: records held
-    // now; `added`: records this page brought; `fresh`: those of them whose
-    // id was not held before.
+    // `total`: the page's "TotalNum" (-1 when missing); `held`: distinct
+    // records held now; `added`: records this page brought; `fresh`: those of
+    // them whose id was not held before.
     Step AfterPage(std::int64_t total, std::size_t held, std::size_t added, std::size_t fresh);
 
 private:
     const int m_pageSize;
     int m_pageIndex = 1;
+    std::int64_t m_pageLimit = 0;  // set by the first page that expects more
 };
 
 // The detail-map entry that marks a list as incomplete.

@@ -7,6 +7,7 @@
 
 #include <boost/thread/locks.hpp>
 
+#include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "Resource/WorkStation/WorkStationRecords.h"
 
@@ -163,6 +164,27 @@ bool CWorkStation::SetTopAreaInfoSendMsg() {
     record.other_change_info = details::JsonFlagText("/isTopAreaChanged");
     SendChange(NewNotice(State::TOP_AREA_CHANGE), record);
     return true;
+}
+
+std::uint32_t CWorkStation::GetAreaTotalNum() const { return CAreaManager::Instance().GetAreaTotalNum(GetID()); }
+
+bool CWorkStation::GetAllAreas(std::vector<CArea::Ref>& out) const {
+    return CAreaManager::Instance().GetAllAreas(out, GetID());
+}
+
+bool CWorkStation::GetAllNoParentsAreas(std::vector<CArea::Ref>& out) const {
+    return CAreaManager::Instance().GetAllNoParentsAreas(out, GetID());
+}
+
+bool CWorkStation::GetAllNoParentsAreas(std::vector<CArea::Ref>& out,
+                                        const std::shared_ptr<CFilterAreaParam>& filter) const {
+    return CAreaManager::Instance().GetAllNoParentsAreas(out, filter, GetID());
+}
+
+CArea::Ref CWorkStation::FindAreaByID(ID areaId) const { return CAreaManager::Instance().FindAreaByID(areaId); }
+
+CArea::Ref CWorkStation::FindAreaByName(const std::string& name) const {
+    return CAreaManager::Instance().FindAreaByName(name, GetID());
 }
 
 bool CWorkStation::IsThirdPartyConfiged() const { return m_data->third_party_configured.load(); }

@@ -15,6 +15,7 @@
 // update loop, other plug-ins); the getters and setters take a small lock of
 // the site's own, never held while notices or records go out.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "Keystone/Entity.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/IBasePublicDef/LoginParam.h"
+#include "Resource/Entity/Logical/Area.h"
+#include "Resource/Entity/Logical/AreaFilterParam.h"
 #include "Resource/Entity/Logical/AreaStruct.h"
 #include "Resource/ResourceSynchronization/ResourceObserver.h"
 #include "Resource/WorkStation/WorkStationObserver.h"
@@ -72,6 +75,17 @@ public:
     void CreateAreaSendMsg(const AreaStruct& area);
     bool DeleteAreaSendMsg(ID areaId);
     bool SetTopAreaInfoSendMsg();
+
+    // Areas of the site, asked of the area manager.
+    std::uint32_t GetAreaTotalNum() const;
+    bool GetAllAreas(std::vector<CArea::Ref>& out) const;
+    // The site's root areas (those the filter finds empty left out).
+    bool GetAllNoParentsAreas(std::vector<CArea::Ref>& out) const;
+    bool GetAllNoParentsAreas(std::vector<CArea::Ref>& out, const std::shared_ptr<CFilterAreaParam>& filter) const;
+    // The area of that id, of whichever site.
+    CArea::Ref FindAreaByID(ID areaId) const;
+    // An area of this site named exactly `name`.
+    CArea::Ref FindAreaByName(const std::string& name) const;
 
     bool IsThirdPartyConfiged() const;
     // Stores the flag; a change from false to true that is not `quiet` also

@@ -14,7 +14,9 @@
 #include "Keystone/DestroyEntityTask.h"
 #include "Keystone/UserCommonManager.h"
 #include "Resource/DeviceManager.h"
+#include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/Entity/Logical/InnerCameraManager.h"
 #include "Resource/WorkStation/WorkStationRecords.h"
 #include "WrenBase/Log.h"
 
@@ -75,8 +77,8 @@ constexpr unsigned int kStreamPermissions[] = {797, 798, 799};
 
 // --- What memory holds, asked of the stores ---------------------------------
 // Each answer false means "download it": never wrong, only slower. The
-// element store, the device store and the in-camera cache cannot tell yet
-// what they hold, so they ask for the download.
+// element store and the device store cannot tell yet what they hold, so
+// they ask for the download.
 
 bool ElementsOfRequestHeld(comm_method::ResourceType /*sourceType*/,
                            const std::shared_ptr<CDownloadLogicalResource>& /*request*/) {
@@ -85,13 +87,38 @@ bool ElementsOfRequestHeld(comm_method::ResourceType /*sourceType*/,
 
 bool DeviceElementsHeld(comm_method::ResourceType /*sourceType*/, ID /*site*/, ID /*device*/) { return false; }
 
-bool SiteResourcesHeld(comm_method::ResourceType /*sourceType*/, ID /*site*/, ID /*area*/, bool /*deep*/) {
-    return false;
-}
+// The cameras a request concerns: those of its device, else of its area
+// (deep or not), else, deep, all of its site; none otherwise. Nothing while
+// the element store cannot list them.
+std::optional<std::vector<ID>> CamerasOfRequest(const DownloadLogicalResource& /*request*/) { return std::nullopt; }
 
-bool InCameraDataFresh(comm_method::ResourceType /*sourceType*/,
-                       const std::shared_ptr<CDownloadLogicalResource>& /*request*/) {
-    return false;
+// Whether every asked kind of in-camera data is cached fresh for every
+// camera; any miss, or a kind the cache does not hold, asks for the download.
+bool InCameraDataFresh(const std::vector<ID>& cameras, const DownloadLogicalResource& request) {
+    const CInnerCameraManager& cache = CInnerCameraManager::Instance();
+    for (ID camera : cameras) {
+        for (ResourceTypeInCamera kind : request.inner_camera_type) {
+            RuleInCameraList rules;
+            bool fresh = false;
+            switch (kind) {
+                case RESOURCE_IN_CAMERA_QUEUE:
+                    fresh = cache.GetQueues(camera, rules);
+                    break;
+                case RESOURCE_IN_CAMERA_THERMAL_IMAGERY:
+                    fresh = cache.GetThermalImagerys(camera, rules);
+                    break;
+                case RESOURCE_IN_CAMERA_VCA_RULE:
+                    fresh = cache.GetVCARules(camera, rules, request.rule_kind, CInnerCameraManager::kDefaultSubType);
+                    break;
+                default:
+                    break;
+            }
+            if (!fresh) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace details
@@ -166,6 +193,7 @@ void CWorkStationManager::UninitManager() {
         m_data->permissions.clear();
         m_data->permission_owner.reset();
     }
+    CAreaManager::Instance().UnInit();
     CElementManagerInner::Instance().UninitManager();
 }
 
@@ -432,14 +460,19 @@ bool CWorkStationManager::HostLogicalResourceIsDownload(comm_method::ResourceTyp
     }
     const bool downloaded = device != INVALID_ID
                                 ? details::DeviceElementsHeld(sourceType, site, device)
-                                : details::SiteResourcesHeld(sourceType, site, area, asked.is_depth_traversal);
+                                : CAreaManager::Instance().GetSiteResourceIsDown(site, area, sourceType,
+                                                                                asked.is_depth_traversal);
     if (!downloaded) {
         return false;
     }
     if (sourceType != comm_method::RESOURCE_CAMERA || asked.inner_camera_type.empty()) {
         return true;
     }
-    return details::InCameraDataFresh(sourceType, request);
+    const auto cameras = details::CamerasOfRequest(asked);
+    if (!cameras) {
+        return false;
+    }
+    return cameras->empty() || details::InCameraDataFresh(*cameras, asked);
 }
 
 std::shared_ptr<CWorkStationManagerObserverParma> CWorkStationManager::NewNotice(State state) const {

@@ -92,4 +92,27 @@ enum DeviceSubType : std::int32_t {
 
 }  // namespace EncDevice
 
+namespace Stream {
+
+// Stream protocol of a channel or a stream-media server, as the server sends it.
+enum ProtocolType : std::int32_t {
+    PROTOCOL_TYPE_DEFAULT = 0,
+};
+
+}  // namespace Stream
+
+// Channel type of a camera, as the server sends it; -1 when unknown.
+enum CameraType : std::int32_t {
+    CAMERA_TYPE_UNKNOWN = -1,
+};
+
+namespace AlarmInputStatus {
+
+// Kind of alarm input, as the server sends it.
+enum AlarmInputSubType : std::int32_t {
+    ALARM_INPUT_SUB_TYPE_DEFAULT = 0,
+};
+
+}  // namespace AlarmInputStatus
+
 }  // namespace Inventory

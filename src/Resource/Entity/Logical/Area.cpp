@@ -17,6 +17,7 @@
 namespace Inventory {
 
 namespace details {
+namespace {
 
 using AreaReadLock = boost::shared_lock<boost::shared_mutex>;
 using AreaWriteLock = boost::unique_lock<boost::shared_mutex>;
@@ -27,6 +28,7 @@ AreaStruct RecordOfId(ID id) {
     return record;
 }
 
+}  // namespace
 }  // namespace details
 
 CArea::CArea(ID id) : CArea(details::RecordOfId(id)) {}

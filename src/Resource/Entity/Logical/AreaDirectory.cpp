@@ -37,6 +37,11 @@ std::set<ID> CAreaDirectory::FindByName(ID site, const std::string& name) const 
     return found == m_byName.end() ? std::set<ID>() : found->second;
 }
 
+ID CAreaDirectory::FirstByName(ID site, const std::string& name) const {
+    auto found = m_byName.find(NameKey(site, name));
+    return found == m_byName.end() || found->second.empty() ? INVALID_ID : *found->second.begin();
+}
+
 std::uint32_t CAreaDirectory::CountOfSite(ID site) const {
     auto found = m_countBySite.find(site);
     return found == m_countBySite.end() ? 0 : found->second;

@@ -6,7 +6,8 @@
 // keeps it in step with the index (CAreaManager::RefreshDirectory).
 
 #include <cstdint>
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -24,8 +25,9 @@ public:
     void Clear();
 
     // The ids of the site's areas with exactly that name, ascending (empty
-    // when there is none).
+    // when there is none), and the lowest of them (INVALID_ID when none).
     std::set<ID> FindByName(ID site, const std::string& name) const;
+    ID FirstByName(ID site, const std::string& name) const;
     std::uint32_t CountOfSite(ID site) const;
 
 private:
@@ -34,11 +36,16 @@ private:
         std::string name;
     };
     using NameKey = std::pair<ID, std::string>;
+    struct NameKeyHash {
+        std::size_t operator()(const NameKey& key) const {
+            return std::hash<std::string>()(key.second) * 31u + key.first;
+        }
+    };
 
     void Unfile(ID id, const Entry& entry);
 
     std::unordered_map<ID, Entry> m_entries;
-    std::map<NameKey, std::set<ID>> m_byName;
+    std::unordered_map<NameKey, std::set<ID>, NameKeyHash> m_byName;
     std::unordered_map<ID, std::uint32_t> m_countBySite;
 };
 

@@ -2,10 +2,12 @@
 // The private tables of CAreaManager, each with its lock. Internal to the
 // manager's source files (and its tests); the lock order is in AreaManager.h.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/thread/locks.hpp>
@@ -42,7 +44,7 @@ struct AreaManagerData {
     CAreaDirectory directory;
 
     mutable boost::shared_mutex index_mutex;
-    std::map<ID, AreaRef> area_index;                    // every area of every site
+    std::unordered_map<ID, AreaRef> area_index;          // every area of every site
     std::map<ID, std::vector<TopAreaStruct>> top_areas;  // per site, as received
 
     mutable boost::shared_mutex roots_mutex;
@@ -59,6 +61,20 @@ struct AreaManagerData {
 namespace details {
 using ReadLock = boost::shared_lock<boost::shared_mutex>;
 using WriteLock = boost::unique_lock<boost::shared_mutex>;
+
+// The indexed areas in ascending id (the caller holds the index lock).
+inline std::vector<AreaManagerData::AreaRef> AreasInIdOrder(
+    const std::unordered_map<ID, AreaManagerData::AreaRef>& index) {
+    std::vector<std::pair<ID, AreaManagerData::AreaRef>> entries(index.begin(), index.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
+    std::vector<AreaManagerData::AreaRef> areas;
+    areas.reserve(entries.size());
+    for (auto& entry : entries) {
+        areas.push_back(std::move(entry.second));
+    }
+    return areas;
+}
 }  // namespace details
 
 }  // namespace Inventory

@@ -11,6 +11,7 @@
 namespace Inventory {
 
 namespace details {
+namespace {
 
 // {"IsChildNumChanged":1}: what a replaced record tells the plug-ins.
 const std::string& ChildNumChangedText() {
@@ -22,6 +23,7 @@ const std::string& ChildNumChangedText() {
     return text;
 }
 
+}  // namespace
 }  // namespace details
 
 void CArea::PostNotice(const AreaObserverParam& notice) {

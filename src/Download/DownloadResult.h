@@ -1,0 +1,35 @@
+#pragma once
+// When a downloaded list may be applied.
+//
+// The area, element, e-map and hot-spot lists are applied when their error
+// code passes RectifyErrorCode, every other list only when its sub error is
+// 0. A list whose request returned false is never applied, whatever its sub
+// error: before reporting, the download object marks such a result with
+// MarkRequestOutcome, which also gives a failure that left the sub error at 0
+// (an empty first answer, say) an own error, so that neither the framework
+// nor the apply step takes it for a success.
+
+#include "WrenBase/Error.h"
+
+namespace Inventory {
+namespace details {
+
+// True when the sub error is 0, 10, 217 or 1126; the main error is not
+// looked at.
+bool RectifyErrorCode(const Wren::Base::Error::ErrorCode& error);
+
+// Records in `error` that its request returned false (nothing for true). A
+// sub error still 0 becomes DownloadError::kIncompleteAnswer; the detail map
+// is kept.
+void MarkRequestOutcome(bool succeeded, Wren::Base::Error::ErrorCode& error);
+bool IsRequestFailed(const Wren::Base::Error::ErrorCode& error);
+
+// The rule of the area, element, e-map and hot-spot lists: the request did
+// not fail and the sub error passes RectifyErrorCode.
+bool MayApplyRectifiedList(const Wren::Base::Error::ErrorCode& error);
+// The rule of every other list: the request did not fail and the sub error
+// is 0.
+bool MayApplyList(const Wren::Base::Error::ErrorCode& error);
+
+}  // namespace details
+}  // namespace Inventory

@@ -1,0 +1,229 @@
+#include "Resource/Entity/Logical/Element.h"
+
+#include <algorithm>
+
+#include "Resource/DeviceManager.h"
+#include "Resource/Entity/Logical/Area.h"
+#include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/ElementAbilityFilter.h"
+#include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/Entity/Physical/Device/EncodeDeviceStruct.h"
+#include "Resource/WorkStation/WorkStationManager.h"
+
+namespace Inventory {
+
+namespace details {
+namespace {
+
+// The invisible device an element has held for it until the devices are
+// downloaded.
+EncodeDeviceStruct PlaceholderDevice(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device) {
+    EncodeDeviceStruct placeholder;
+    placeholder.id = device.device_id;
+    placeholder.site_id = device.workstation_id;
+    placeholder.device_class = device.device_class;
+    placeholder.access_protocol = device.protocol_type_category;
+    placeholder.device_type = device.device_category;
+    placeholder.device_sub_type = device.device_sub_category;
+    placeholder.ovlink_protocol_version = device.ovlink_protocol_version;
+    placeholder.stream_secret_key = device.stream_secret_key;
+    placeholder.login_param.strLoginAddress = device.login_address;
+    placeholder.name = device.alias;
+    placeholder.permission = device.device_permission;
+    placeholder.wakeup_status = attr.wakeup_state;
+    placeholder.visible = false;
+    return placeholder;
+}
+
+bool Contains(const std::vector<unsigned int>& codes, unsigned int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Same codes, whatever their order (a list with repeated codes is compared
+// by membership, as a set of the stored codes).
+bool SameCodes(const std::vector<unsigned int>& stored, const std::vector<unsigned int>& given) {
+    return stored.size() == given.size() &&
+           std::all_of(given.begin(), given.end(), [&stored](unsigned int code) { return Contains(stored, code); });
+}
+
+}  // namespace
+}  // namespace details
+
+CElement::CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device)
+    : Keystone::CEntity(attr.element_id), CEncodeDeviceAttribute(device), m_attributes(attr) {
+    RegisterWithManagers(attr, device);
+}
+
+CElement::~CElement() = default;
+
+void CElement::RegisterWithManagers(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device) const {
+    CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, attr.permission);
+    if (device.device_id == INVALID_ID) {
+        return;
+    }
+    CDeviceManager& devices = CDeviceManager::Instance();
+    if (!devices.FindDeviceBySiteIDAndDevice(device.workstation_id, device.device_id)) {
+        devices.CreateDevice(details::PlaceholderDevice(attr, device));
+    }
+}
+
+comm_method::ResourceType CElement::GetElementType() const { return Attributes()->element_type; }
+std::string CElement::GetGuid() const { return Attributes()->guid; }
+std::string CElement::GetName() const { return Attributes()->name; }
+ID CElement::GetWorkStationID() const { return GetKeyWorkStationID(); }
+unsigned int CElement::GetChannelNo() const { return Attributes()->channel_no; }
+std::int32_t CElement::GetChannelType() const { return Attributes()->channel_type; }
+unsigned int CElement::GetChannelID() const { return Attributes()->channel_id; }
+unsigned int CElement::GetRemoteChannelID() const { return Attributes()->remote_channel_id; }
+unsigned int CElement::GetOPCALNo() const { return Attributes()->opcal_no; }
+Stream::ProtocolType CElement::GetProtocolType() const { return Attributes()->protocol_type; }
+unsigned int CElement::GetPictureStorageConfigID() const { return Attributes()->picture_storage_cfg_id; }
+unsigned int CElement::GetChannelPort() const { return Attributes()->channel_port; }
+ID CElement::GetAreaID() const { return Attributes()->area_id; }
+bool CElement::IsOnline() const { return Attributes()->b_online; }
+bool CElement::IsEnable() const { return Attributes()->b_enable; }
+std::string CElement::GetChannelAdress() const { return Attributes()->channel_address; }
+void CElement::GetRawInfo(std::string& out) const { out = Attributes()->raw_info; }
+void CElement::GetPermission(std::vector<unsigned int>& out) const { out = Attributes()->permission; }
+void CElement::GetAbility(std::vector<unsigned int>& out) const { out = Attributes()->ability; }
+void CElement::GetRelatedElements(RelatedElementMap& out) const { out = Attributes()->related_elements; }
+void CElement::GetElementAttributeStruct(ElementAttributeStruct& out) const { out = *Attributes(); }
+
+void CElement::SetHostArea(ID area) {
+    EditElementAttribute([area](ElementAttributeStruct& attr) {
+        attr.area_id = area;
+        return true;
+    });
+}
+
+bool CElement::CheckAbility(unsigned int code) const { return details::Contains(Attributes()->ability, code); }
+
+bool CElement::HasPermission(unsigned int code) const {
+    const auto attr = Attributes();
+    if (details::Contains(attr->permission, code)) {
+        return true;
+    }
+    if (code != PERMISSION_PREVIEW) {
+        return false;
+    }
+    return std::any_of(attr->permission.begin(), attr->permission.end(), [](unsigned int held) {
+        return held >= PERMISSION_STREAM_FIRST && held <= PERMISSION_STREAM_LAST;
+    });
+}
+
+bool CElement::GetRelatedCamera(std::vector<ID>& out) const {
+    const auto attr = Attributes();
+    const auto cameras = attr->related_elements.find(comm_method::RESOURCE_CAMERA);
+    if (cameras != attr->related_elements.end()) {
+        out = cameras->second;
+    }
+    return !out.empty();
+}
+
+bool CElement::IsRelatedCamera() const {
+    std::vector<ID> cameras;
+    return GetRelatedCamera(cameras);
+}
+
+bool CElement::ModAbility(const std::vector<unsigned int>& abilities) {
+    ID hostArea = INVALID_ID;
+    const bool changed = EditElementAttribute([&abilities, &hostArea](ElementAttributeStruct& attr) {
+        if (details::SameCodes(attr.ability, abilities)) {
+            return false;
+        }
+        attr.ability = abilities;
+        hostArea = attr.area_id;
+        return true;
+    });
+    if (changed) {
+        CAreaManager::Instance().AddtoAreaSendMsg(hostArea);
+    }
+    return changed;
+}
+
+Wren::Base::CScopedRefptr<CArea> CElement::GetArea() const { return CAreaManager::Instance().FindAreaByID(GetAreaID()); }
+
+std::string CElement::GetAreaName() const {
+    const Wren::Base::CScopedRefptr<CArea> area = GetArea();
+    if (area) {
+        return area->GetName();
+    }
+    std::string name;
+    CElementManagerInner::Instance().GetAreaNameByID(GetAreaID(), name);
+    return name;
+}
+
+ID CElement::GetAreaParentID() const {
+    const Wren::Base::CScopedRefptr<CArea> area = GetArea();
+    return area ? area->GetParentID() : INVALID_ID;
+}
+
+void CElement::GetAreaPath(AreaIdNameList& out) const {
+    const auto attr = Attributes();
+    const Wren::Base::CScopedRefptr<CArea> area = CAreaManager::Instance().FindAreaByID(attr->area_id);
+    if (area) {
+        area->GetAreaPath(out);
+        return;
+    }
+    for (const auto& link : attr->area_path) {
+        out.emplace_back(link.first, link.second ? link.second->GetAreaName() : std::string());
+    }
+}
+
+void CElement::GetAreaPath(AreaLinkList& out) const {
+    const auto attr = Attributes();
+    const Wren::Base::CScopedRefptr<CArea> area = CAreaManager::Instance().FindAreaByID(attr->area_id);
+    if (!area) {
+        out = attr->area_path;
+        return;
+    }
+    // The host area's path from the top down, each step with a new brief.
+    std::vector<Wren::Base::CScopedRefptr<CArea>> path;
+    area->GetParentAreaPath(path);
+    path.push_back(area);
+    AreaLinkList steps;
+    steps.reserve(path.size());
+    for (const auto& step : path) {
+        auto brief = std::make_shared<CAreaInfoBrief>();
+        brief->SetAreaName(step->GetName());
+        brief->SetAreaType(step->GetType());
+        steps.emplace_back(step->GetID(), std::move(brief));
+    }
+    out.insert(out.begin(), steps.begin(), steps.end());
+}
+
+bool CElement::CheckMeetFilter(const std::shared_ptr<CFilterElementParam>& filter) const {
+    if (!filter) {
+        return true;
+    }
+    const FilterElementParam param = *filter->GetDataPtr();
+    if (param.vc_ability.empty() && param.custom_ability_set.empty() && param.device_types.empty() &&
+        param.protocal_type.empty() && param.vc_permission.empty() && param.online_element == FILTER_ONLINE_BOTH) {
+        return true;
+    }
+    const auto attr = Attributes();
+    if ((param.online_element == FILTER_ONLINE_OFFLINE_ONLY && attr->b_online) ||
+        (param.online_element == FILTER_ONLINE_ONLINE_ONLY && !attr->b_online)) {
+        return false;
+    }
+    if (!details::AbilityFilter(param, attr->ability)) {
+        return false;
+    }
+    if (!param.device_types.empty()) {
+        const comm_method::ResourceType deviceType = GetDeviceType();
+        if (std::find(param.device_types.begin(), param.device_types.end(), deviceType) == param.device_types.end()) {
+            return false;
+        }
+    }
+    if (!param.protocal_type.empty()) {
+        const Device::AccessProtocol protocol = GetAccessProtocol();
+        if (std::find(param.protocal_type.begin(), param.protocal_type.end(), protocol) == param.protocal_type.end()) {
+            return false;
+        }
+    }
+    return param.vc_permission.empty() ||
+           std::any_of(param.vc_permission.begin(), param.vc_permission.end(),
+                       [this](unsigned int code) { return HasPermission(code); });
+}
+
+}  // namespace Inventory

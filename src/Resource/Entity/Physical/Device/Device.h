@@ -1,0 +1,87 @@
+#pragma once
+// CDevice: one encoding device of a site as the client holds it: the
+// description the server delivered and the live state its login adds.
+//
+// Only what the elements read of their device is here so far: the getters of
+// the description, the login parameters and the SDK login handle. Device
+// logins and device observers are the device-login code's.
+//
+// Threads: the download worker replaces the description while other plug-ins
+// and the elements read it; a small mutex inside guards it, each getter
+// copying what it returns.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Keystone/Entity.h"
+#include "Resource/Entity/IBasePublicDef/InventoryEnums.h"
+#include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/IBasePublicDef/LoginParam.h"
+#include "Resource/Entity/Physical/Device/EncodeDeviceStruct.h"
+#include "WrenBase/NonThreadSafe.h"
+#include "WrenBase/ScopedRefptr.h"
+
+namespace Inventory {
+
+class CDevice : public Keystone::CEntity, private Wren::Base::CNonThreadSafe {
+public:
+    using Ref = Wren::Base::CScopedRefptr<CDevice>;
+
+    // A device of the central site registers its permission codes with the
+    // work-station manager.
+    explicit CDevice(const EncodeDeviceStruct& description);
+    ~CDevice() override;
+
+    // Replaces the description; false, with last error (20, 2), once the
+    // device has left the model.
+    bool ModifyBasicInfo(const EncodeDeviceStruct& description);
+
+    ID GetWorkStationID() const;
+    std::string GetName() const;
+    std::string GetDeviceGuid() const;
+    bool bIsOnline() const;
+    std::int32_t GetCompanyType() const;
+    std::string GetCompanyName() const;
+    // A new record holding a copy of the login parameters; never empty.
+    std::shared_ptr<CLoginParam> GetLoginParam() const;
+    std::string GetStreamSecretKey() const;
+    comm_method::ResourceType GetDeviceType() const;
+    EncDevice::EncodeDeviceClass GetEncodeDeviceClass() const;
+    std::string GetSN() const;
+    Device::AccessProtocol GetAccessProtocol() const;
+    std::string GetOvlinkProtocolVersion() const;
+    std::int32_t GetDeviceNetwork() const;
+    EncDevice::DeviceSubType GetDeviceSubType() const;
+    bool IsVisible() const;
+
+    // Live state of the login: first analog, digital and talk channels, and
+    // the SDK login handle (-1 while not logged in).
+    unsigned int GetStartAChanNo() const { return m_startAChanNo.load(); }
+    unsigned int GetStartDChanNo() const { return m_startDChanNo.load(); }
+    unsigned int GetTalkStartDChanNo() const { return m_talkStartDChanNo.load(); }
+    std::int64_t GetUserID() const { return m_userId.load(); }
+
+    // While the stored login mode is 0 (by address), replaces the stored
+    // login parameters by the given ones; an empty pointer changes nothing.
+    void SetIPModeLoginParam(const std::shared_ptr<CLoginParam>& login);
+
+private:
+    template <typename Field>
+    Field Read(Field EncodeDeviceStruct::*field) const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_description.*field;
+    }
+
+    mutable std::mutex m_mutex;
+    EncodeDeviceStruct m_description;
+
+    std::atomic<unsigned int> m_startAChanNo{0};
+    std::atomic<unsigned int> m_startDChanNo{0};
+    std::atomic<unsigned int> m_talkStartDChanNo{0};
+    std::atomic<std::int64_t> m_userId{-1};
+};
+
+}  // namespace Inventory

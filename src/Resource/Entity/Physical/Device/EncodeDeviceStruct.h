@@ -1,0 +1,53 @@
+#pragma once
+// EncodeDeviceStruct: the description of an encoding device (recorder, camera
+// device, access controller, ...) as the server delivers it, and from which a
+// CDevice is built.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/IBasePublicDef/LoginParam.h"
+
+namespace Inventory {
+
+// A plain value: copies and assignments go member by member. The stream key
+// and the login password are held decrypted (other plug-ins need them for
+// their own sessions); they are never logged, and the record wipes them when
+// it goes.
+struct EncodeDeviceStruct {
+    ID id = INVALID_ID;
+    ID site_id = kHostWorkstationID;
+    std::string guid;
+    std::string name;
+    std::string serial_number;
+    std::string company_name;
+    std::string ovlink_protocol_version;
+    std::string stream_secret_key;  // decrypted: never log it
+    LoginParam login_param;
+    bool online = false;
+    bool visible = true;  // false for a placeholder an element made before the download
+    bool support_wakeup = true;
+    std::int32_t wakeup_status = 2;
+    std::string software_version;
+    std::vector<unsigned int> ability;
+    std::int32_t device_type = comm_method::RESOURCE_ENCODE_DEVICE;  // a resource type code
+    std::int32_t device_class = -1;
+    std::int32_t device_sub_type = 0;
+    std::int32_t device_network = 1;
+    std::vector<unsigned int> permission;
+    std::int32_t company_type = 0;
+    std::int32_t access_protocol = 1;
+    std::string raw_info;
+    std::int32_t method = 0;  // 2 marks a deleted device
+
+    EncodeDeviceStruct() = default;
+    EncodeDeviceStruct(const EncodeDeviceStruct&) = default;
+    EncodeDeviceStruct(EncodeDeviceStruct&&) = default;
+    EncodeDeviceStruct& operator=(const EncodeDeviceStruct&) = default;
+    EncodeDeviceStruct& operator=(EncodeDeviceStruct&&) = default;
+    ~EncodeDeviceStruct();
+};
+
+}  // namespace Inventory

@@ -1,0 +1,32 @@
+#include "Resource/Entity/Physical/Servers/StorageServer.h"
+
+#include "Resource/Entity/Logical/Attribute/SecretText.h"
+
+namespace Inventory {
+
+CStorageServer::CStorageServer(const StorageServerStruct& description)
+    : Keystone::CEntity(description.id), m_description(description), m_userId(description.userID) {}
+
+CStorageServer::~CStorageServer() { details::WipeSecretText(m_description.struLoginParam.strUserPwd); }
+
+ID CStorageServer::GetWorkStationID() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_description.workstation_id;
+}
+
+std::string CStorageServer::GetName() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_description.str_name;
+}
+
+std::shared_ptr<CLoginParam> CStorageServer::GetLoginParam() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::make_shared<CLoginParam>(m_description.struLoginParam);
+}
+
+void CStorageServer::SetLoginParam(const LoginParam& login) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_description.struLoginParam = login;
+}
+
+}  // namespace Inventory

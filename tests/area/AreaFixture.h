@@ -1,0 +1,251 @@
+#pragma once
+// Fixture and recorders of the area tests.
+//
+// One journal receives, in the order they happen, the area notices (on the
+// notification loop) and the resource-update records (on the sender's
+// thread). A record's callback first flushes the notification loop, so every
+// notice queued before the record was sent lands in the journal before it:
+// the journal order is the order in which notices were queued and records
+// sent.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Download/WebServiceComm/CmsLogicalSession.h"
+#include "Resource/Entity/Logical/Area.h"
+#include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/AreaManagerData.h"
+#include "Resource/ResourceSynchronization/ResourceUpdateManager.h"
+#include "Resource/WorkStation/WorkStationManager.h"
+#include "Wirelink/RapidJsonProto.h"
+#include "support/LogCapture.h"
+#include "support/NotifyLoop.h"
+
+namespace Inventory {
+
+// Reaches the manager's private tables, for states no public operation makes.
+class CAreaManagerTestAccess {
+public:
+    static void PutEmptyIndexEntry(ID id) {
+        AreaManagerData& data = *CAreaManager::Instance().m_data;
+        details::WriteLock lock(data.index_mutex);
+        data.area_index[id];
+    }
+};
+
+}  // namespace Inventory
+
+namespace AreaTest {
+
+using Inventory::AreaObserverParam;
+using Inventory::CArea;
+using Inventory::CAreaManager;
+using Inventory::ID;
+using Inventory::INVALID_ID;
+using Record = ResourceData::IResourceObserver::Param;
+using Notice = std::shared_ptr<Inventory::CAreaObserverParam>;
+
+// A notice or a record, as it arrived.
+struct Event {
+    bool is_record = false;
+    Record record;                 // is_record
+    Notice notice;                 // !is_record
+    std::int32_t record_type = 0;  // the registry the record came through
+};
+
+class CJournal {
+public:
+    void Add(Event event) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(std::move(event));
+    }
+    std::vector<Event> Events() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    std::vector<Record> Records() const {
+        std::vector<Record> records;
+        for (const Event& event : Events()) {
+            if (event.is_record) {
+                records.push_back(event.record);
+            }
+        }
+        return records;
+    }
+    std::vector<Notice> Notices() const {
+        std::vector<Notice> notices;
+        for (const Event& event : Events()) {
+            if (!event.is_record) {
+                notices.push_back(event.notice);
+            }
+        }
+        return notices;
+    }
+    // One line per event: "notice <area> <state> <child>" or
+    // "record <id> <enum_state> <child_id> <child_type>".
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const Event& event : Events()) {
+            if (event.is_record) {
+                lines.push_back("record " + event.record.id + " " + std::to_string(event.record.enum_state) + " " +
+                                event.record.child_id + " " + std::to_string(event.record.child_type));
+            } else {
+                lines.push_back("notice " + std::to_string(event.notice->GetVal_idArea()) + " " +
+                                std::to_string(event.notice->GetVal_enumState()) + " " +
+                                std::to_string(event.notice->GetVal_id_chlid_node()));
+            }
+        }
+        return lines;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.clear();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Event> m_events;
+};
+
+class CAreaRecorder : public Inventory::CAreaObserver {
+public:
+    explicit CAreaRecorder(CJournal& journal) : m_journal(journal) {}
+    void UpdateAreaState(const Param& param) override { m_journal.Add({false, {}, param, 0}); }
+
+private:
+    CJournal& m_journal;
+};
+
+class CRecordRecorder : public ResourceData::IResourceObserver {
+public:
+    CRecordRecorder(CJournal& journal, std::int32_t type) : m_journal(journal), m_type(type) {}
+    void UpdateResourceInfos(const Param& param) override {
+        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+        m_journal.Add({true, param, nullptr, m_type});
+    }
+    std::string GetObjectName() override { return "area test recorder"; }
+
+private:
+    CJournal& m_journal;
+    std::int32_t m_type;
+};
+
+inline Inventory::AreaStruct AreaRecord(ID id, ID parent, const std::string& name, ID site = 0) {
+    Inventory::AreaStruct record;
+    record.workstation_id = site;
+    record.id = id;
+    record.name = name;
+    record.guid = "guid-" + std::to_string(id);
+    record.parent_id = parent;
+    return record;
+}
+
+inline Inventory::WorkStationStruct SiteRecord(ID id) {
+    Inventory::LoginParam login;
+    login.strLoginAddress = "10.0.0." + std::to_string(id);
+    login.uLoginPort = 443;
+    return Inventory::WorkStationStruct(id, "guid-site-" + std::to_string(id), login, "site " + std::to_string(id), 8,
+                                        {}, "V2.1", true);
+}
+
+inline std::string RegistrationText(int type, const std::string& id) {
+    return std::string(R"({"ResourceType":)") + std::to_string(type) + R"(,"ID":")" + id + R"(","IsRegister":true})";
+}
+
+// Equal JSON documents (same members and values, whatever the spacing).
+inline ::testing::AssertionResult JsonEquals(const std::string& actual, const std::string& expected) {
+    Wirelink::CRapidJsonProto left;
+    Wirelink::CRapidJsonProto right;
+    if (!left.parse(actual)) {
+        return ::testing::AssertionFailure() << "not JSON: " << actual;
+    }
+    if (!right.parse(expected)) {
+        return ::testing::AssertionFailure() << "expected text is not JSON: " << expected;
+    }
+    const std::string a = left.get_str(Wirelink::CRapidJsonProto::kCompact);
+    const std::string b = right.get_str(Wirelink::CRapidJsonProto::kCompact);
+    if (a != b) {
+        return ::testing::AssertionFailure() << a << "\n  is not\n" << b;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline std::vector<ID> IdsOf(const std::vector<CArea::Ref>& areas) {
+    std::vector<ID> ids;
+    for (const CArea::Ref& area : areas) {
+        ids.push_back(area ? area->GetID() : INVALID_ID);
+    }
+    return ids;
+}
+
+// The lines of one logger written by the area manager or an area.
+inline std::vector<std::string> ManagerLines(const InventoryTest::LogCapture& capture, const std::string& logger) {
+    std::vector<std::string> lines;
+    for (const std::string& text : capture.Texts(logger)) {
+        if (text.find("[CAreaManager::") != std::string::npos || text.find("[CArea::") != std::string::npos) {
+            lines.push_back(text);
+        }
+    }
+    return lines;
+}
+
+// Every test starts with an empty area manager, no sites, no registrations
+// and an idle notification loop, and leaves them so.
+class CAreaTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override {
+        for (auto& watched : m_watched) {
+            watched.first->RemoveObserver(watched.second.get());
+        }
+        m_watched.clear();
+        Reset();
+    }
+
+    static void Reset() {
+        CAreaManager::Instance().UnInit();
+        Inventory::CWorkStationManager::Instance().UninitManager();
+        Inventory::CResourceUpdateManager::Instance().UninitManager();
+        ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+        ASSERT_TRUE(TestSupport::RunDelayedTasksNow());
+    }
+
+    static CAreaManager& Manager() { return CAreaManager::Instance(); }
+
+    // Creates (silently) a chain of records; returns the last area.
+    static CArea::Ref Create(ID id, ID parent, const std::string& name, ID site = 0) {
+        return Manager().CreateArea(AreaRecord(id, parent, name, site), false);
+    }
+
+    // Records the notices of `area` and the records (type 1010) about it.
+    void Watch(const CArea::Ref& area) {
+        auto observer = std::make_shared<CAreaRecorder>(journal);
+        area->AddObserver(observer.get());
+        m_watched.emplace_back(area, observer);
+        ListenTo(1010, std::to_string(area->GetID()));
+    }
+    // Records the records of a type and id.
+    void ListenTo(std::int32_t type, const std::string& id) {
+        m_recorders.push_back(std::make_unique<CRecordRecorder>(journal, type));
+        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(m_recorders.back().get(),
+                                                                            RegistrationText(type, id));
+    }
+    // Lines of the journal once every queued notice has arrived.
+    std::vector<std::string> Settled() {
+        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+        return journal.Lines();
+    }
+
+    CJournal journal;
+
+private:
+    std::vector<std::pair<CArea::Ref, std::shared_ptr<CAreaRecorder>>> m_watched;
+    std::vector<std::unique_ptr<CRecordRecorder>> m_recorders;
+};
+
+}  // namespace AreaTest

@@ -1,0 +1,202 @@
+// Readers and writers of the area store on several threads at once; run
+// under ThreadSanitizer. Each test must finish: a lock-order inversion would
+// hang it.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AreaFixture.h"
+#include "Resource/Entity/IBasePublicDef/CustomResource.h"
+
+namespace AreaTest {
+namespace {
+
+// Ends the process with a message when a test has not finished in time: a
+// deadlocked thread can be neither joined nor reported otherwise.
+class CDeadlockWatchdog {
+public:
+    explicit CDeadlockWatchdog(std::chrono::seconds bound = std::chrono::seconds(60))
+        : m_thread([this, bound] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_finished.wait_for(lock, bound, [this] { return m_done; })) {
+                  std::fprintf(stderr, "%s: no progress for %lld s, deadlock suspected\n",
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                               static_cast<long long>(bound.count()));
+                  std::abort();
+              }
+          }) {}
+    ~CDeadlockWatchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_finished.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+class AreaConcurrencyTest : public CAreaTest {
+protected:
+    CDeadlockWatchdog watchdog;
+
+    static std::shared_ptr<Inventory::CFilterAreaParam> DoorFilter() {
+        auto filter = std::make_shared<Inventory::CFilterAreaParam>();
+        filter->SetVal_vc_types({comm_method::RESOURCE_DOOR});
+        return filter;
+    }
+    // Counting e-maps first asks whether they are downloaded: the download
+    // flags are read from inside the filter.
+    static std::shared_ptr<Inventory::CFilterAreaParam> MapFilter() {
+        auto filter = std::make_shared<Inventory::CFilterAreaParam>();
+        filter->SetVal_vc_types({comm_method::RESOURCE_EMAP});
+        return filter;
+    }
+    static void PlaceDoor(ID area) {
+        auto info = std::make_shared<Inventory::CCustomResourceInfo>();
+        info->SetVal_id(area);
+        info->SetVal_area_id({area});
+        auto batch = std::make_shared<Inventory::CCustomResourceInArea>();
+        batch->SetVal_source_type(comm_method::RESOURCE_DOOR);
+        batch->SetVal_resource_data({info});
+        Manager().SetCustomResourceInfoInArea(batch);
+    }
+};
+
+// Creating a root holds the index while it takes the roots lock; a filtered
+// root listing must therefore never hold the roots lock while it filters
+// (filtering reaches the index).
+TEST_F(AreaConcurrencyTest, ThreadCreatingRootsWhileAnotherListsFilteredRoots) {
+    constexpr ID kRoots = 400;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (ID id = 1; id <= kRoots; ++id) {
+            Manager().CreateArea(AreaRecord(id, INVALID_ID, "root " + std::to_string(id)), true);
+            Manager().CreateArea(AreaRecord(id + 10000, id, "child"), true);
+            if (id % 3 == 0) {
+                PlaceDoor(id + 10000);
+            }
+        }
+        done = true;
+    });
+    std::size_t listed = 0;
+    while (!done) {
+        std::vector<CArea::Ref> roots;
+        Manager().GetAllNoParentsAreas(roots, DoorFilter(), 0);
+        listed = std::max(listed, roots.size());
+        std::vector<CArea::Ref> all;
+        Manager().GetAllAreas(all, 0);
+    }
+    writer.join();
+    std::vector<CArea::Ref> roots;
+    Manager().GetAllNoParentsAreas(roots, DoorFilter(), 0);
+    EXPECT_EQ(roots.size(), kRoots / 3);
+    EXPECT_LE(listed, roots.size());
+}
+
+// Download flags are written for a sub-tree while filtered listings of that
+// sub-tree read them and a third thread edits its children.
+TEST_F(AreaConcurrencyTest, ConcurrentFlagsListingsAndEditsOfOneSubTree) {
+    Create(1, INVALID_ID, "top");
+    for (ID id = 2; id < 40; ++id) {
+        Create(id, 1, "child");
+    }
+    std::atomic<bool> stop{false};
+    std::thread flags([&] {
+        while (!stop) {
+            Manager().SetSiteResourceDown(0, 1, comm_method::RESOURCE_EMAP, true);
+            Manager().GetSiteResourceIsDown(0, 5, comm_method::RESOURCE_EMAP, true);
+        }
+    });
+    std::thread lister([&] {
+        CArea::Ref top = Manager().FindAreaByID(1);
+        while (!stop) {
+            std::vector<CArea::Ref> out;
+            top->GetAllChildAreas(out, true, MapFilter());
+            top->FilterEmptyArea(MapFilter());
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        const ID id = 100 + static_cast<ID>(round);
+        Manager().CreateArea(AreaRecord(id, 1, "new"), true);
+        Manager().ModifyArea(AreaRecord(id, 2, "moved"));
+        Manager().DeleteArea(id);
+    }
+    stop = true;
+    flags.join();
+    lister.join();
+    EXPECT_EQ(Manager().GetAreaTotalNum(0), 39u);
+}
+
+// Renames, moves and name lookups race; the name directory ends in step.
+TEST_F(AreaConcurrencyTest, ConcurrentRenamesAndNameLookups) {
+    Create(1, INVALID_ID, "top");
+    Create(2, 1, "a");
+    Create(3, 1, "b");
+    std::atomic<bool> stop{false};
+    std::thread finder([&] {
+        while (!stop) {
+            Manager().FindAreaByName("a", 0);
+            Manager().FindAreaByName("renamed", 0);
+            Manager().GetAreaTotalNum(0);
+            std::string message;
+            Manager().GetAreaSendMsg(message, {1010});
+        }
+    });
+    std::thread renamer([&] {
+        for (int i = 0; i < 300; ++i) {
+            Manager().FindAreaByID(2)->SetName(i % 2 == 0 ? "renamed" : "a");
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        Manager().ModifyArea(AreaRecord(3, i % 2 == 0 ? 2 : 1, "b"));
+    }
+    renamer.join();
+    stop = true;
+    finder.join();
+    EXPECT_EQ(Manager().FindAreaByName("a", 0)->GetID(), 2u);
+    EXPECT_FALSE(Manager().FindAreaByName("renamed", 0));
+    EXPECT_EQ(Manager().FindAreaByID(3)->GetParentID(), 1u);
+}
+
+// A plug-in told synchronously of a new root looks it up at once, on the
+// creating thread: no lock of the index may be held while it is told.
+class CLookingSite : public ResourceData::IResourceObserver {
+public:
+    void UpdateResourceInfos(const Param& param) override {
+        const ID id = static_cast<ID>(std::stoul(param.child_id));
+        found = static_cast<bool>(CAreaManager::Instance().FindAreaByID(id));
+        std::vector<CArea::Ref> roots;
+        CAreaManager::Instance().GetAllNoParentsAreas(roots, 0);
+        listed = roots.size();
+    }
+    std::string GetObjectName() override { return "looking site"; }
+    bool found = false;
+    std::size_t listed = 0;
+};
+
+TEST_F(AreaConcurrencyTest, SiteObserverMayLookTheNewRootUpFromItsCallback) {
+    Inventory::CWorkStationManager::Instance().CreateWorkStation(SiteRecord(0));
+    CLookingSite site;
+    Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(&site, RegistrationText(11000, "0"));
+    ASSERT_TRUE(Manager().CreateArea(AreaRecord(7, INVALID_ID, "root"), true));
+    EXPECT_TRUE(site.found);
+    EXPECT_EQ(site.listed, 1u);
+}
+
+}  // namespace
+}  // namespace AreaTest

@@ -1,0 +1,210 @@
+#pragma once
+// Fixture, recorders and record builders of the element and camera tests.
+//
+// One journal receives, in the order they happen, the camera notices (on the
+// notification loop) and the resource-update records (on the sender's
+// thread). A record's callback first flushes the notification loop, so every
+// notice queued before the record was sent lands in the journal before it:
+// the journal order is the order in which notices were queued and records
+// sent.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Resource/DeviceManager.h"
+#include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/CameraElement.h"
+#include "Resource/Entity/Logical/InnerCameraManager.h"
+#include "Resource/PMXSystem/PMXSystermConfigManager.h"
+#include "Resource/ResourceSynchronization/ResourceUpdateManager.h"
+#include "Resource/ServerManager.h"
+#include "Resource/WorkStation/WorkStationManager.h"
+#include "support/NotifyLoop.h"
+
+namespace ElementCameraTest {
+
+using Inventory::CCameraElement;
+using Inventory::ID;
+using Inventory::INVALID_ID;
+using Record = ResourceData::IResourceObserver::Param;
+using Notice = std::shared_ptr<Inventory::CCameraObserverParam>;
+
+struct Event {
+    bool is_record = false;
+    Record record;  // is_record
+    Notice notice;  // !is_record
+};
+
+class CJournal {
+public:
+    void Add(Event event) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(std::move(event));
+    }
+    std::vector<Event> Events() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    std::vector<Notice> Notices() const {
+        std::vector<Notice> notices;
+        for (const Event& event : Events()) {
+            if (!event.is_record) {
+                notices.push_back(event.notice);
+            }
+        }
+        return notices;
+    }
+    std::vector<Record> Records() const {
+        std::vector<Record> records;
+        for (const Event& event : Events()) {
+            if (event.is_record) {
+                records.push_back(event.record);
+            }
+        }
+        return records;
+    }
+    // One line per event: "notice <camera> <state>" or
+    // "record <id> <enum_state> <name> <status> <child_type> <other>".
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const Event& event : Events()) {
+            if (event.is_record) {
+                const Record& r = event.record;
+                lines.push_back("record " + r.id + " " + std::to_string(r.enum_state) + " " + r.name + " " +
+                                std::to_string(r.online_state) + " " + std::to_string(r.child_type) + " " +
+                                r.other_change_info);
+            } else {
+                lines.push_back("notice " + std::to_string(event.notice->GetVal_id()) + " " +
+                                std::to_string(event.notice->GetVal_enumState()));
+            }
+        }
+        return lines;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.clear();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Event> m_events;
+};
+
+class CCameraRecorder : public Inventory::CCameraObserver {
+public:
+    explicit CCameraRecorder(CJournal& journal) : m_journal(journal) {}
+    void UpdateCameraState(const Param& param) override { m_journal.Add({false, {}, param}); }
+
+private:
+    CJournal& m_journal;
+};
+
+class CRecordRecorder : public ResourceData::IResourceObserver {
+public:
+    explicit CRecordRecorder(CJournal& journal) : m_journal(journal) {}
+    void UpdateResourceInfos(const Param& param) override {
+        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+        m_journal.Add({true, param, nullptr});
+    }
+    std::string GetObjectName() override { return "camera test recorder"; }
+
+private:
+    CJournal& m_journal;
+};
+
+inline std::string RegistrationText(int type, ID id) {
+    return std::string(R"({"ResourceType":)") + std::to_string(type) + R"(,"ID":")" + std::to_string(id) +
+           R"(","IsRegister":true})";
+}
+
+// A camera record of the central site, served by no device.
+inline Inventory::CameraStruct CameraRecord(ID id, const std::string& name = "camera") {
+    Inventory::CameraStruct record;
+    record.element_attribute.element_id = id;
+    record.element_attribute.name = name;
+    record.element_attribute.channel_id = 100 + id;
+    record.element_attribute.channel_no = id;
+    record.element_attribute.remote_channel_id = 500 + id;
+    record.element_attribute.area_id = INVALID_ID;
+    return record;
+}
+
+// The same camera, served by device `device` of site `site`.
+inline Inventory::CameraStruct CameraOfDevice(ID id, ID site, ID device) {
+    Inventory::CameraStruct record = CameraRecord(id);
+    record.device_attribute.device_id = device;
+    record.device_attribute.workstation_id = site;
+    return record;
+}
+
+inline Inventory::AreaStruct AreaRecord(ID id, ID parent, const std::string& name) {
+    Inventory::AreaStruct record;
+    record.workstation_id = 0;
+    record.id = id;
+    record.name = name;
+    record.parent_id = parent;
+    return record;
+}
+
+// Every test starts with empty managers, no registrations, a real clock and
+// an idle notification loop, and leaves them so.
+class CElementCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override {
+        for (auto& watched : m_watched) {
+            watched.first->RemoveObserver(watched.second.get());
+        }
+        m_watched.clear();
+        Reset();
+    }
+
+    static void Reset() {
+        Inventory::CAreaManager::Instance().UnInit();
+        Inventory::CWorkStationManager::Instance().UninitManager();
+        Inventory::CResourceUpdateManager::Instance().UninitManager();
+        Inventory::CDeviceManager::Instance().UninitManager();
+        Inventory::CServerManager::Instance().UninitManager();
+        Inventory::CInnerCameraManager::Instance().UninitManager();
+        Inventory::CInnerCameraManager::Instance().SetRuleRequests(Inventory::InnerCameraRuleRequests::WebService());
+        Inventory::CPMXSystermConfigManager::Instance().SetTovikAccount(nullptr);
+        Wren::Base::Error::SetLastError(Wren::Base::Error::ErrorCode());
+        ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+        ASSERT_TRUE(TestSupport::RunDelayedTasksNow());
+    }
+
+    // A camera whose notices and records (type 1001) go to the journal.
+    CCameraElement::Ref Watched(const Inventory::CameraStruct& record) {
+        CCameraElement::Ref camera(new CCameraElement(record));
+        auto observer = std::make_shared<CCameraRecorder>(journal);
+        camera->AddObserver(observer.get());
+        m_watched.emplace_back(camera, observer);
+        ListenTo(1001, camera->GetID());
+        return camera;
+    }
+
+    void ListenTo(int type, ID id) {
+        m_recorders.push_back(std::make_unique<CRecordRecorder>(journal));
+        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(m_recorders.back().get(),
+                                                                            RegistrationText(type, id));
+    }
+
+    // The journal once every queued notice has arrived.
+    std::vector<std::string> Settled() {
+        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+        return journal.Lines();
+    }
+
+    CJournal journal;
+
+private:
+    std::vector<std::pair<CCameraElement::Ref, std::shared_ptr<CCameraRecorder>>> m_watched;
+    std::vector<std::unique_ptr<CRecordRecorder>> m_recorders;
+};
+
+}  // namespace ElementCameraTest

@@ -1,0 +1,66 @@
+// Readers on other threads while the camera is changed: the records are held
+// copy-on-write, so reads never race with the setters (run under TSan).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ElementCameraFixture.h"
+
+namespace ElementCameraTest {
+namespace {
+
+TEST_F(CElementCameraTest, ConcurrentSettersAndGettersThreadSafe) {
+    auto camera = Watched(CameraRecord(5, "start"));
+    auto filter = std::make_shared<Inventory::CFilterElementParam>();
+    filter->SetVal_vc_ability({1});
+    filter->SetVal_online_element(Inventory::FILTER_ONLINE_ONLINE_ONLY);
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                Inventory::ElementAttributeStruct copy;
+                camera->GetElementAttributeStruct(copy);
+                const std::string name = camera->GetName();
+                EXPECT_FALSE(name.empty());
+                camera->IsOnline();
+                camera->CheckMeetFilter(filter);
+                camera->GetDeviceID();
+                camera->GetFECPlaceType();
+                camera->GetPlaybackLimitTime();
+                std::vector<unsigned int> abilities;
+                camera->GetAbility(abilities);
+                reads.fetch_add(1);
+            }
+        });
+    }
+
+    Inventory::CameraStruct record = CameraRecord(5, "start");
+    for (int round = 0; round < 200; ++round) {
+        camera->SetNickName("name " + std::to_string(round));
+        camera->SetChannelConnectedStatus(round % 2 == 0);
+        camera->SetPlaybackLimitTime(round);
+        record.element_attribute.name = "record " + std::to_string(round);
+        record.element_attribute.ability = {static_cast<unsigned int>(round % 3)};
+        record.device_attribute.device_id = static_cast<ID>(1000 + round % 2);
+        camera->SetBasicInfor(record);
+    }
+    while (reads.load() < 30) {
+        std::this_thread::yield();
+    }
+    done.store(true);
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(camera->GetName(), "record 199");
+    EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+}
+
+}  // namespace
+}  // namespace ElementCameraTest
