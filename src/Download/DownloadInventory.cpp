@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include <boost/thread/locks.hpp>
+
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "WrenBase/Log.h"

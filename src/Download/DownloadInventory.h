@@ -91,6 +91,10 @@ public:
     // The manager's periodic thread body; true asks to be called again.
     bool Run() override;
 
+    // Appends the initial download's objects, owned by the framework's
+    // asynchronous download resource.
+    void CreateAsynInitDownloadObjects(Keystone::DownloadObjectList& list) override;
+
     // Appends the remote sites' download objects, owned by `owner`.
     void CreateRemoteInitDownloadObjects(Keystone::DownloadObjectList& list, Keystone::CDownloadResource* owner);
 

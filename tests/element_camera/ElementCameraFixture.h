@@ -191,7 +191,7 @@ protected:
     void ListenTo(int type, ID id) {
         m_recorders.push_back(std::make_unique<CRecordRecorder>(journal));
         Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(m_recorders.back().get(),
-                                                                            RegistrationText(type, id));
+                                                                             RegistrationText(type, id));
     }
 
     // The journal once every queued notice has arrived.

@@ -183,7 +183,8 @@ TEST_F(CCameraSetterTest, PlaybackLoginGoesToTheStorageServerOrTheDevice) {
     ASSERT_TRUE(server);
     EXPECT_EQ(server->GetLoginParam()->GetVal_strLoginAddress(), "10.1.1.9");
     EXPECT_EQ(camera->GetPlaybackStorageUserID(0, 12), -1);  // held, not logged in
-    EXPECT_TRUE(capture.Contains("ClientInventoryInfo", "resource_id id: 12, workstation_id id: 0,server ip: 10.1.1.9"));
+    EXPECT_TRUE(
+        capture.Contains("ClientInventoryInfo", "resource_id id: 12, workstation_id id: 0,server ip: 10.1.1.9"));
 
     camera->SetPreviewPlaybackLoginParam(login, 12, 0, static_cast<Inventory::StorageMediaType>(2));
     EXPECT_EQ(camera->GetIPAddress(), "10.1.1.9");

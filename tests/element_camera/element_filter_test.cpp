@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ElementCameraFixture.h"
@@ -79,9 +81,41 @@ struct FilterCase {
     bool passes;  // for an online element with abilities {1, 3, 4}, permission {798}, no device held
 };
 
-FilterElementParam Filter(std::function<void(FilterElementParam&)> fill) {
+// Builders of one-aspect filters.
+FilterElementParam Abilities(Codes codes, std::int32_t op = 1) {
     FilterElementParam filter;
-    fill(filter);
+    filter.vc_ability = std::move(codes);
+    filter.ability_logical_operator = op;
+    return filter;
+}
+FilterElementParam Custom(const std::string& expression) {
+    FilterElementParam filter;
+    filter.ability_logical_operator = 3;
+    filter.custom_ability_set = expression;
+    return filter;
+}
+FilterElementParam Online(Inventory::FilterOnlineState state) {
+    FilterElementParam filter;
+    filter.online_element = state;
+    return filter;
+}
+FilterElementParam Permissions(std::vector<unsigned int> codes) {
+    FilterElementParam filter;
+    filter.vc_permission = std::move(codes);
+    return filter;
+}
+FilterElementParam DeviceTypes(std::vector<comm_method::ResourceType> types) {
+    FilterElementParam filter;
+    filter.device_types = std::move(types);
+    return filter;
+}
+FilterElementParam Protocols(std::vector<Inventory::Device::AccessProtocol> protocols) {
+    FilterElementParam filter;
+    filter.protocal_type = std::move(protocols);
+    return filter;
+}
+FilterElementParam With(FilterElementParam filter, std::function<void(FilterElementParam&)> change) {
+    change(filter);
     return filter;
 }
 
@@ -105,41 +139,28 @@ TEST_P(CElementFilterTest, Decides) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CElementFilterTest,
     ::testing::Values(
-        FilterCase{"EmptyFilterWhateverItsOperator", Filter([](auto& f) { f.ability_logical_operator = 3; }), true},
-        FilterCase{"OnlineOnly", Filter([](auto& f) { f.online_element = Inventory::FILTER_ONLINE_ONLINE_ONLY; }), true},
-        FilterCase{"OfflineOnly", Filter([](auto& f) { f.online_element = Inventory::FILTER_ONLINE_OFFLINE_ONLY; }),
-                   false},
-        FilterCase{"AllAbilitiesHeld", Filter([](auto& f) { f.vc_ability = {1, 4}; }), true},
-        FilterCase{"AnAbilityMissing", Filter([](auto& f) { f.vc_ability = {1, 5}; }), false},
-        FilterCase{"AnyAbility", Filter([](auto& f) { f.vc_ability = {5, 4}; f.ability_logical_operator = 2; }), true},
-        FilterCase{"CustomAndOfGroups",
-                   Filter([](auto& f) { f.ability_logical_operator = 3; f.custom_ability_set = "(1||2)&&(3&4)"; }), true},
-        FilterCase{"CustomOrOfGroups",
-                   Filter([](auto& f) { f.ability_logical_operator = 3; f.custom_ability_set = "(2||5)||(3&4)"; }), true},
-        FilterCase{"CustomGroupFails",
-                   Filter([](auto& f) { f.ability_logical_operator = 3; f.custom_ability_set = "(1||2)&&(5)"; }), false},
-        FilterCase{"CustomWithoutGroups",
-                   Filter([](auto& f) { f.ability_logical_operator = 3; f.custom_ability_set = "1&3"; }), true},
-        FilterCase{"CustomBlankBarIsAnd",
-                   Filter([](auto& f) { f.ability_logical_operator = 3; f.custom_ability_set = "(1&3) ||(5)"; }), false},
-        FilterCase{"CustomIgnoredUnderOperator1",
-                   Filter([](auto& f) { f.custom_ability_set = "(9)"; f.vc_ability = {1}; }), true},
-        FilterCase{"PreviewHeldThroughStreamPermission", Filter([](auto& f) { f.vc_permission = {5, 0}; }), true},
-        FilterCase{"PermissionNotHeld", Filter([](auto& f) { f.vc_permission = {797}; }), false},
-        FilterCase{"DeviceTypeOfAnUnheldDeviceIs2001", Filter([](auto& f) {
-                       f.device_types = {comm_method::RESOURCE_ENCODE_DEVICE};
-                   }), true},
-        FilterCase{"OtherDeviceType", Filter([](auto& f) {
-                       f.device_types = {comm_method::RESOURCE_ACCESS_CONTROLLER};
-                   }), false},
-        FilterCase{"ProtocolOfAnUnheldDeviceIs1",
-                   Filter([](auto& f) { f.protocal_type = {Inventory::Device::ACCESS_PROTOCOL_SDK}; }), true},
-        FilterCase{"OtherProtocol",
-                   Filter([](auto& f) { f.protocal_type = {Inventory::Device::ACCESS_PROTOCOL_OTHER_MAKER}; }), false},
-        FilterCase{"OnlineTestFailsBeforeTheRest", Filter([](auto& f) {
-                       f.vc_ability = {1};
-                       f.online_element = Inventory::FILTER_ONLINE_OFFLINE_ONLY;
-                   }), false}),
+        FilterCase{"EmptyFilterWhateverItsOperator", Custom(""), true},
+        FilterCase{"OnlineOnly", Online(Inventory::FILTER_ONLINE_ONLINE_ONLY), true},
+        FilterCase{"OfflineOnly", Online(Inventory::FILTER_ONLINE_OFFLINE_ONLY), false},
+        FilterCase{"AllAbilitiesHeld", Abilities({1, 4}), true},
+        FilterCase{"AnAbilityMissing", Abilities({1, 5}), false},
+        FilterCase{"AnyAbility", Abilities({5, 4}, 2), true},
+        FilterCase{"CustomAndOfGroups", Custom("(1||2)&&(3&4)"), true},
+        FilterCase{"CustomOrOfGroups", Custom("(2||5)||(3&4)"), true},
+        FilterCase{"CustomGroupFails", Custom("(1||2)&&(5)"), false},
+        FilterCase{"CustomWithoutGroups", Custom("1&3"), true},
+        FilterCase{"CustomBlankBarIsAnd", Custom("(1&3) ||(5)"), false},
+        FilterCase{"CustomIgnoredUnderOperator1", With(Abilities({1}), [](auto& f) { f.custom_ability_set = "(9)"; }),
+                   true},
+        FilterCase{"PreviewHeldThroughStreamPermission", Permissions({5, 0}), true},
+        FilterCase{"PermissionNotHeld", Permissions({797}), false},
+        FilterCase{"DeviceTypeOfAnUnheldDeviceIs2001", DeviceTypes({comm_method::RESOURCE_ENCODE_DEVICE}), true},
+        FilterCase{"OtherDeviceType", DeviceTypes({comm_method::RESOURCE_ACCESS_CONTROLLER}), false},
+        FilterCase{"ProtocolOfAnUnheldDeviceIs1", Protocols({Inventory::Device::ACCESS_PROTOCOL_SDK}), true},
+        FilterCase{"OtherProtocol", Protocols({Inventory::Device::ACCESS_PROTOCOL_OTHER_MAKER}), false},
+        FilterCase{"OnlineTestFailsBeforeTheRest",
+                   With(Abilities({1}), [](auto& f) { f.online_element = Inventory::FILTER_ONLINE_OFFLINE_ONLY; }),
+                   false}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CElementCameraTest, AnEmptyFilterPointerAdmitsAnOfflineElement) {

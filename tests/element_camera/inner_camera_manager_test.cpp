@@ -14,9 +14,9 @@
 namespace ElementCameraTest {
 namespace {
 
+using Inventory::CameraIdsBySite;
 using Inventory::CInnerCameraManager;
 using Inventory::CmsQueuesInCamera;
-using Inventory::CameraIdsBySite;
 using Inventory::ResourceKey;
 using Inventory::RuleInCameraList;
 

@@ -118,7 +118,23 @@ protected:
         Journal().Clear();
         capture.Clear();
     }
-    std::vector<std::string> ErrorLines() const { return capture.Texts(kErrorLogger); }
+    // The lifecycle's own progress lines on the error logger. Worker threads
+    // started by the sequences (the download thread, say) may log on the
+    // same logger meanwhile; their lines are not part of the sequences.
+    std::vector<std::string> ErrorLines() const {
+        static const char* const kSequencePrefixes[] = {"[InitInventory]", "[UpdateFrame]", "[StopWorking]",
+                                                        "[UninitInventory]", "[GetLastErrorInfo]"};
+        std::vector<std::string> lines;
+        for (const std::string& text : capture.Texts(kErrorLogger)) {
+            for (const char* prefix : kSequencePrefixes) {
+                if (text.rfind(prefix, 0) == 0) {
+                    lines.push_back(text);
+                    break;
+                }
+            }
+        }
+        return lines;
+    }
 
     CFakeLibraries libraries;
     InventoryTest::LogCapture capture;

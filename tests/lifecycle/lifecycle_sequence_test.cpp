@@ -119,7 +119,9 @@ TEST_F(CLifecycleSequenceTest, UpdateFrameAfterInitStartsTheRunningWorkersWithou
     const std::vector<std::string> entries = Entries();
     // Loops and periodic threads already run: a start keeps them.
     EXPECT_EQ(CountOf(entries, "CMessageLoopForUpdate::Start"), 0u);
-    EXPECT_EQ(CountOf(entries, "CDownloadInventory::BeginThread"), 0u);
+    // The download thread ends by itself once the initial download and the
+    // remote-site phase are done; a start then makes one new thread, never two.
+    EXPECT_LE(CountOf(entries, "CDownloadInventory::BeginThread"), 1u);
     EXPECT_EQ(CountOf(entries, "CBaseDownloadManager::AsynStartInitDownload"), 1u);
     EXPECT_EQ(CountOf(entries, "CResourceStatusManager::InitManager"), 1u);
     EXPECT_EQ(CountOf(entries, "DLK_DEV_SetExceptionCallBack_V30 set"), 1u);

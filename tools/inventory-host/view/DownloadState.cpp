@@ -5,17 +5,23 @@
 namespace InventoryHost {
 namespace View {
 
-// The download manager tells when the framework's initial download of the
-// central site has ended. It does not yet tell how many of its objects are
-// done, nor whether one failed; when it does, `done`, `total` and the error
-// fields are filled here. Likewise, once the manager's thread performs the
-// remote-site phase, "finished" becomes IsResourceInitDownloadSuccess(),
-// which turns true only after that phase.
+// The framework tells when the initial download of the host site has ended
+// and how it went. The count of objects done is not reported yet, so the
+// host shows elapsed time rather than a fraction.
 InventoryHostDownloadStateStruct QueryDownloadState() {
     const Inventory::CDownloadInventory& manager = Inventory::CDownloadInventory::Instance();
     InventoryHostDownloadStateStruct state{};
     state.known = 1;
     state.finished = manager.IsAsynStartInitDownloadFinish() ? 1 : 0;
+    if (state.finished) {
+        Wren::Base::Error::ErrorCode error;
+        if (!manager.GetAsynInitDownloadResult(error)) {
+            state.failed = 1;
+            state.errorSubSystem = error.GetSubSystemErrorCode();
+            state.errorMain = error.GetMainError();
+            state.errorSub = error.GetSubError();
+        }
+    }
     return state;
 }
 

@@ -1,12 +1,40 @@
 #include "HeldKinds.h"
 
+#include <vector>
+
+#include "ModelSites.h"
+#include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/WorkStation/WorkStationManager.h"
+
 namespace InventoryHost {
 namespace View {
 
-// A kind joins the summary with one entry here once its manager is exported:
-//   {"areas", [] { return Inventory::CAreaManager::Instance().GetAreaCount(); }},
+namespace {
+
+std::size_t CountSites() {
+    std::vector<Inventory::CWorkStationManager::WorkStationRef> stations;
+    Inventory::CWorkStationManager::Instance().GetAllWorkStations(stations);
+    return stations.size();
+}
+
+std::size_t CountAreas() {
+    std::size_t total = 0;
+    for (Inventory::ID site : ModelSites()) {
+        std::vector<Inventory::CAreaManager::AreaRef> areas;
+        Inventory::CAreaManager::Instance().GetAllAreas(areas, site);
+        total += areas.size();
+    }
+    return total;
+}
+
+}  // namespace
+
+// A kind joins the summary with one entry here once its manager holds it.
 const std::vector<HeldKindStruct>& HeldKinds() {
-    static const std::vector<HeldKindStruct> kinds = {};
+    static const std::vector<HeldKindStruct> kinds = {
+        {"sites", &CountSites},
+        {"areas", &CountAreas},
+    };
     return kinds;
 }
 

@@ -29,6 +29,11 @@
 //   8. flags lock and custom-resource lock: leaves; nothing is taken under
 //      them (descendants are listed before they are taken).
 //
+// One nesting runs against this list and is allowed: an area changing its
+// element counts holds its record lock while it looks its parent up in the
+// index (child before parent, upward). So no code may take an area's record
+// lock while it holds the index lock; the index is always released first.
+//
 // No lock of the manager is held while an area's child operation runs, while
 // an area is filtered, or while a site or another plug-in is told anything,
 // with one exception kept for the order of effects: the create lock stays

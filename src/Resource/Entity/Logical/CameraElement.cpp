@@ -100,8 +100,7 @@ void CCameraElement::SetWakeupInfo(const WakeupStatus& status) {
         return true;
     });
     const int id = static_cast<int>(GetID());
-    INVENTORY_LOG_WEBSOCKET("camera id :%d, raw wakeup_status:%d, tag wakeup_status:%d", id, held,
-                            status.wakeup_state);
+    INVENTORY_LOG_WEBSOCKET("camera id :%d, raw wakeup_status:%d, tag wakeup_status:%d", id, held, status.wakeup_state);
     if (!changed) {
         return;
     }

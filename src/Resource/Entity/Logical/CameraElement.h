@@ -43,9 +43,14 @@ public:
     using State = CameraObserverStates::State;
 
     static constexpr ElementKindRules kRules{
-        CameraObserverStates::CAMERA_ONLINE, CameraObserverStates::CAMERA_OFFLINE, CameraObserverStates::NAME_CHANGED,
-        ElementKindRules::kNoState,          true,  ElementKindRules::Records::kOfKindType,
-        comm_method::RESOURCE_CAMERA,        false};
+        /*online_state*/ CameraObserverStates::CAMERA_ONLINE,
+        /*offline_state*/ CameraObserverStates::CAMERA_OFFLINE,
+        /*name_state*/ CameraObserverStates::NAME_CHANGED,
+        /*related_camera_state*/ ElementKindRules::kNoState,
+        /*rename_needs_alive*/ true,
+        /*records*/ ElementKindRules::Records::kOfKindType,
+        /*record_type*/ comm_method::RESOURCE_CAMERA,
+        /*online_counts_related_cameras*/ false};
     static constexpr auto kObserverMethod = &CCameraObserver::UpdateCameraState;
     // The ability SetBasicInfor reports when the ability list changed.
     static constexpr unsigned int kReportedAbility = 42;

@@ -106,7 +106,7 @@ struct CameraObserverStates {
         CAMERA_OFFLINE = 3,
         DEVICE_LOGIN_SUCCEEDED = 4,
         DEVICE_LOGIN_FAILED = 5,
-        NAME_CHANGED = 6,          // strName: the new name
+        NAME_CHANGED = 6,  // strName: the new name
         WAKEUP_STATUS_CHANGED = 7,
         PROTOCOL_TYPE_CHANGED = 8,
         FEC_PLACE_TYPE_OBTAINED = 12,

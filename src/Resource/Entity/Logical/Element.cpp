@@ -141,7 +141,9 @@ bool CElement::ModAbility(const std::vector<unsigned int>& abilities) {
     return changed;
 }
 
-Wren::Base::CScopedRefptr<CArea> CElement::GetArea() const { return CAreaManager::Instance().FindAreaByID(GetAreaID()); }
+Wren::Base::CScopedRefptr<CArea> CElement::GetArea() const {
+    return CAreaManager::Instance().FindAreaByID(GetAreaID());
+}
 
 std::string CElement::GetAreaName() const {
     const Wren::Base::CScopedRefptr<CArea> area = GetArea();
@@ -221,9 +223,8 @@ bool CElement::CheckMeetFilter(const std::shared_ptr<CFilterElementParam>& filte
             return false;
         }
     }
-    return param.vc_permission.empty() ||
-           std::any_of(param.vc_permission.begin(), param.vc_permission.end(),
-                       [this](unsigned int code) { return HasPermission(code); });
+    return param.vc_permission.empty() || std::any_of(param.vc_permission.begin(), param.vc_permission.end(),
+                                                      [this](unsigned int code) { return HasPermission(code); });
 }
 
 }  // namespace Inventory

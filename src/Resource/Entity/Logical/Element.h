@@ -48,9 +48,7 @@ enum ElementPermission : unsigned int {
     PERMISSION_STREAM_LAST = 799,
 };
 
-class CElement : public Keystone::CEntity,
-                 public CEncodeDeviceAttribute,
-                 private Wren::Base::CNonThreadSafe {
+class CElement : public Keystone::CEntity, public CEncodeDeviceAttribute, private Wren::Base::CNonThreadSafe {
 public:
     CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device);
     ~CElement() override;

@@ -28,6 +28,13 @@
 //
 // Observer::Param is a shared pointer to the kind's notice wrapper, whose
 // record has the fields `enumState` and `strName`.
+//
+// The kind's own setters are then one line each: SetNickName calls
+// RenameAndTell, SetOnlineStatus SetOnlineAndTell, SetRelatedCamera
+// SetRelatedCamerasAndTell; its other states use PostState / PostNotice and
+// SendRecord. Its records (ElementKindRules::records) are edited through
+// CElement's copy-on-write attribute record, so readers on other threads
+// stay safe.
 
 #include <cstdint>
 #include <memory>

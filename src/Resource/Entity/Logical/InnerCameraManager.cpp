@@ -152,8 +152,7 @@ void CInnerCameraManager::SetThermalImagerys(ID camera, const RuleInCameraList& 
     m_data->thermal_imagery[camera] = std::make_pair(Wren::Base::Clock::Now(), rules);
 }
 
-void CInnerCameraManager::SetVCARules(ID camera, const RuleInCameraList& rules, int ruleKind,
-                                      ResourceSubType subType) {
+void CInnerCameraManager::SetVCARules(ID camera, const RuleInCameraList& rules, int ruleKind, ResourceSubType subType) {
     details::InnerCameraLock lock(m_data->vca_mutex);
     VCAStructUpdate& entry = m_data->vca_rules[camera][subType][ruleKind];
     entry.rules = rules;

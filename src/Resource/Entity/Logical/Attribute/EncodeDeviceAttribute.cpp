@@ -117,11 +117,13 @@ std::uint16_t CEncodeDeviceAttribute::GetPort() const {
 }
 
 unsigned int CEncodeDeviceAttribute::GetStartAChanNo() const {
-    return AskDevice(static_cast<unsigned int>(INVALID_ID), [](const CDevice& device) { return device.GetStartAChanNo(); });
+    return AskDevice(static_cast<unsigned int>(INVALID_ID),
+                     [](const CDevice& device) { return device.GetStartAChanNo(); });
 }
 
 unsigned int CEncodeDeviceAttribute::GetStartDChanNo() const {
-    return AskDevice(static_cast<unsigned int>(INVALID_ID), [](const CDevice& device) { return device.GetStartDChanNo(); });
+    return AskDevice(static_cast<unsigned int>(INVALID_ID),
+                     [](const CDevice& device) { return device.GetStartDChanNo(); });
 }
 
 unsigned int CEncodeDeviceAttribute::GetTalkStartDChanNo() const {

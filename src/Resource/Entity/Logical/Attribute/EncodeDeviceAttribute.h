@@ -58,7 +58,8 @@ public:
     std::shared_ptr<CLoginParam> GetLoginParam() const;               // empty pointer
     std::string GetStreamSecretKey() const;                           // ""
     comm_method::ResourceType GetDeviceType() const;                  // 2001
-    EncDevice::EncodeDeviceClass GetEncodeDeviceClass(bool refresh = false) const;  // 0xFFFFFFFF
+    // 0xFFFFFFFF; the flag changes nothing.
+    EncDevice::EncodeDeviceClass GetEncodeDeviceClass(bool refresh = false) const;
     std::string GetSNBase() const;                                    // ""
     Device::AccessProtocol GetAccessProtocol() const;                 // 1
     std::string GetOvlinkProtocolVersion() const;                     // ""

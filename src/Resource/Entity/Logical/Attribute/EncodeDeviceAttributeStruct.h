@@ -16,10 +16,10 @@ namespace Inventory {
 // The stream key is held in the clear (the device hands it to the players of
 // other plug-ins); it is never logged, and the record wipes it when it goes.
 struct EncodeDeviceAttribute {
-    ID device_id = INVALID_ID;                // INVALID_ID: the element has no device
-    ID workstation_id = kHostWorkstationID;   // site of the element; 0 is the central site
-    std::int32_t device_class = -1;           // encode-device class
-    std::int32_t protocol_type_category = 0;  // the server's access-protocol category
+    ID device_id = INVALID_ID;                                           // INVALID_ID: the element has no device
+    ID workstation_id = kHostWorkstationID;                              // site of the element; 0 is the central site
+    std::int32_t device_class = -1;                                      // encode-device class
+    std::int32_t protocol_type_category = 0;                             // the server's access-protocol category
     std::int32_t device_category = comm_method::RESOURCE_ENCODE_DEVICE;  // a resource type code
     std::int32_t device_sub_category = 0;
     std::string ovlink_protocol_version;

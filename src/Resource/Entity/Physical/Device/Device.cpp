@@ -9,8 +9,8 @@ namespace Inventory {
 CDevice::CDevice(const EncodeDeviceStruct& description)
     : Keystone::CEntity(description.id), m_description(description) {
     if (description.site_id == kHostWorkstationID) {
-        CWorkStationManager::Instance().SetPermission(
-            static_cast<comm_method::ResourceType>(description.device_type), description.id, description.permission);
+        CWorkStationManager::Instance().SetPermission(static_cast<comm_method::ResourceType>(description.device_type),
+                                                      description.id, description.permission);
     }
     INVENTORY_LOG_INFO("device name:%s, access:%d", description.name.c_str(), description.access_protocol);
 }
