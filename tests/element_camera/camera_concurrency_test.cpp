@@ -62,5 +62,31 @@ TEST_F(CElementCameraTest, ConcurrentSettersAndGettersThreadSafe) {
     EXPECT_TRUE(TestSupport::FlushNotifyLoop());
 }
 
+// A camera released while the notification loop delivers its notices: the
+// delivery in progress finishes before any part of the camera goes, and the
+// notices still queued reach nothing.
+TEST_F(CElementCameraTest, ACameraReleasedDuringDeliveryThreadSafe) {
+    std::atomic<int> delivered{0};
+    class CCounter : public Inventory::CCameraObserver {
+    public:
+        explicit CCounter(std::atomic<int>& count) : m_count(count) {}
+        void UpdateCameraState(const Param&) override { m_count.fetch_add(1); }
+
+    private:
+        std::atomic<int>& m_count;
+    } counter(delivered);
+
+    constexpr int kRounds = 1000;
+    for (int round = 0; round < kRounds; ++round) {
+        CCameraElement::Ref camera(new CCameraElement(CameraRecord(static_cast<ID>(round))));
+        camera->AddObserver(&counter);
+        for (int change = 0; change < 5; ++change) {
+            camera->SetChannelConnectedStatus(change % 2 == 0);
+        }
+    }  // each camera goes with notices still queued or in delivery
+    EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+    EXPECT_LE(delivered.load(), kRounds * 7);
+}
+
 }  // namespace
 }  // namespace ElementCameraTest

@@ -59,6 +59,7 @@ public:
 
     explicit CTestKind(const Inventory::ElementAttributeStruct& attr)
         : Inventory::CElementKind<CTestKind, CTestKindObserver>(attr, Inventory::EncodeDeviceAttribute()) {}
+    ~CTestKind() override { this->RevokeNotices(); }
 
     TestKindNotice NewNotice(std::int32_t state) const {
         TestKindNotice notice;

@@ -45,7 +45,11 @@ std::string WakeupChangeText(std::int32_t status) {
 CCameraElement::CCameraElement(const CameraStruct& record)
     : CElementKind(record.element_attribute, record.device_attribute), m_camera(record.camera_attribute) {}
 
-CCameraElement::~CCameraElement() = default;
+CCameraElement::~CCameraElement() {
+    // A notice being delivered still reads this camera: wait for it, and
+    // revoke the queued ones, before anything of the camera goes.
+    RevokeNotices();
+}
 
 CameraObserverParam CCameraElement::NewNotice(std::int32_t state) const {
     CameraObserverParam notice;

@@ -23,6 +23,8 @@
 //       // A notice of this element with `state` and the fields every notice
 //       // of the kind carries (its id, ...).
 //       DoorObserverParam NewNotice(std::int32_t state) const;
+//       // First thing: no notice may reach a kind being destroyed.
+//       ~CDoorElement() override { RevokeNotices(); }
 //       ...
 //   };
 //
@@ -90,7 +92,11 @@ public:
 
 protected:
     CElementKind(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device) : CElement(attr, device) {}
-    ~CElementKind() override { this->RevokeNotices(); }
+    // The kind's own destructor must call RevokeNotices() first: a notice
+    // delivered on the notification loop reaches the kind's
+    // NotifyObserversEIT, so it has to finish (and later ones be revoked)
+    // before any part of the kind is destroyed.
+    ~CElementKind() override = default;
 
     // ---- The shared setters ---------------------------------------------------
 
