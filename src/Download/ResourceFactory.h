@@ -24,8 +24,10 @@ public:
 };
 
 // Applies a downloaded site list to the work-station manager: "Method" 0
-// creates the site, 1 modifies it, 2 deletes it. Always true; a null list
-// changes nothing.
+// creates the site, 1 modifies it, 2 deletes it. The address of a remote
+// site that is added or modified becomes the transport's downloaded route
+// to it (validated; configured routes win); a deleted site's downloaded
+// route is dropped. Always true; a null list changes nothing.
 class CStationFactory {
 public:
     static bool CreateStationFromRawData(const CmsStationList* list);

@@ -50,6 +50,10 @@ class CmsRemoteSiteResourceList {
 public:
     CmsRemoteSiteResourceList();
 
+    // Remote sites report their changes through their own downloads: this
+    // sends nothing, leaves `list` as it is and returns true.
+    static bool GetCmsRemoteSiteResourceList(CmsRemoteSiteResourceList& list);
+
     std::map<ID, std::vector<CmsArea>> area_list;
     Wren::Base::Error::ErrorCode error_code;
     std::map<ID, std::vector<TopAreaStruct>> top_area_list;
@@ -59,9 +63,19 @@ public:
 
 class CmsStationList {
 public:
+    static constexpr const char* kSitesPath = "/OPCAL/Hornbeam/Platform/V0/RSM/Sites";
+    static constexpr unsigned int kTimeoutMs = 60000;
+
     // The sites changed since `clientVersion` (-1: every site), from the
-    // central server.
+    // central server, in one request. False when the send fails, the answer
+    // is empty or the server reports an error (in error_code).
     static bool GetCmsStationList(CmsStationList& list, int clientVersion);
+
+    // Appends the sites of one answer body to `list` and reads its envelope
+    // into error_code. False, with nothing appended, for an error envelope
+    // (a body that is not JSON reads as one). Missing fields take defaults:
+    // integers -1 (a port of -1 wraps to 65535), texts empty, Method 0.
+    static bool ParseRawStationData(CmsStationList& list, const std::string& raw);
 
     std::vector<CmsStation> station_list;
     Wren::Base::Error::ErrorCode error_code;

@@ -61,6 +61,7 @@ void RegisterStandInEndpoints(CRouter& router) {
 void RegisterDefaultEndpoints(CRouter& router) {
     RegisterStandInEndpoints(router);
     RegisterAreaEndpoints(router);
+    RegisterSiteEndpoints(router);
 }
 
 }  // namespace CentralSim
