@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ struct FailureCase {
     int reportedSub;
     int loggedSub;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class AreaObjectFailureTest : public AreaObjectTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,11 @@ struct SimpleCase {
     Codes abilities;
     bool passes;
 };
+
+void PrintTo(const SimpleCase& c, std::ostream* os) {
+    *os << "required " << ::testing::PrintToString(c.required) << " op " << c.op << " held "
+        << ::testing::PrintToString(c.abilities);
+}
 
 class CSimpleAbilityFilterTest : public ::testing::TestWithParam<SimpleCase> {};
 
@@ -52,6 +58,9 @@ struct DecodeCase {
     std::vector<std::string> groups;
     std::int32_t op;  // starting from 9, to see whether it is touched
 };
+
+// Printed through the C string, so gtest escapes it on one line.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.expression.c_str()); }
 
 class CDecodeCustomAbilityFilterTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -202,6 +211,10 @@ struct PermissionCase {
     unsigned int code;
     bool has;
 };
+
+void PrintTo(const PermissionCase& c, std::ostream* os) {
+    *os << "held " << ::testing::PrintToString(c.held) << " code " << c.code;
+}
 
 class CHasPermissionTest : public CElementCameraTest, public ::testing::WithParamInterface<PermissionCase> {};
 

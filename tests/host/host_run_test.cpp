@@ -42,7 +42,7 @@ TEST_F(HostRunTest, RunsTheLifecycleToASummaryAndExitsZero) {
 }
 
 TEST_F(HostRunTest, WithoutAServerItRunsAnEmbeddedOneAndRemovesItsPasswordFile) {
-    const HostRunStruct run = Run({"--area-depth", "2", "--area-fan-out", "2"});
+    const HostRunStruct run = Run({"--sites", "0", "--area-depth", "2", "--area-fan-out", "2"});
 
     ASSERT_EQ(run.exitCode, 0) << run.Transcript();
     EXPECT_TRUE(InOrder(run.out, {"embedded central-sim at http://127.0.0.1:", "serving 3 areas", "Init: ok",

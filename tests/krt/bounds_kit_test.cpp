@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ struct SprintfCase {
     std::string expectedText;
     int expectedResult;
 };
+
+// Long arguments by their length only; short ones through the C string, so
+// gtest escapes them on one line.
+void PrintTo(const SprintfCase& c, std::ostream* os) {
+    constexpr size_t kShown = 16;
+    *os << "destMax " << c.destMax << ", argument ";
+    if (c.argument.size() <= kShown) {
+        *os << ::testing::PrintToString(c.argument.c_str());
+    } else {
+        *os << "of " << c.argument.size() << " chars";
+    }
+}
 
 class SprintfBounds : public ::testing::TestWithParam<SprintfCase> {};
 
@@ -73,6 +86,8 @@ struct MemsetCase {
     int expectedResult;
     size_t expectedFilled;
 };
+
+void PrintTo(const MemsetCase& c, std::ostream* os) { *os << "destMax " << c.destMax << ", count " << c.count; }
 
 class MemsetBounds : public ::testing::TestWithParam<MemsetCase> {};
 

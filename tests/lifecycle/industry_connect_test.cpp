@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -211,6 +212,8 @@ struct FallbackCase {
     const char* exePath;
     const char* expected;
 };
+
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.exePath); }
 
 class COwnPublishAPIPathTest : public ::testing::TestWithParam<FallbackCase> {};
 

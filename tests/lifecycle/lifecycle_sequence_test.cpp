@@ -2,6 +2,7 @@
 // through the call journal of the platform layers and the progress log.
 
 #include <climits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -131,6 +132,8 @@ struct LanguageCase {
     const char* stored;
     bool switched;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.stored); }
 
 class CLanguageSwitchTest : public CLifecycleTest, public ::testing::WithParamInterface<LanguageCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace Encrypt = Wren::Base::Encrypt;
 struct VectorCase {
     std::string plain, encoded;
 };
+
+// Printed through the C string, so gtest escapes it on one line (a std::string
+// may get a second "As Text" line).
+void PrintTo(const VectorCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.plain.c_str()); }
 
 class Base64Vectors : public ::testing::TestWithParam<VectorCase> {};
 

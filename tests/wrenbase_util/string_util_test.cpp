@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ struct SplitCase {
     char separator;
     std::vector<unsigned int> expected;
 };
+
+// Printed through the C string, so gtest escapes it on one line (a std::string
+// may get a second "As Text" line).
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    const char separator[] = {c.separator, '\0'};
+    *os << ::testing::PrintToString(c.text.c_str()) << " split at " << ::testing::PrintToString(separator);
+}
 
 class String2Array : public ::testing::TestWithParam<SplitCase> {};
 
@@ -45,6 +53,8 @@ struct NumberCase {
     std::string text;
     unsigned int expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text.c_str()); }
 
 class String2T : public ::testing::TestWithParam<NumberCase> {};
 
@@ -100,6 +110,11 @@ TEST(StrFmt, FormatsToExactLength) {
 struct ReplaceCase {
     std::string text, from, to, expected;
 };
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text.c_str()) << " with " << ::testing::PrintToString(c.from.c_str()) << " as "
+        << ::testing::PrintToString(c.to.c_str());
+}
 
 class StringReplace : public ::testing::TestWithParam<ReplaceCase> {};
 

@@ -164,10 +164,10 @@ void PrintOption(std::ostream& out, const HostOptionStruct& option) {
 CentralSim::GeneratorOptionsStruct HostOptionsStruct::DefaultGenerator() {
     CentralSim::GeneratorOptionsStruct generator;
     generator.seed = 1;
-    generator.remoteSites = 0;
+    generator.remoteSites = 2;
     generator.rootAreas = 1;
-    generator.areaDepth = 3;
-    generator.areaFanOut = 4;
+    generator.areaDepth = 4;
+    generator.areaFanOut = 10;
     generator.camerasPerArea = 5;
     return generator;
 }
