@@ -34,9 +34,10 @@
 // The kind's own setters are then one line each: SetNickName calls
 // RenameAndTell, SetOnlineStatus SetOnlineAndTell, SetRelatedCamera
 // SetRelatedCamerasAndTell; its other states use PostState / PostNotice and
-// SendRecord. Its records (ElementKindRules::records) are edited through
-// CElement's copy-on-write attribute record, so readers on other threads
-// stay safe.
+// SendRecord. Its modify takes the record's cameras with RelatedCamerasOf and
+// ends with TakeRecordParts. Its records (ElementKindRules::records) are
+// edited through CElement's copy-on-write attribute record, so readers on
+// other threads stay safe.
 
 #include <cstdint>
 #include <memory>
@@ -170,6 +171,28 @@ protected:
         for (const ID camera : cameras) {
             INVENTORY_LOG_INFO("vcCameras camera id:%d", static_cast<int>(camera));
         }
+    }
+
+    // ---- Taking a later record ---------------------------------------------------
+
+    // The related cameras a downloaded record lists (its 1001 entry); empty
+    // when it lists none.
+    static std::vector<ID> RelatedCamerasOf(const ElementAttributeStruct& attr) {
+        const auto found = attr.related_elements.find(comm_method::RESOURCE_CAMERA);
+        return found == attr.related_elements.end() ? std::vector<ID>() : found->second;
+    }
+
+    // The last steps of every kind's modify, once its setters have judged the
+    // record against the data still held: the ability list, the device key,
+    // the kind's own record (replaceKindRecord()) and the element record,
+    // each replaced in this order.
+    template <typename ReplaceKindRecord>
+    void TakeRecordParts(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device,
+                         ReplaceKindRecord&& replaceKindRecord) {
+        ModAbility(attr.ability);
+        ReplaceEncodeDeviceAttribute(device);
+        replaceKindRecord();
+        ReplaceElementAttribute(attr);
     }
 
     // ---- Notices and records -----------------------------------------------------
