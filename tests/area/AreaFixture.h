@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EventJournal.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,33 +60,15 @@ struct Event {
     std::int32_t record_type = 0;  // the registry the record came through
 };
 
-class CJournal {
+class CJournal : public InventoryTest::CEventJournal<Event> {
 public:
-    void Add(Event event) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.push_back(std::move(event));
-    }
-    std::vector<Event> Events() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
-    }
     std::vector<Record> Records() const {
-        std::vector<Record> records;
-        for (const Event& event : Events()) {
-            if (event.is_record) {
-                records.push_back(event.record);
-            }
-        }
-        return records;
+        return Select([](const Event& event) { return event.is_record; },
+                      [](const Event& event) { return event.record; });
     }
     std::vector<Notice> Notices() const {
-        std::vector<Notice> notices;
-        for (const Event& event : Events()) {
-            if (!event.is_record) {
-                notices.push_back(event.notice);
-            }
-        }
-        return notices;
+        return Select([](const Event& event) { return !event.is_record; },
+                      [](const Event& event) { return event.notice; });
     }
     // One line per event: "notice <area> <state> <child>" or
     // "record <id> <enum_state> <child_id> <child_type>".
@@ -102,14 +86,6 @@ public:
         }
         return lines;
     }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.clear();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Event> m_events;
 };
 
 class CAreaRecorder : public Inventory::CAreaObserver {

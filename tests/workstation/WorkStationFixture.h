@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EventJournal.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,16 +38,8 @@ struct Event {
     ManagerNotice managerNotice;
 };
 
-class CJournal {
+class CJournal : public InventoryTest::CEventJournal<Event> {
 public:
-    void Add(Event event) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.push_back(std::move(event));
-    }
-    std::vector<Event> Events() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
-    }
     std::vector<std::string> Kinds() const {
         std::vector<std::string> kinds;
         for (const Event& event : Events()) {
@@ -54,40 +48,17 @@ public:
         return kinds;
     }
     std::vector<Param> Records() const {
-        std::vector<Param> records;
-        for (const Event& event : Events()) {
-            if (event.kind == "record") {
-                records.push_back(event.record);
-            }
-        }
-        return records;
+        return Select([](const Event& event) { return event.kind == "record"; },
+                      [](const Event& event) { return event.record; });
     }
     std::vector<SiteNotice> SiteNotices() const {
-        std::vector<SiteNotice> notices;
-        for (const Event& event : Events()) {
-            if (event.kind == "site notice") {
-                notices.push_back(event.siteNotice);
-            }
-        }
-        return notices;
+        return Select([](const Event& event) { return event.kind == "site notice"; },
+                      [](const Event& event) { return event.siteNotice; });
     }
     std::vector<ManagerNotice> ManagerNotices() const {
-        std::vector<ManagerNotice> notices;
-        for (const Event& event : Events()) {
-            if (event.kind == "manager notice") {
-                notices.push_back(event.managerNotice);
-            }
-        }
-        return notices;
+        return Select([](const Event& event) { return event.kind == "manager notice"; },
+                      [](const Event& event) { return event.managerNotice; });
     }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.clear();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Event> m_events;
 };
 
 class CRecordObserver : public ResourceData::IResourceObserver {
