@@ -125,17 +125,23 @@ protected:
         return true;
     }
 
-    // SetOnlineStatus: false and nothing sent when the flag is unchanged; else
-    // stores it, notices the online or offline state, sends the online record.
-    bool SetOnlineAndTell(bool online) {
-        const bool changed = EditElementAttribute([online](ElementAttributeStruct& attr) {
+    // Stores the online flag; false when it already had that value. Kinds
+    // whose online change does more than the shared setter (area counts)
+    // build on this.
+    bool StoreOnlineFlag(bool online) {
+        return EditElementAttribute([online](ElementAttributeStruct& attr) {
             if (attr.b_online == online) {
                 return false;
             }
             attr.b_online = online;
             return true;
         });
-        if (!changed) {
+    }
+
+    // SetOnlineStatus: false and nothing sent when the flag is unchanged; else
+    // stores it, notices the online or offline state, sends the online record.
+    bool SetOnlineAndTell(bool online) {
+        if (!StoreOnlineFlag(online)) {
             return false;
         }
         PostState(online ? Kind::kRules.online_state : Kind::kRules.offline_state);

@@ -43,14 +43,7 @@ details::ElementCountChanges CThirdPartyElement::OnlineCountChange(bool online) 
 }
 
 void CThirdPartyElement::SetOnlineStatus(bool online) {
-    const bool changed = EditElementAttribute([online](ElementAttributeStruct& attr) {
-        if (attr.b_online == online) {
-            return false;
-        }
-        attr.b_online = online;
-        return true;
-    });
-    if (!changed) {
+    if (!StoreOnlineFlag(online)) {
         return;
     }
     const Wren::Base::CScopedRefptr<CArea> area = GetArea();
