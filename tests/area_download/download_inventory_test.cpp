@@ -47,18 +47,23 @@ TEST(DownloadInventoryTest, TypesChangedWhileTheyAreReadThread) {
     const std::vector<comm_method::ResourceType> a{comm_method::RESOURCE_AREA};
     const std::vector<comm_method::ResourceType> b{comm_method::RESOURCE_CAMERA, comm_method::RESOURCE_DOOR};
     std::atomic<bool> stop{false};
+    std::atomic<bool> reading{false};
     std::thread writer([&] {
+        while (!reading.load()) {
+            std::this_thread::yield();  // overlap the writes with the reads
+        }
         for (int i = 0; i < 2000; ++i) {
             manager.SetDownloadResourceTypes(i % 2 == 0 ? a : b);
         }
         stop = true;
     });
     int reads = 0;
-    while (!stop.load()) {
+    do {
         const auto types = manager.GetDownloadResourceTypes();
         EXPECT_TRUE(types == a || types == b || types.empty());
         ++reads;
-    }
+        reading = true;
+    } while (!stop.load());
     writer.join();
     EXPECT_GT(reads, 0);
     manager.SetDownloadResourceTypes({});
