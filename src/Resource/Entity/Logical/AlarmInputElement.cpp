@@ -16,13 +16,6 @@ CAlarmInputElement::~CAlarmInputElement() {
     RevokeNotices();
 }
 
-AlarmInputObserverParam CAlarmInputElement::NewNotice(std::int32_t state) const {
-    AlarmInputObserverParam notice;
-    notice.id = GetID();
-    notice.enumState = static_cast<State>(state);
-    return notice;
-}
-
 bool CAlarmInputElement::SetNickName(const std::string& name) { return RenameAndTell(name); }
 
 bool CAlarmInputElement::SetOnlineStatus(bool online) { return SetOnlineAndTell(online); }

@@ -61,8 +61,6 @@ public:
     // unnoticed.
     void Modify(const AlarmInputStruct& record);
 
-    AlarmInputObserverParam NewNotice(std::int32_t state) const;
-
     // ---- Arming ----------------------------------------------------------------------
     // A change of the armed flag notices ARMED or DISARMED; the arm status is
     // stored in every case.

@@ -45,13 +45,6 @@ CDoorElement::~CDoorElement() {
     RevokeNotices();
 }
 
-DoorObserverParam CDoorElement::NewNotice(std::int32_t state) const {
-    DoorObserverParam notice;
-    notice.id = GetID();
-    notice.enumState = static_cast<State>(state);
-    return notice;
-}
-
 bool CDoorElement::SetNickName(const std::string& name) { return RenameAndTell(name); }
 
 bool CDoorElement::SetOnlineStatus(bool online) { return SetOnlineAndTell(online); }

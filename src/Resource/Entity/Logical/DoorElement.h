@@ -68,8 +68,6 @@ public:
     // element part.
     void SetBasicInfor(const DoorStruct& record);
 
-    DoorObserverParam NewNotice(std::int32_t state) const;
-
     // ---- Door state: a real change notices DOOR_STATUS_CHANGED ---------------------
     void SetMagnetState(bool state);
     bool IsMagnetState() const;

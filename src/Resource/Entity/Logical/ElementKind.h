@@ -20,9 +20,9 @@
 //                                                /*related cameras*/ 3, ...};
 //       // The observers' notification operation.
 //       static constexpr auto kObserverMethod = &CDoorObserver::UpdateDoorState;
-//       // A notice of this element with `state` and the fields every notice
-//       // of the kind carries (its id, ...).
-//       DoorObserverParam NewNotice(std::int32_t state) const;
+//       // Only when its notices carry more than the id (the camera adds
+//       // its site): the base's NewNotice fills id and state.
+//       CameraObserverParam NewNotice(std::int32_t state) const;
 //       // First thing: no notice may reach a kind being destroyed.
 //       ~CDoorElement() override { RevokeNotices(); }
 //       ...
@@ -90,6 +90,15 @@ public:
 
     // Runs on the notification loop: calls every registered observer.
     void NotifyObserversEIT(const ObserverParam& param) { this->Notify(Kind::kObserverMethod, param); }
+
+    // A notice of this element with `state`. A kind whose notices carry more
+    // than the element's id declares its own NewNotice, which hides this one.
+    NoticeRecord NewNotice(std::int32_t state) const {
+        NoticeRecord notice;
+        notice.id = GetID();
+        notice.enumState = static_cast<decltype(notice.enumState)>(state);
+        return notice;
+    }
 
 protected:
     CElementKind(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device) : CElement(attr, device) {}

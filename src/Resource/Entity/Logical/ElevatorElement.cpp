@@ -67,13 +67,6 @@ CElevatorElement::~CElevatorElement() {
     }
 }
 
-ElevatorObserverParam CElevatorElement::NewNotice(std::int32_t state) const {
-    ElevatorObserverParam notice;
-    notice.id = GetID();
-    notice.enumState = static_cast<State>(state);
-    return notice;
-}
-
 void CElevatorElement::SetBasicInfor(const ElevatorElementStruct& record) {
     const ElementAttributeStruct& attr = record.element_attribute;
     SetNickName(attr.name);

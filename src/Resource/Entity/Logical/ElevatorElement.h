@@ -59,7 +59,6 @@ public:
     // setters, then abilities, device key, the elevator lists (with the floor
     // records) and the element part replaced.
     void SetBasicInfor(const ElevatorElementStruct& record);
-    ElevatorObserverParam NewNotice(std::int32_t state) const;
 
     std::string GetElevatorElementName() const { return GetName(); }
     ID GetElevatorElementID() const { return GetID(); }

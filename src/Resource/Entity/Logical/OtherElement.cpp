@@ -14,13 +14,6 @@ COtherElement::~COtherElement() {
     RevokeNotices();
 }
 
-OtherElementObserverParam COtherElement::NewNotice(std::int32_t state) const {
-    OtherElementObserverParam notice;
-    notice.id = GetID();
-    notice.enumState = static_cast<State>(state);
-    return notice;
-}
-
 bool COtherElement::SetNickName(const std::string& name) { return RenameAndTell(name); }
 
 bool COtherElement::SetOnlineStatus(bool online) { return SetOnlineAndTell(online); }

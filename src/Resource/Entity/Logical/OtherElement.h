@@ -60,8 +60,6 @@ public:
     // still held), then abilities, device key, own part and element part.
     void SetBasicInfor(const OtherElementStruct& record);
 
-    OtherElementObserverParam NewNotice(std::int32_t state) const;
-
     OtherElementAttributeStruct GetOtherElementAttribute() const { return *m_other.Get(); }
 
 private:

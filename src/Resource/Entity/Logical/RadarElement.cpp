@@ -12,13 +12,6 @@ CRadarElement::CRadarElement(const RadarStruct& record)
 
 CRadarElement::~CRadarElement() { RevokeNotices(); }
 
-RadarObserverParam CRadarElement::NewNotice(std::int32_t state) const {
-    RadarObserverParam notice;
-    notice.id = GetID();
-    notice.enumState = static_cast<State>(state);
-    return notice;
-}
-
 void CRadarElement::SetBasicInfor(const RadarStruct& record) {
     const ElementAttributeStruct& attr = record.element_attribute;
     SetNickName(attr.name);

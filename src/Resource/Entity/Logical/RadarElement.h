@@ -55,7 +55,6 @@ public:
     // setters, then abilities, device key, the radar part (its guard status
     // without a notice) and the element part replaced.
     void SetBasicInfor(const RadarStruct& record);
-    RadarObserverParam NewNotice(std::int32_t state) const;
 
     std::string GetRadarElementName() const { return GetName(); }
     ID GetRadarElementID() const { return GetID(); }

@@ -28,13 +28,6 @@ CThirdPartyElement::CThirdPartyElement(const ThirdPartyElementStruct& record)
 
 CThirdPartyElement::~CThirdPartyElement() { RevokeNotices(); }
 
-ThirdPartyElementObserverParam CThirdPartyElement::NewNotice(std::int32_t state) const {
-    ThirdPartyElementObserverParam notice;
-    notice.id = GetID();
-    notice.enumState = static_cast<State>(state);
-    return notice;
-}
-
 details::ElementCountChanges CThirdPartyElement::OnlineCountChange(bool online) {
     ElementCount change;
     change.online_num = online ? 1 : -1;

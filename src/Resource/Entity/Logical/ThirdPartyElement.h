@@ -53,7 +53,6 @@ public:
     // Name and online state through their setters, then abilities, the
     // external-platform part and the element part replaced. Always true.
     bool SetBasicInfor(const ThirdPartyElementStruct& record);
-    ThirdPartyElementObserverParam NewNotice(std::int32_t state) const;
 
     std::string GetThirdPartyElementName() const { return GetName(); }
     ID GetThirdPartyElementID() const { return GetID(); }
