@@ -20,9 +20,7 @@ std::size_t CountSites() {
 std::size_t CountAreas() {
     std::size_t total = 0;
     for (Inventory::ID site : ModelSites()) {
-        std::vector<Inventory::CAreaManager::AreaRef> areas;
-        Inventory::CAreaManager::Instance().GetAllAreas(areas, site);
-        total += areas.size();
+        total += Inventory::CAreaManager::Instance().GetAreaTotalNum(site);
     }
     return total;
 }

@@ -18,9 +18,8 @@ void WriteAreaTrees(std::ostream& out) {
     for (Inventory::ID site : ModelSites()) {
         std::vector<Inventory::CAreaManager::AreaRef> roots;
         Inventory::CAreaManager::Instance().GetAllNoParentsAreas(roots, site);
-        std::vector<Inventory::CAreaManager::AreaRef> all;
-        Inventory::CAreaManager::Instance().GetAllAreas(all, site);
-        out << "  site " << site << ": " << all.size() << " areas, " << roots.size() << " root(s)\n";
+        out << "  site " << site << ": " << Inventory::CAreaManager::Instance().GetAreaTotalNum(site) << " areas, "
+            << roots.size() << " root(s)\n";
         for (const auto& root : roots) {
             std::vector<Inventory::CAreaManager::AreaRef> children;
             root->GetAllChildAreas(children, false);
