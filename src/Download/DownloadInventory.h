@@ -40,10 +40,15 @@
 #include "Keystone/DownloadResource.h"
 #include "Resource/Entity/IBasePublicDef/DownloadRequest.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "WrenBase/Error.h"
+#include "WrenBase/ScopedRefptr.h"
 #include "WrenBase/SingleBaseThread.h"
 #include "WrenBase/Singleton.h"
 
 namespace Inventory {
+
+class CArea;
+class CGetAreaParam;
 
 struct CDownloadInventoryData {
     // The area an incremental download announces when it ends.
@@ -115,6 +120,28 @@ public:
     // logged; GetAsynInitDownloadResult tells how the initial download went).
     bool IsResourceInitDownloadSuccess() const;
     bool IsResourceAllDownloadMode() const;
+
+    // ---- Area queries (DownloadAreaQueries.cpp) ---------------------------------
+    // Synchronous, on the caller's thread; the server is asked only when the
+    // held model cannot answer.
+
+    // The areas `param` selects (CSearchElementByParam::SynSearchAreasList).
+    // True exactly when the search's sub error is 0, also with no area found;
+    // `error` gets the search's error code. A null `param` is refused: false
+    // with (2, 20, 2), `areas` untouched.
+    bool SynSearchAreasList(std::vector<Wren::Base::CScopedRefptr<CArea>>& areas, Wren::Base::Error::ErrorCode& error,
+                            const std::shared_ptr<CGetAreaParam>& param);
+
+    // One area. A held area of the central site (siteId 0) is answered from
+    // memory as a detached copy, which the area manager does not hold and
+    // which shares nothing with the held area, carrying every defined custom
+    // field (its own first, then the other definitions by id). Otherwise the
+    // site is asked. False, with the cause in `error`, when the request fails
+    // or the answer holds no such area (never a made-up area); `area` is then
+    // null after a miss in memory, else as it was.
+    bool SynGetAreaByID(Wren::Base::CScopedRefptr<CArea>& area, Wren::Base::Error::ErrorCode& error, int areaId,
+                        unsigned int siteId);
+    // ---- End of area queries -------------------------------------------------------
 
 private:
     friend class Wren::Base::CSingleton<CDownloadInventory>;

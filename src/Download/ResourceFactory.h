@@ -4,6 +4,7 @@
 // change operation ("Method": 0 add, 1 modify, 2 delete; other values are
 // ignored).
 
+#include "Download/SiteFactory.h"  // the site factories, for callers of this header
 #include "Download/WebServiceComm/CmsAreaList.h"
 #include "Download/WebServiceComm/CmsLogicalSession.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
@@ -21,16 +22,6 @@ public:
     // more (a change download); a full download (-1) creates them quietly.
     // Always true; a null list changes nothing.
     static bool CreateAreasFromRawData(const CmsAreaList* list, ID site, int clientVersion);
-};
-
-// Applies a downloaded site list to the work-station manager: "Method" 0
-// creates the site, 1 modifies it, 2 deletes it. The address of a remote
-// site that is added or modified becomes the transport's downloaded route
-// to it (validated; configured routes win); a deleted site's downloaded
-// route is dropped. Always true; a null list changes nothing.
-class CStationFactory {
-public:
-    static bool CreateStationFromRawData(const CmsStationList* list);
 };
 
 }  // namespace Inventory

@@ -6,6 +6,7 @@
 #include <boost/thread/locks.hpp>
 
 #include "Keystone/DestroyEntityTask.h"
+#include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Physical/Device/DeviceIPManager.h"
 
 namespace Inventory {
@@ -41,6 +42,23 @@ void CDeviceManager::SetDeviceDownload(comm_method::ResourceType type) {
     m_downloadedTypes[type] = true;
 }
 
+bool CDeviceManager::SetElementInDeviceDownloadSucc(comm_method::ResourceType type, ID site, ID device) {
+    const Wren::Base::CScopedRefptr<CDevice> held = FindDeviceBySiteIDAndDevice(site, device);
+    if (!held) {
+        return false;
+    }
+    held->SetElementDownloadSucc(type);
+    return true;
+}
+
+bool CDeviceManager::IsElementInDeviceDownload(comm_method::ResourceType type, ID site, ID device) const {
+    if (CAreaManager::Instance().GetSiteResourceIsDown(site, INVALID_ID, type, true)) {
+        return true;
+    }
+    const Wren::Base::CScopedRefptr<CDevice> held = FindDeviceBySiteIDAndDevice(site, device);
+    return held && held->IsElementDownload(type);
+}
+
 void CDeviceManager::DeleteDeviceBySiteID(ID site) {
     std::map<ID, Wren::Base::CScopedRefptr<CDevice>> released;
     {
@@ -66,6 +84,29 @@ Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceBySiteIDAndDevice(I
     }
     const auto found = siteDevices->second.find(device);
     return found == siteDevices->second.end() ? nullptr : found->second;
+}
+
+Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByID(ID device) const {
+    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    for (const auto& site : m_devices) {
+        const auto found = site.second.find(device);
+        if (found != site.second.end()) {
+            return found->second;
+        }
+    }
+    return nullptr;
+}
+
+Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByUserID(std::int64_t userId) const {
+    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    for (const auto& site : m_devices) {
+        for (const auto& device : site.second) {
+            if (device.second->GetUserID() == userId) {
+                return device.second;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void CDeviceManager::CreateDevice(const EncodeDeviceStruct& description) {

@@ -14,6 +14,10 @@ void CServerManager::UninitManager() {
         boost::unique_lock<boost::shared_mutex> lock(m_storageMutex);
         released.swap(m_storageServers);
     }
+    {
+        boost::unique_lock<boost::shared_mutex> lock(m_exceptionMutex);
+        m_exceptionLogoutServers.clear();
+    }
     for (auto& server : released) {
         Keystone::PostDestroyEntity(std::move(server.second));
     }
@@ -44,6 +48,45 @@ Wren::Base::CScopedRefptr<CStorageServer> CServerManager::FindStorageServerByID(
     boost::shared_lock<boost::shared_mutex> lock(m_storageMutex);
     const auto found = m_storageServers.find(std::make_pair(site, server));
     return found == m_storageServers.end() ? nullptr : found->second;
+}
+
+Wren::Base::CScopedRefptr<CStorageServer> CServerManager::CreateStorageServer(const StorageServerStruct& description) {
+    const auto key = std::make_pair(description.workstation_id, description.id);
+    boost::unique_lock<boost::shared_mutex> lock(m_storageMutex);
+    auto& slot = m_storageServers[key];
+    if (!slot) {
+        slot = Wren::Base::CScopedRefptr<CStorageServer>(new CStorageServer(description));
+    }
+    return slot;
+}
+
+Wren::Base::CScopedRefptr<CStorageServer> CServerManager::FindStorageServerByUserID(std::int64_t userId,
+                                                                                  ID site) const {
+    boost::shared_lock<boost::shared_mutex> lock(m_storageMutex);
+    for (const auto& entry : m_storageServers) {
+        if (entry.first.first == site && entry.second->GetUserID() == userId) {
+            return entry.second;
+        }
+    }
+    return nullptr;
+}
+
+void CServerManager::AddExceptionLogoutServer(const Wren::Base::CScopedRefptr<CStorageServer>& server) {
+    if (!server) {
+        return;
+    }
+    boost::unique_lock<boost::shared_mutex> lock(m_exceptionMutex);
+    for (const auto& listed : m_exceptionLogoutServers) {
+        if (listed->GetID() == server->GetID()) {
+            return;
+        }
+    }
+    m_exceptionLogoutServers.push_back(server);
+}
+
+void CServerManager::GetAllExceptionLogoutServer(std::vector<Wren::Base::CScopedRefptr<CStorageServer>>& out) const {
+    boost::shared_lock<boost::shared_mutex> lock(m_exceptionMutex);
+    out = m_exceptionLogoutServers;
 }
 
 }  // namespace Inventory

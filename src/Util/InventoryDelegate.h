@@ -7,8 +7,16 @@
 #include <string>
 
 #include "Keystone/IInventory.h"
+#include "Resource/Entity/IBasePublicDef/LoginParam.h"
 
 namespace Inventory {
+
+namespace details {
+// The login parameters of an IP-mode login JSON text ("/LoginParam/..."):
+// mode and port -1 (the port so 65535), texts empty, TLS off and no LAN
+// entries when missing; a LAN entry without "Port" gets 0xFFFFFFFF.
+LoginParam ParseIPModeLoginParam(const std::string& json);
+}  // namespace details
 
 class CInventoryDelegate : public Keystone::IInventory {
 public:

@@ -14,14 +14,11 @@
 #include "Download/WebServiceComm/CmsAreaList.h"
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "Keystone/DownloadManager.h"
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
-#include "Keystone/NetCommManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "central_sim/Generator.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
+#include "support/CentralSimSession.h"
 
 namespace AreaDownloadTest {
 namespace {
@@ -32,8 +29,6 @@ using Inventory::CAreaManager;
 using Inventory::INVALID_ID;
 using Wren::Base::Error::ErrorCode;
 
-constexpr const char* kUser = "operator";
-constexpr const char* kPassword = "area-e2e-pw";
 
 // Plans the area objects the download plans plan: the initial download asks
 // for site 0's whole tree, a change synchronisation for the changes of every
@@ -62,42 +57,18 @@ public:
 class AreaDownloadE2eTest : public ::testing::Test {
 protected:
     void StartServer(int fanOut, int depth = 3, int remoteSites = 0) {
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{kUser, kPassword, 7, {"10"}}};
-        options.generator.rootAreas = 1;
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.areaDepth = depth;
         options.generator.areaFanOut = fanOut;
         options.generator.remoteSites = remoteSites;
-        options.generator.camerasPerArea = 0;
-        options.generator.doorsPerArea = 0;
-        options.generator.alarmInputsPerArea = 0;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-
-        std::string sites;
-        for (const CentralSim::SiteAddressStruct& site : server->Sites()) {
-            if (site.siteId != 0) {
-                sites += std::string(sites.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
-                         R"(,"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(site.port) + "}";
-            }
-        }
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser +
-                                   R"(","Password":")" + kPassword + R"(","Sites":[)" + sites + "]}";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        options.generator.areaCustomFields = CentralSim::GeneratorOptionsStruct().areaCustomFields;
+        ASSERT_TRUE(session.Start(options)) << session.LastError();
+        server = &session.Server();
     }
 
     void TearDown() override {
         manager.UninitManager();
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
+        session.Stop();
     }
 
     CentralSim::CInventoryModel& Model() { return *server->Model(0); }
@@ -152,7 +123,8 @@ protected:
     }
 
     CleanAreaTree tree;
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
     CAreaDownloadManager manager;
 };
 

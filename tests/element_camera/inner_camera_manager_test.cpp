@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedAnswer{"ErrorAnswer", true, Wren::Base::Error::ErrorCode(1, 7, 41)}),
     [](const ::testing::TestParamInfo<FailedAnswer>& info) { return std::string(info.param.name); });
 
-TEST_F(CInnerCameraManagerTest, TheWebServiceRequestsAreNotAvailableYet) {
+TEST_F(CInnerCameraManagerTest, WithoutAServerTheRealRequestsFailAndCacheNothing) {
     EXPECT_FALSE(Cache().SynDownloadThermalImageryEIT(0, 5));
-    EXPECT_EQ(Wren::Base::Error::GetLastError().GetCasadingErrorInfo(), "not available");
+    EXPECT_NE(Wren::Base::Error::GetLastError().GetSubError(), 0);
     RuleInCameraList out;
     EXPECT_FALSE(Cache().GetThermalImagerys(5, out));
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KindsFixture.h"
@@ -75,29 +76,28 @@ TEST_F(CThirdPartyTest, OnlineChangesMoveOnlyTheOnlineCount) {
     EXPECT_EQ(down.at(comm_method::RESOURCE_THIRD_PARTY_ELEMENT).total_num, 0);
 }
 
-// Areas with and without stored counts: the change reaches the first, in
-// incremental mode, and the second is left alone.
-struct CountingArea {
-    void SetElementCount(const ElementCountChanges& changes, bool incremental) {
-        ++calls;
-        last = changes;
-        wasIncremental = incremental;
-    }
-    int calls = 0;
-    ElementCountChanges last;
-    bool wasIncremental = false;
-};
-struct AreaWithoutCounts {};
+TEST_F(CThirdPartyTest, OnlineChangesMoveTheHostAreasStoredCount) {
+    Inventory::AreaStruct host;
+    host.workstation_id = 0;
+    host.id = 9;
+    host.name = "gates";
+    const auto area = Inventory::CAreaManager::Instance().CreateArea(host, false);
+    ASSERT_TRUE(area);
+    area->SetElementCount({{comm_method::RESOURCE_THIRD_PARTY_ELEMENT, Inventory::ElementCount{0, 2}}}, false);
+    ThirdPartyElementStruct record = ThirdPartyRecord("gate");
+    record.element_attribute.area_id = 9;
+    const Wren::Base::CScopedRefptr<CThirdPartyElement> element(new CThirdPartyElement(record));
 
-TEST_F(CThirdPartyTest, CountChangesReachAreasThatStoreCounts) {
-    CountingArea area;
-    Inventory::details::AddToElementCounts(area, CThirdPartyElement::OnlineCountChange(false));
-    EXPECT_EQ(area.calls, 1);
-    EXPECT_TRUE(area.wasIncremental);
-    EXPECT_EQ(area.last.at(comm_method::RESOURCE_THIRD_PARTY_ELEMENT).online_num, -1);
-    AreaWithoutCounts plain;
-    Inventory::details::AddToElementCounts(plain, CThirdPartyElement::OnlineCountChange(true));
-    static_assert(!Inventory::details::TakesElementCounts<AreaWithoutCounts>::value, "");
+    const auto stored = [&area] {
+        std::shared_ptr<Inventory::CElementCount> count;
+        area->GetElementCount(comm_method::RESOURCE_THIRD_PARTY_ELEMENT, count);
+        return std::make_pair(count->GetVal_online_num(), count->GetVal_total_num());
+    };
+    element->SetOnlineStatus(true);
+    EXPECT_EQ(stored(), std::make_pair(1, 2));
+    element->SetOnlineStatus(false);
+    EXPECT_EQ(stored(), std::make_pair(0, 2));
+    EXPECT_TRUE(TestSupport::FlushNotifyLoop());
 }
 
 TEST_F(CThirdPartyTest, WithoutAHostAreaOnlineChangesTouchNoArea) {

@@ -17,6 +17,7 @@
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/IBasePublicDef/LoginParam.h"
 #include "Resource/Entity/Logical/AreaStruct.h"
+#include "Resource/Entity/Logical/CameraStruct.h"
 #include "WrenBase/Error.h"
 
 namespace Inventory {
@@ -55,10 +56,14 @@ public:
     static bool GetCmsRemoteSiteResourceList(CmsRemoteSiteResourceList& list);
 
     std::map<ID, std::vector<CmsArea>> area_list;
+    // Each camera record's method: 0 new, 1 changed, 2 deleted.
+    std::map<ID, std::vector<CameraStruct>> camera_list;
     Wren::Base::Error::ErrorCode error_code;
     std::map<ID, std::vector<TopAreaStruct>> top_area_list;
     std::vector<ID> human_attribute_ids;
     std::vector<ID> face_attribute_ids;
+    // The cameras that await their attributes, by camera key.
+    std::map<unsigned int, CameraStruct> camera_map;
 };
 
 class CmsStationList {

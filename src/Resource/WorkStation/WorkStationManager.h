@@ -29,8 +29,10 @@
 // announces and releases every site, empties both maps and stops the area and
 // element stores; the next GetAllWorkStations downloads the sites again.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Download/WebServiceComm/CmsLogicalSession.h"
@@ -47,6 +49,18 @@
 namespace Inventory {
 
 class CWorkStationManagerData;
+
+// Answered by the area and element stores through the queries below.
+class CArea;
+class CFilterAreaParam;
+class CCameraElement;
+class CDoorElement;
+class CAlarmInputElement;
+class CRadarElement;
+class CElevatorElement;
+class CFloorElement;
+class CThirdPartyElement;
+class CEmapElement;
 
 class CWorkStationManager : public Wren::Base::CSingleton<CWorkStationManager>,
                             public Wren::Base::CObserverableWrap<CWorkStationManager, CWorkStationManagerObserver>,
@@ -118,6 +132,89 @@ public:
     // needed.
     bool HostLogicalResourceIsDownload(comm_method::ResourceType sourceType,
                                        std::shared_ptr<CDownloadLogicalResource>& request);
+
+    // === Queries on areas, elements, camera numbers and devices ============
+    // One entry point for the other plug-ins' questions. Nothing is answered
+    // from the manager's own data: each query goes to the area manager, one
+    // area, the element store or the device manager, on the caller's thread,
+    // and takes only the locks of what it reaches. Lists are appended to.
+    // An area is found by its id alone; where a query takes a site id as
+    // well, the site is not compared.
+
+    template <typename Kind>
+    using QueryRef = Wren::Base::CScopedRefptr<Kind>;
+    template <typename Kind>
+    using QueryList = std::vector<Wren::Base::CScopedRefptr<Kind>>;
+
+    // --- Areas ---
+    bool GetAllAreas(ID site, QueryList<CArea>& out) const;
+    QueryRef<CArea> FindAreaByID(ID area) const;
+    QueryRef<CArea> FindAreaByID(ID site, ID area) const;
+    // Whether the filter finds the area empty; true for an area not held.
+    bool FilterEmptyArea(ID site, ID area, const std::shared_ptr<CFilterAreaParam>& filter) const;
+    // Parent 0 or INVALID_ID: the site's roots (with `deep`, all its areas);
+    // else the parent's children (sub-tree with `deep`); nothing for a parent
+    // not held.
+    void GetAreasByParent(QueryList<CArea>& out, ID site, ID parent, bool deep) const;
+    // Appends (area id, parent id) of the site's top areas; INVALID_ID asks
+    // for every held site in ascending id. Always true.
+    bool GetTopAreas(ID site, std::vector<std::pair<ID, ID>>& out) const;
+
+    // --- Elements of one area (false, `out` untouched, for an area not held) ---
+    bool GetCameraElementByAreaID(ID area, QueryList<CCameraElement>& out, bool deep) const;
+    bool GetDoorElementByAreaID(ID area, QueryList<CDoorElement>& out, bool deep) const;
+    bool GetRadarElementByAreaID(ID area, QueryList<CRadarElement>& out, bool deep) const;
+    bool GetElevatorElementByAreaID(ID area, QueryList<CElevatorElement>& out, bool deep) const;
+    bool GetThirdPartyElementByAreaID(ID area, QueryList<CThirdPartyElement>& out, bool deep) const;
+    bool GetAllEmapElementByAreaID(QueryList<CEmapElement>& out, ID area, bool deep) const;
+    // Replaces `out` by the area's alarm inputs; without `keepBoundInputs`
+    // the inputs bound to a sub-system of an alarm host are left out.
+    bool GetAlarmInputElementByAreaID(ID area, QueryList<CAlarmInputElement>& out, bool deep,
+                                      bool keepBoundInputs) const;
+
+    // --- The element store's answers, unchanged ---
+    bool GetAllCameraElements(ID site, QueryList<CCameraElement>& out) const;
+    QueryRef<CCameraElement> FindCameraElementByID(ID id) const;
+    QueryRef<CCameraElement> FindCameraElementByCameraNo(ID site, std::uint32_t cameraNo) const;
+    QueryRef<CCameraElement> FindCameraElementByPhysicsID(ID site, ID physicsID) const;
+    QueryRef<CCameraElement> FindCameraElementByDeviceIDAndCameraNo(ID site, ID device, std::uint32_t cameraNo) const;
+    bool GetCameraElementByEncodeDeviceID(ID site, ID device, QueryList<CCameraElement>& out) const;
+    void GetAllAlarmInputElements(ID site, QueryList<CAlarmInputElement>& out) const;
+    QueryRef<CAlarmInputElement> FindAlarmInputElementByID(ID id) const;
+    QueryRef<CAlarmInputElement> FindAlarmInputElementByPhysicsID(ID physicsID);
+    QueryRef<CDoorElement> FindDoorElementByID(ID id) const;
+    void GetDoorElementByAccessControlDeviceID(ID device, QueryList<CDoorElement>& out) const;
+    void GetAllDoorElements(ID site, QueryList<CDoorElement>& out) const;
+    void GetAllRadarElements(ID site, QueryList<CRadarElement>& out) const;
+    QueryRef<CRadarElement> FindRadarElementByID(ID id) const;
+    QueryRef<CRadarElement> FindRadarElementByDeviceID(ID device) const;
+    void GetAllElevatorElements(ID site, QueryList<CElevatorElement>& out) const;
+    QueryRef<CElevatorElement> FindElevatorElementByID(ID id) const;
+    QueryRef<CFloorElement> FindFloorElementByID(ID id) const;
+    void GetAllThirdPartyElements(ID site, QueryList<CThirdPartyElement>& out) const;
+    QueryRef<CThirdPartyElement> FindThirdPartyElementByID(ID id) const;
+    QueryRef<CThirdPartyElement> FindThirdPartyElementByGUID(std::string guid) const;
+    QueryRef<CEmapElement> FindEmapElementByID(ID site, ID emap) const;
+    void GetAllEmapElements(QueryList<CEmapElement>& out, ID site) const;
+
+    // --- Camera numbers, playback limits, devices ---
+    // Replaces `out` by the numbers of the ids that name a camera, in order
+    // (ids without a camera are skipped). The site is not used.
+    void SwitchCameraElementIDToCameraNo(std::vector<unsigned int>& out, const std::vector<unsigned int>& cameras,
+                                         ID site) const;
+    // The camera's number, or INVALID_ID.
+    unsigned int SwitchCameraElementIDToCameraNo(ID camera) const;
+    // The id of the site's camera with that number, or INVALID_ID.
+    ID SwitchCameraNoToCameraElementID(ID site, unsigned int cameraNo) const;
+    // Nothing for an id that names no camera.
+    void SetCameraPlaybackLimit(ID camera, int limit);
+    // -1 for an id that names no camera.
+    int GetCameraPlaybackLimit(ID camera) const;
+    // Replaces `out` by the device's ability codes; untouched when no device
+    // has that id.
+    void GetDockStationAbility(std::vector<std::uint32_t>& out, ID device) const;
+
+    // === End of the queries ================================================
 
 private:
     friend class Wren::Base::CSingleton<CWorkStationManager>;

@@ -140,7 +140,7 @@ rapidjson::Document ThirdPartyRecord(const ElementSpecStruct& spec) {
     auto& a = doc.GetAllocator();
     const std::string b = "BaseInfo/";
     SetInt(doc, b + "ID", spec.id, a);
-    SetString(doc, b + "ResourceID", "ext-" + std::to_string(spec.id), a);
+    SetInt(doc, b + "ResourceID", 50000 + spec.id, a);
     SetString(doc, b + "GUID", spec.guid, a);
     SetString(doc, b + "Name", spec.name, a);
     SetInt(doc, b + "Online", spec.online ? 1 : 0, a);
@@ -223,7 +223,11 @@ public:
         }
         spec.deviceId = deviceId_;
         spec.deviceAddress = DeviceAddress(siteId_, deviceId_);
-        spec.channelNo = ++used_;
+        ++used_;
+        // A remote site's channel number names the element within the whole
+        // site (clients key the site's cameras by it); a central channel
+        // number is the device's own.
+        spec.channelNo = siteId_ == 0 ? used_ : ++siteChannels_;
     }
 
 private:
@@ -233,6 +237,7 @@ private:
     const int channelsPerDevice_;
     std::uint32_t deviceId_ = 0;
     int used_ = 0;
+    int siteChannels_ = 0;
 };
 
 // The element kinds every area receives, with their counts in the options.

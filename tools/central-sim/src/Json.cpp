@@ -222,6 +222,10 @@ bool RemovePath(rapidjson::Value& root, std::string_view path) {
 }
 
 rapidjson::Value MakeString(std::string_view text, JsonAllocator& alloc) {
+    // An empty view may carry a null pointer, which rapidjson must not see.
+    if (text.empty()) {
+        return rapidjson::Value("", 0, alloc);
+    }
     return rapidjson::Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), alloc);
 }
 

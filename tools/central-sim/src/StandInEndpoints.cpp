@@ -62,6 +62,16 @@ void RegisterDefaultEndpoints(CRouter& router) {
     RegisterStandInEndpoints(router);
     RegisterAreaEndpoints(router);
     RegisterSiteEndpoints(router);
+    RegisterElementEndpoints(router);
+    RegisterElementDetailEndpoints(router);
+    RegisterUserViewEndpoints(router);
+    RegisterPhysicalEndpoints(router);
+    RegisterSearchEndpoints(router);  // after the lists it shares paths with
+    RegisterEmapSerialEndpoints(router);  // after the e-map search it shares paths with
+    RegisterConfigEndpoints(router);
+    RegisterVideoSettingEndpoints(router);
+    RegisterRemoteChangeEndpoints(router);
+    RegisterInCameraEndpoints(router);
 }
 
 }  // namespace CentralSim

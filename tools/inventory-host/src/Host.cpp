@@ -194,6 +194,7 @@ private:
         if (const int code = Login(); code != ExitCode::kOk) {
             return code;
         }
+        m_view.RequestElementKinds();
         const bool updated = entry.UpdateFrame(0);
         Step("UpdateFrame(0)", updated);
         if (!updated) {

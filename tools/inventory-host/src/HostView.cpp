@@ -15,7 +15,9 @@ bool CHostView::Load(const std::string& path, std::string& error) {
     auto summary = m_library.Find<InventoryHostViewSummaryFunction>(INVENTORY_HOST_VIEW_SUMMARY_SYMBOL, reason);
     auto downloadState =
         m_library.Find<InventoryHostViewDownloadStateFunction>(INVENTORY_HOST_VIEW_DOWNLOAD_STATE_SYMBOL, reason);
-    if (version == nullptr || summary == nullptr || downloadState == nullptr) {
+    auto requestKinds = m_library.Find<InventoryHostViewRequestElementKindsFunction>(
+        INVENTORY_HOST_VIEW_REQUEST_ELEMENT_KINDS_SYMBOL, reason);
+    if (version == nullptr || summary == nullptr || downloadState == nullptr || requestKinds == nullptr) {
         error = "the view library " + path + " is incomplete: " + reason;
         return false;
     }
@@ -26,6 +28,7 @@ bool CHostView::Load(const std::string& path, std::string& error) {
     }
     m_summary = summary;
     m_downloadState = downloadState;
+    m_requestKinds = requestKinds;
     return true;
 }
 
@@ -42,6 +45,12 @@ std::string CHostView::Summary() const {
         length = m_summary(buffer.data(), buffer.size());
     }
     return std::string(buffer.data(), length < buffer.size() ? length : buffer.size() - 1);
+}
+
+void CHostView::RequestElementKinds() const {
+    if (m_requestKinds != nullptr) {
+        m_requestKinds();
+    }
 }
 
 InventoryHostDownloadStateStruct CHostView::DownloadState() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DownloadState.h"
+#include "HeldKinds.h"
 #include "InventoryHost/ViewApi.h"
 #include "Summary.h"
 
@@ -40,4 +41,12 @@ INVENTORY_HOST_VIEW_EXPORT int InventoryHostView_DownloadState(InventoryHostDown
         *state = InventoryHostDownloadStateStruct{};  // "not known": the host then waits a bounded time
     }
     return 1;
+}
+
+INVENTORY_HOST_VIEW_EXPORT void InventoryHostView_RequestElementKinds(void) {
+    try {
+        InventoryHost::View::RequestElementKinds();
+    } catch (...) {
+        // Without the request the plug-in downloads its fixed list.
+    }
 }

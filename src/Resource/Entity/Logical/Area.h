@@ -28,6 +28,7 @@
 // notification loop, so observers told of the removal can still read it.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,7 @@
 #include "Resource/Entity/Logical/AreaFilterParam.h"
 #include "Resource/Entity/Logical/AreaObserver.h"
 #include "Resource/Entity/Logical/AreaStruct.h"
+#include "Resource/Entity/Logical/ElementStruct.h"
 #include "WrenBase/Error.h"
 #include "WrenBase/MemoryPool.h"
 #include "WrenBase/NonThreadSafe.h"
@@ -49,6 +51,22 @@
 namespace Inventory {
 
 struct AreaData;
+class CAlarmInputElement;
+class CCameraElement;
+class CDoorElement;
+class CElevatorElement;
+class CEmapElement;
+class COtherElement;
+class CRadarElement;
+class CThirdPartyElement;
+
+// Orders cameras by name, ascending byte by byte (upper case before lower
+// case, a name before the longer names it begins); null cameras come first.
+// Meant for a stable sort, so cameras of equal names keep their order.
+struct CCameraElementDescendingSort {
+    bool operator()(const Wren::Base::CScopedRefptr<CCameraElement>& a,
+                    const Wren::Base::CScopedRefptr<CCameraElement>& b) const;
+};
 
 class CArea : public Keystone::CEntity,
               public Wren::Base::CObserverableWrap<CArea, CAreaObserver>,
@@ -129,6 +147,47 @@ public:
     bool GetAllChildAreas(std::vector<Ref>& out, bool deep, const std::shared_ptr<CFilterAreaParam>& filter) const;
     std::uint32_t GetChildAreaCount() const;
 
+    // ---- Elements (held by the element store, which knows each one's area) ------
+    // Each list appends the elements of one kind whose host is this area, in
+    // the order they entered it, and with `deep` those of the whole sub-tree
+    // in pre-order. An element of another class than the list's is logged and
+    // left out. All return true.
+    template <typename Kind>
+    using ElementList = std::vector<Wren::Base::CScopedRefptr<Kind>>;
+
+    bool GetCamerasOfCurrentArea(ElementList<CCameraElement>& out, bool deep) const;
+    bool GetDoorStructOfCurrentArea(ElementList<CDoorElement>& out, bool deep) const;
+    bool GetAllAlarmInputElements(ElementList<CAlarmInputElement>& out, bool deep) const;
+    bool GetAllElevatorElements(ElementList<CElevatorElement>& out, bool deep) const;
+    bool GetAllRadarElements(ElementList<CRadarElement>& out, bool deep) const;
+    bool GetAllThirdPartyElements(ElementList<CThirdPartyElement>& out, bool deep) const;
+    bool GetAllOtherElementsByType(ElementList<COtherElement>& out, comm_method::ResourceType type, bool deep) const;
+    // The alarm inputs whose device type is one of `deviceTypes` (every one
+    // when it is empty).
+    void GetAlarmInputElementsByDeviceType(ElementList<CAlarmInputElement>& out,
+                                           const std::vector<comm_method::ResourceType>& deviceTypes,
+                                           bool deep) const;
+    // Appends the area's own cameras, then sorts the whole of `out` stably
+    // with CCameraElementDescendingSort; false (nothing sorted) when `out`
+    // is still empty.
+    bool GetSortedCamerasOfCurrentArea(ElementList<CCameraElement>& out) const;
+    // The e-maps placed under this area (with `deep`, under its sub-areas too).
+    bool GetAllEmapElements(ElementList<CEmapElement>& out, bool deep) const;
+
+    // The number of cameras, doors and alarm inputs of this area itself.
+    std::uint32_t GetCameraTotalNum() const;
+    std::uint32_t GetDoorTotalNum() const;
+    std::uint32_t GetAlarmInputTotalNum() const;
+
+    // Marks an element as announced by this area (`add`) or no longer.
+    // Adding: true when it was not announced yet. Removing: true when the
+    // area has announced elements of the type at all.
+    bool SetSendElementMsg(comm_method::ResourceType type, ID id, bool add);
+    // Tells that an element entered this area, once until it leaves again.
+    void SendAddElementMsg(ID id, comm_method::ResourceType type);
+    // Tells that an element left this area, announced or not.
+    void SendDeleteElementMsg(ID id, comm_method::ResourceType type);
+
     // ---- Paths (through the area manager's index) ------------------------------
     // Inserts the ancestors in front of `out`, from the top of the site down
     // to the parent; a top area inserts nothing.
@@ -137,6 +196,8 @@ public:
     // from the top of the site down to this area.
     void GetAreaPath(std::vector<std::pair<ID, std::string>>& out) const;
     // True when `area` is this area or one of its ancestors.
+    // As above, each entry with a new brief of the area's name and type.
+    void GetAreaPath(AreaLinkList& out) const;
     bool IsWithinSubTreeOf(ID area) const;
 
     // ---- Element counts --------------------------------------------------------
@@ -147,6 +208,19 @@ public:
     // True when the area holds nothing of the filter's types; a null filter
     // or one without types finds no area empty.
     bool FilterEmptyArea(const std::shared_ptr<CFilterAreaParam>& filter) const;
+
+    // The stored count of one type (as the server reported it and element
+    // changes kept it); a type without one is counted from the placements of
+    // the area's sub-tree.
+    void GetElementCount(comm_method::ResourceType type, std::shared_ptr<CElementCount>& out) const;
+    // The stored counts of the types, summed; (-1, -1) while the area has no
+    // stored counts at all.
+    void GetElementCounts(const std::vector<comm_method::ResourceType>& types,
+                          std::shared_ptr<CElementCount>& out) const;
+    // Replaces the stored counts, or (`incremental`) adds the changes to this
+    // area's and every ancestor's, never leaving a count below 0 or more
+    // online than total. Each changed area tells it, the top area first.
+    void SetElementCount(const std::map<comm_method::ResourceType, ElementCount>& counts, bool incremental);
 
 private:
     // Queues a notice of this area for the observers.
@@ -160,6 +234,19 @@ private:
     void TellChildRemoved(ID child);
     // The notice and record of a replaced record (or changed counts).
     void TellInfoChanged();
+    // The notice and record of an element that entered (`added`) or left.
+    void TellElement(ID id, comm_method::ResourceType type, bool added);
+
+    // Appends this area's elements of `type` that are of class Kind and that
+    // `keep` accepts, then with `deep` those of every area below in
+    // pre-order, holding each area's children lock shared while it descends.
+    template <typename Kind, typename Keep>
+    void ListElements(ElementList<Kind>& out, comm_method::ResourceType type, bool deep, const Keep& keep) const;
+    // The incremental part of SetElementCount, for this area and then (first)
+    // its ancestors; appends each area it reaches to `reached`, this one
+    // first, and reaches no area twice.
+    void AddToElementCounts(const std::map<comm_method::ResourceType, ElementCount>& changes,
+                            std::vector<Ref>& reached);
 
     const std::shared_ptr<AreaData> m_data;
 };

@@ -79,10 +79,14 @@ void CArea::GetElementCount(const std::shared_ptr<CFilterAreaParam>& filter,
     std::int32_t online = 0;
     std::int32_t total = 0;
     for (comm_method::ResourceType type : criteria.vc_types) {
-        const ElementCount found = store.CountElementsInArea(ReqElementsInArea(criteria, type, site, GetID()));
-        if (found.total_num > 0) {
-            online += found.online_num;
-            total += found.total_num;
+        std::vector<Wren::Base::CScopedRefptr<CElement>> found;
+        store.GetElementsInArea(ReqElementsInArea(criteria, type, site, GetID()), found);
+        if (!found.empty()) {
+            total += static_cast<std::int32_t>(found.size());
+            online += static_cast<std::int32_t>(
+                std::count_if(found.begin(), found.end(), [](const Wren::Base::CScopedRefptr<CElement>& element) {
+                    return element && element->IsOnline();
+                }));
         } else {
             // Kinds the store does not hold (e-maps and the like) are counted
             // from their placements in the areas.

@@ -1,6 +1,7 @@
 // CArea: walks up the tree, through the area manager's index.
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -52,6 +53,21 @@ void CArea::GetAreaPath(std::vector<std::pair<ID, std::string>>& out) const {
     std::vector<std::pair<ID, std::string>> upward{{GetID(), GetName()}};
     details::ForEachAncestor(*this, [&upward](const Ref& ancestor) {
         upward.emplace_back(ancestor->GetID(), ancestor->GetName());
+        return true;
+    });
+    details::InsertTopDown(out, upward);
+}
+
+void CArea::GetAreaPath(AreaLinkList& out) const {
+    const auto stepOf = [](const CArea& area) {
+        auto brief = std::make_shared<CAreaInfoBrief>();
+        brief->SetAreaName(area.GetName());
+        brief->SetAreaType(area.GetType());
+        return AreaLinkList::value_type(area.GetID(), std::move(brief));
+    };
+    AreaLinkList upward{stepOf(*this)};
+    details::ForEachAncestor(*this, [&upward, &stepOf](const Ref& ancestor) {
+        upward.push_back(stepOf(*ancestor));
         return true;
     });
     details::InsertTopDown(out, upward);

@@ -38,6 +38,23 @@ class CBodyAttribute : public CWrapperRecord<BodyAttribute> {
 public:
     using CWrapperRecord::CWrapperRecord;
 
+    // The keys under which the element store reports body attributes.
+    enum BodyAttrType : std::int32_t {
+        AGE_GROUP = 0,
+        GENDER = 1,
+        WEAR_GLASSES = 2,
+        HAIR_STYLE = 3,
+        JACKET_TYPE = 4,
+        JACKET_COLOR = 5,
+        TROUSERS_TYPE = 6,
+        TROUSERS_COLOR = 7,
+        CARRYING_PACK = 8,
+        CARRYING_SOMETHING = 9,
+        CYCLING = 10,
+        HAT = 11,
+        DIRECTION = 12,
+    };
+
     INVENTORY_RECORD_OUT_FIELD(vs_age_group)
     INVENTORY_RECORD_OUT_FIELD(vs_gender)
     INVENTORY_RECORD_OUT_FIELD(vs_jacket_type)
@@ -64,6 +81,17 @@ struct FaceAttribute {
 class CFaceAttribute : public CWrapperRecord<FaceAttribute> {
 public:
     using CWrapperRecord::CWrapperRecord;
+
+    // The keys under which the element store reports face attributes (4 is
+    // not used).
+    enum FaceAttrType : std::int32_t {
+        FACE_AGE_GROUP = 0,
+        FACE_GENDER = 1,
+        FACE_WEAR_GLASSES = 2,
+        FACE_SMILE = 3,
+        FACE_TEMPERATURE_STATE = 5,
+        FACE_MASK = 6,
+    };
 
     INVENTORY_RECORD_OUT_FIELD(vs_mask)
     INVENTORY_RECORD_OUT_FIELD(temperature_state)

@@ -89,6 +89,7 @@ struct SearchElementParam {
     std::vector<std::shared_ptr<CGetResourceOperate>> resource_operate;
     std::vector<ResourceTypeInCamera> inner_camera_type;
     std::int32_t ConfigStatus = 0;
+    std::int32_t except_event_type = 0;  // VCA event type asked with in-camera VCA rules
 };
 
 class CSearchElementParam : public CWrapperRecord<SearchElementParam> {
@@ -107,6 +108,7 @@ public:
     INVENTORY_RECORD_OUT_ACCESSORS(resource_operate, GetResourceOperate, SetResourceOperate)
     INVENTORY_RECORD_OUT_FIELD(inner_camera_type)
     INVENTORY_RECORD_FIELD(ConfigStatus)
+    INVENTORY_RECORD_FIELD(except_event_type)
 };
 
 // One element found by a search, with its place.
@@ -125,6 +127,7 @@ struct ElementPathStruct {
     AreaType area_type = AREA_TYPE_NONE;
     EncDevice::DeviceSubType sub_device_type = EncDevice::DEVICE_SUB_TYPE_ANY;
     bool is_checked = false;
+    std::vector<std::uint32_t> vc_ability;
     ID iElementID_InRemote = INVALID_ID;
 };
 
@@ -146,6 +149,7 @@ public:
     INVENTORY_RECORD_FIELD(area_type)
     INVENTORY_RECORD_FIELD(sub_device_type)
     INVENTORY_RECORD_ACCESSORS(is_checked, GetIsChecked, SetIsChecked)
+    INVENTORY_RECORD_OUT_FIELD(vc_ability)
     INVENTORY_RECORD_FIELD(iElementID_InRemote)
 
     // Appends (area id, area name) for every area link, keeping what `out`

@@ -21,6 +21,7 @@ struct Emap {
     std::vector<ID> area_ids;                // "AreaIDs": the areas it is shown for
     std::string name;
     std::string file_path;  // the map picture
+    std::int32_t method = 0;  // "Method": 0 new, 1 changed, 2 deleted
 };
 
 // What an e-map notice reports.

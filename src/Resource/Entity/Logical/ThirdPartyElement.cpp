@@ -41,7 +41,7 @@ void CThirdPartyElement::SetOnlineStatus(bool online) {
     }
     const Wren::Base::CScopedRefptr<CArea> area = GetArea();
     if (area) {
-        details::AddToElementCounts(*area, OnlineCountChange(online));
+        area->SetElementCount(OnlineCountChange(online), true);
     }
     PostState(online ? kRules.online_state : kRules.offline_state);
     SendRecord(ResourceData::IResourceObserver::ONLINE_STATE_CHANGED, std::string(),

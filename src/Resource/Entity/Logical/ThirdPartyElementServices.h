@@ -1,17 +1,14 @@
 #pragma once
-// What an external-platform element asks of the area and material
-// components: its host area's stored counts and the icon of its type.
+// What an external-platform element asks of the material component: the
+// icon of its type.
 //
-// Both calls bind to the component's operation when it offers one
-// (CArea::SetElementCount(changes, incremental) and
-// CMaterialManager::FindIconByTypeName(type) with CIcon::IsIconDefault), and
-// otherwise do nothing / answer "no icon", so the element builds against
-// either state of those components.
+// The element asks CMaterialManager::FindIconByTypeName(type) and
+// CIcon::IsIconDefault.
+// The element moves its host area's stored counts with
+// CArea::SetElementCount, in incremental mode.
 
 #include <map>
 #include <string>
-#include <type_traits>
-#include <utility>
 
 #include "Resource/Entity/IBasePublicDef/ElementCount.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
@@ -21,40 +18,12 @@ namespace details {
 
 using ElementCountChanges = std::map<comm_method::ResourceType, ElementCount>;
 
-template <typename Area, typename = void>
-struct TakesElementCounts : std::false_type {};
-template <typename Area>
-struct TakesElementCounts<Area, std::void_t<decltype(std::declval<Area&>().SetElementCount(
-                                    std::declval<const ElementCountChanges&>(), true))>> : std::true_type {};
-
-// Adds `changes` to the area's stored counts (and so to its ancestors').
-template <typename Area>
-void AddToElementCounts(Area& area, const ElementCountChanges& changes) {
-    if constexpr (TakesElementCounts<Area>::value) {
-        area.SetElementCount(changes, true);
-    } else {
-        static_cast<void>(area);
-        static_cast<void>(changes);
-    }
-}
-
-template <typename Manager, typename = void>
-struct FindsIconByTypeName : std::false_type {};
-template <typename Manager>
-struct FindsIconByTypeName<Manager, std::void_t<decltype(std::declval<Manager&>().FindIconByTypeName(
-                                        std::declval<const std::string&>()))>> : std::true_type {};
-
 // Whether the icon of the type is the default one; false without an icon.
+// `manager` is the material manager (or a stand-in with the same find).
 template <typename Manager>
-bool IsIconOfTypeDefault(Manager& manager, const std::string& typeName) {
-    if constexpr (FindsIconByTypeName<Manager>::value) {
-        const auto icon = manager.FindIconByTypeName(typeName);
-        return icon ? icon->IsIconDefault() : false;
-    } else {
-        static_cast<void>(manager);
-        static_cast<void>(typeName);
-        return false;
-    }
+bool IsIconOfTypeDefault(const Manager& manager, const std::string& typeName) {
+    const auto icon = manager.FindIconByTypeName(typeName);
+    return icon ? icon->IsIconDefault() : false;
 }
 
 }  // namespace details

@@ -32,10 +32,16 @@ constexpr int kAreaCustomField = 1104;
 constexpr int kEncodeDevice = 2001;
 constexpr int kRecordServer = 3001;
 constexpr int kStreamMediaServer = 3002;
+constexpr int kIntelligentServer = 3004;
+// Audit servers have no code of the client's; the server files them here.
+constexpr int kAuditSystemServer = 3010;
 constexpr int kEmap = 7000;
 // Sites are filed under the code the change synchronisation plans for them.
 constexpr int kSite = 11001;
 constexpr int kThirdParty = 15000;
+constexpr int kIcon = 14004;
+constexpr int kRecordSetting = 18001;
+constexpr int kDeployControlGroup = 32101;
 }  // namespace ResourceTypes
 
 // The "Method" of a change record.

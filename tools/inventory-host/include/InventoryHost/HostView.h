@@ -20,11 +20,14 @@ public:
 
     std::string Summary() const;
     InventoryHostDownloadStateStruct DownloadState() const;
+    // Before UpdateFrame: asks for every element kind the summary counts.
+    void RequestElementKinds() const;
 
 private:
     CSharedLibrary m_library;
     InventoryHostViewSummaryFunction m_summary = nullptr;
     InventoryHostViewDownloadStateFunction m_downloadState = nullptr;
+    InventoryHostViewRequestElementKindsFunction m_requestKinds = nullptr;
 };
 
 }  // namespace InventoryHost

@@ -13,7 +13,7 @@ extern "C" {
 #endif
 
 /* The version of this interface; the host refuses a view of another. */
-#define INVENTORY_HOST_VIEW_API_VERSION 1
+#define INVENTORY_HOST_VIEW_API_VERSION 2
 
 typedef int (*InventoryHostViewApiVersionFunction)(void);
 
@@ -38,9 +38,14 @@ typedef struct InventoryHostDownloadStateStruct {
 /* Fills `state`; returns 0 when `state` is null, else 1. */
 typedef int (*InventoryHostViewDownloadStateFunction)(InventoryHostDownloadStateStruct* state);
 
+/* Asks the plug-in, as the client's other plug-ins do before the initial
+ * download, for every element kind the summary counts. */
+typedef void (*InventoryHostViewRequestElementKindsFunction)(void);
+
 #define INVENTORY_HOST_VIEW_API_VERSION_SYMBOL "InventoryHostView_ApiVersion"
 #define INVENTORY_HOST_VIEW_SUMMARY_SYMBOL "InventoryHostView_Summary"
 #define INVENTORY_HOST_VIEW_DOWNLOAD_STATE_SYMBOL "InventoryHostView_DownloadState"
+#define INVENTORY_HOST_VIEW_REQUEST_ELEMENT_KINDS_SYMBOL "InventoryHostView_RequestElementKinds"
 
 #ifdef __cplusplus
 }

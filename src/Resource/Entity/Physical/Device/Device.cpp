@@ -38,6 +38,7 @@ std::string CDevice::GetSN() const { return Read(&EncodeDeviceStruct::serial_num
 std::string CDevice::GetOvlinkProtocolVersion() const { return Read(&EncodeDeviceStruct::ovlink_protocol_version); }
 std::int32_t CDevice::GetDeviceNetwork() const { return Read(&EncodeDeviceStruct::device_network); }
 bool CDevice::IsVisible() const { return Read(&EncodeDeviceStruct::visible); }
+void CDevice::GetAbility(std::vector<unsigned int>& out) const { out = Read(&EncodeDeviceStruct::ability); }
 
 std::shared_ptr<CLoginParam> CDevice::GetLoginParam() const {
     return std::make_shared<CLoginParam>(Read(&EncodeDeviceStruct::login_param));
@@ -59,6 +60,29 @@ EncDevice::DeviceSubType CDevice::GetDeviceSubType() const {
     return static_cast<EncDevice::DeviceSubType>(Read(&EncodeDeviceStruct::device_sub_type));
 }
 
+void CDevice::SetConnectedStatus(bool connected, std::int32_t exceptType) {
+    if (!IsAlive()) {
+        return;
+    }
+    m_connectExceptType.store(exceptType);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_description.online = connected;
+}
+
+void CDevice::SetSDKCallBack(std::uint32_t eventCode) {
+    constexpr std::uint32_t kConnectionLost = 0x8000;
+    constexpr std::uint32_t kConnectionRestored = 0x8017;
+    constexpr std::int32_t kExceptLost = 2;
+    constexpr std::int32_t kExceptNone = 0;
+    if (eventCode != kConnectionLost && eventCode != kConnectionRestored) {
+        return;
+    }
+    const bool restored = eventCode == kConnectionRestored;
+    SetConnectedStatus(restored, restored ? kExceptNone : kExceptLost);
+    INVENTORY_LOG_INFO("login device, device id: %d, device ip: %s", static_cast<int>(GetID()),
+                       Read(&EncodeDeviceStruct::login_param).strLoginAddress.c_str());
+}
+
 void CDevice::SetIPModeLoginParam(const std::shared_ptr<CLoginParam>& login) {
     if (!login) {
         return;
@@ -70,6 +94,17 @@ void CDevice::SetIPModeLoginParam(const std::shared_ptr<CLoginParam>& login) {
     // No session is open before the device-login code logs the device in, so
     // nothing needs to be logged out for the new parameters.
     m_description.login_param = *login->GetDataPtr();
+}
+
+void CDevice::SetElementDownloadSucc(comm_method::ResourceType type) {
+    std::lock_guard<std::mutex> lock(m_elementDownloadMutex);
+    m_elementDownloads[type] = true;
+}
+
+bool CDevice::IsElementDownload(comm_method::ResourceType type) const {
+    std::lock_guard<std::mutex> lock(m_elementDownloadMutex);
+    const auto found = m_elementDownloads.find(type);
+    return found != m_elementDownloads.end() && found->second;
 }
 
 }  // namespace Inventory

@@ -12,9 +12,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Keystone/Entity.h"
 #include "Resource/Entity/IBasePublicDef/InventoryEnums.h"
@@ -56,6 +58,8 @@ public:
     std::int32_t GetDeviceNetwork() const;
     EncDevice::DeviceSubType GetDeviceSubType() const;
     bool IsVisible() const;
+    // Replaces `out` by the device's ability codes.
+    void GetAbility(std::vector<unsigned int>& out) const;
 
     // Live state of the login: first analog, digital and talk channels, and
     // the SDK login handle (-1 while not logged in).
@@ -63,10 +67,29 @@ public:
     unsigned int GetStartDChanNo() const { return m_startDChanNo.load(); }
     unsigned int GetTalkStartDChanNo() const { return m_talkStartDChanNo.load(); }
     std::int64_t GetUserID() const { return m_userId.load(); }
+    // Stored by the login code when a session opens (the handle) or closes (-1).
+    void SetUserID(std::int64_t userId) { m_userId.store(userId); }
+
+    // The last connection exception the SDK reported: 0 after a restored
+    // connection (and before any report), 2 after a lost one.
+    std::int32_t GetConnectExceptType() const { return m_connectExceptType.load(); }
+    // Records a connection change reported by the SDK, while the device is
+    // in the model: the exception type and the online flag.
+    void SetConnectedStatus(bool connected, std::int32_t exceptType);
+    // The device's reaction to an SDK exception event: a lost connection
+    // (0x8000) marks it disconnected, a restored one (0x8017) connected
+    // again; other codes do nothing.
+    void SetSDKCallBack(std::uint32_t eventCode);
 
     // While the stored login mode is 0 (by address), replaces the stored
     // login parameters by the given ones; an empty pointer changes nothing.
     void SetIPModeLoginParam(const std::shared_ptr<CLoginParam>& login);
+
+    // Which element kinds were downloaded for this device alone (an element
+    // download that named the device): set once a download of the kind
+    // succeeded; false for a kind never set.
+    void SetElementDownloadSucc(comm_method::ResourceType type);
+    bool IsElementDownload(comm_method::ResourceType type) const;
 
 private:
     template <typename Field>
@@ -82,6 +105,11 @@ private:
     std::atomic<unsigned int> m_startDChanNo{0};
     std::atomic<unsigned int> m_talkStartDChanNo{0};
     std::atomic<std::int64_t> m_userId{-1};
+    std::atomic<std::int32_t> m_connectExceptType{0};
+
+    // Written by download workers, read by any thread.
+    mutable std::mutex m_elementDownloadMutex;
+    std::map<comm_method::ResourceType, bool> m_elementDownloads;
 };
 
 }  // namespace Inventory

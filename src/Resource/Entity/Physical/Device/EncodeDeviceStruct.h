@@ -4,15 +4,19 @@
 // CDevice is built.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Resource/Entity/IBasePublicDef/DeviceExtend.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/IBasePublicDef/LoginParam.h"
+#include "Resource/Entity/Physical/Device/EncodeDeviceExtend.h"
 
 namespace Inventory {
 
-// A plain value: copies and assignments go member by member. The stream key
+// A plain value: copies and assignments go member by member (the extension
+// records by shared pointer: a copy shares them). The stream key
 // and the login password are held decrypted (other plug-ins need them for
 // their own sessions); they are never logged, and the record wipes them when
 // it goes.
@@ -39,8 +43,16 @@ struct EncodeDeviceStruct {
     std::vector<unsigned int> permission;
     std::int32_t company_type = 0;
     std::int32_t access_protocol = 1;
-    std::string raw_info;
+    std::string raw_info;  // the device's JSON, without its stream key and password
     std::int32_t method = 0;  // 2 marks a deleted device
+
+    // The one extension of the device's category, or none (null).
+    std::shared_ptr<AlarmHostDeviceExtend> alarm_host_extend;            // 2005
+    std::shared_ptr<AccessControllerExtend> access_controller_extend;    // 2002
+    std::shared_ptr<NetworkDeviceExtend> network_device_extend;          // 2010
+    std::shared_ptr<ElevatorControllerExtend> elevator_controller_extend;  // 2006
+    std::shared_ptr<VideoIntercomExtend> video_intercom_extend;          // 2008
+    std::shared_ptr<InformationReleaseExtend> information_release_extend;  // 2012
 
     EncodeDeviceStruct() = default;
     EncodeDeviceStruct(const EncodeDeviceStruct&) = default;

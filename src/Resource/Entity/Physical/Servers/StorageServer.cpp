@@ -1,6 +1,8 @@
 #include "Resource/Entity/Physical/Servers/StorageServer.h"
 
+#include "DevLinkSDK/DevLinkSDK.h"
 #include "Resource/Entity/Logical/Attribute/SecretText.h"
+#include "WrenBase/Log.h"
 
 namespace Inventory {
 
@@ -22,6 +24,16 @@ std::string CStorageServer::GetName() const {
 std::shared_ptr<CLoginParam> CStorageServer::GetLoginParam() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return std::make_shared<CLoginParam>(m_description.struLoginParam);
+}
+
+void CStorageServer::Logout(bool exception) {
+    const std::int64_t userId = m_userId.exchange(-1);
+    if (userId < 0) {
+        return;
+    }
+    DLK_DEV_Logout_V30(static_cast<int>(userId));
+    INVENTORY_LOG_INFO("storage server logout, server id: %d, exception: %d", static_cast<int>(GetID()),
+                       exception ? 1 : 0);
 }
 
 void CStorageServer::SetLoginParam(const LoginParam& login) {

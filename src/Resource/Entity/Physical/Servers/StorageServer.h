@@ -34,6 +34,9 @@ public:
     void SetLoginParam(const LoginParam& login);
     // The SDK login handle; -1 while not logged in.
     std::int64_t GetUserID() const { return m_userId.load(); }
+    // Closes the SDK session, if one is open; `exception` tells that the SDK
+    // reported the connection lost.
+    void Logout(bool exception);
 
 private:
     mutable std::mutex m_mutex;

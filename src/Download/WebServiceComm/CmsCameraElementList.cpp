@@ -1,0 +1,279 @@
+#include "Download/WebServiceComm/CmsCameraElementList.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "Download/DownloadInventory.h"
+#include "Download/DownloadLog.h"
+#include "Download/WebServiceComm/CmsFaceAttributes.h"
+#include "Download/WebServiceComm/CmsHumanAttributes.h"
+#include "Download/WebServiceComm/ElementAttributeParse.h"
+#include "Download/WebServiceComm/ElementListRequest.h"
+#include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServiceSend.h"
+#include "Keystone/MultiResourceKey.h"
+#include "Keystone/TimeZoneManager.h"
+#include "Resource/Entity/IBasePublicDef/ElementCount.h"
+#include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/Entity/Logical/InnerCameraManager.h"
+#include "Resource/WorkStation/WorkStationManager.h"
+#include "Wirelink/RapidJsonProto.h"
+#include "WrenBase/StringUtil.h"
+
+namespace Inventory {
+
+namespace details {
+
+namespace {
+
+constexpr const char* kRequestFunction = "GetCmsCameraElementList";
+constexpr const char* kParseFunction = "ParseRawCameraElementData";
+
+// Abilities that make a camera worth asking for its attributes.
+constexpr unsigned int kHumanAttributeAbility = 31;
+constexpr unsigned int kFaceAttributeAbility = 5033;
+
+// The sub-type under which the VCA rules of a camera are looked up.
+constexpr ResourceSubType kRuleLookupSubType = static_cast<ResourceSubType>(1);
+
+// One page's records by (site, camera key); deletions by (element id,
+// element id). A later record with the same keys replaces the earlier one.
+using PageTable = std::map<ID, std::map<ID, CameraStruct>>;
+// Camera keys per site, in answer order, duplicates kept.
+using KeysBySite = std::map<ID, std::vector<ID>>;
+
+bool HasAbility(const ElementAttributeStruct& element, unsigned int code) {
+    return std::find(element.ability.begin(), element.ability.end(), code) != element.ability.end();
+}
+
+// Copies the attributes of each answered camera key into the record the
+// page holds under it; keys the page does not hold add nothing.
+template <typename Result, typename Map, typename Attribute>
+void AttachAttributes(PageTable& page, const KeysBySite& keys,
+                      bool (*request)(Result&, ID, const std::vector<ID>&), Map Result::*answers,
+                      Attribute CameraAttributeStruct::*field) {
+    for (const auto& [site, cameraKeys] : keys) {
+        Result result;
+        if (!request(result, site, cameraKeys)) {
+            continue;  // the request logged why; the lists stay empty
+        }
+        const auto records = page.find(site);
+        if (records == page.end()) {
+            continue;
+        }
+        for (const auto& [key, attributes] : result.*answers) {
+            const auto record = records->second.find(key);
+            if (record != records->second.end()) {
+                record->second.camera_attribute.*field = attributes;
+            }
+        }
+    }
+}
+
+// Hands the time-zone keys of the page's encoding devices to the business
+// library once for the whole page.
+void RequestTimeZones(const std::vector<CameraStruct>& cameras) {
+    std::set<Keystone::MultiResourceKey> keys;
+    for (const CameraStruct& camera : cameras) {
+        const EncodeDeviceAttribute& device = camera.device_attribute;
+        keys.emplace(device.workstation_id, device.device_id, INVALID_ID, -1, device.device_category);
+    }
+    Wren::Base::Error::ErrorCode ignored;
+    Keystone::CTimeZoneManager::Instance().SynBatchGetTimeZone(keys, ignored);
+}
+
+// Applies the page held in list.element_list to the element store and sends
+// one area-update message for the areas it touched.
+void ApplyPage(CmsCameraElementList& list, const ElementRequest& request) {
+    CElementManagerInner& store = CElementManagerInner::Instance();
+    std::set<ID> affectedAreas;
+    std::vector<ID> deletions;
+    // The area of a new camera announces it only in a versioned download.
+    const bool announce = request.nVersion != kFullDownloadVersion;
+    for (const CameraStruct& record : list.element_list) {
+        const ElementAttributeStruct& element = record.element_attribute;
+        Wren::Base::CScopedRefptr<CCameraElement> found = store.FindCameraElementByID(element.element_id);
+        if (found) {
+            affectedAreas.insert(found->GetAreaID());
+        }
+        if (element.area_id != INVALID_ID) {
+            affectedAreas.insert(element.area_id);
+        }
+        switch (record.method) {
+            case RECORD_METHOD_ADD:
+                found = store.CreateCameraElement(record, announce);
+                break;
+            case RECORD_METHOD_MODIFY:
+                store.ModifyCameraElement(record);
+                break;
+            case RECORD_METHOD_DELETE:
+                deletions.push_back(element.element_id);
+                break;
+            default:
+                break;
+        }
+        if (found) {
+            list.camera_elements.push_back(found);
+        }
+    }
+    if (!deletions.empty()) {
+        AreaCountChanges changes;  // the area counts are the store's business
+        store.BatchDeleteCameraElements(deletions, changes);
+    }
+    std::string message;
+    CAreaManager::Instance().GetAreaSendMsg(message, {comm_method::RESOURCE_CAMERA}, affectedAreas);
+    CWorkStationManager::Instance().SendAreaUpdateFinish(message);
+}
+
+// Fetches the in-camera rules the request names for every camera of the
+// page whose cached rules are missing or stale.
+void FetchInCameraRules(const CmsCameraElementList& list, const ElementRequest& request) {
+    CInnerCameraManager& rules = CInnerCameraManager::Instance();
+    const int ruleKind = static_cast<int>(request.resource_sub_type);
+    for (const ResourceTypeInCamera type : request.inner_camera_type) {
+        for (const CameraStruct& record : list.element_list) {
+            const ID camera = record.element_attribute.element_id;
+            const ID site = record.device_attribute.workstation_id;
+            RuleInCameraList cached;
+            switch (type) {
+                case RESOURCE_IN_CAMERA_QUEUE:
+                    if (!rules.GetQueues(camera, cached)) {
+                        rules.SynDownloadQueueEIT(site, camera);
+                    }
+                    break;
+                case RESOURCE_IN_CAMERA_THERMAL_IMAGERY:
+                    if (!rules.GetThermalImagerys(camera, cached)) {
+                        rules.SynDownloadThermalImageryEIT(site, camera);
+                    }
+                    break;
+                case RESOURCE_IN_CAMERA_VCA_RULE:
+                    if (!rules.GetVCARules(camera, cached, ruleKind, kRuleLookupSubType)) {
+                        rules.SynDownloadVCARuleEIT(site, camera, ruleKind);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+// An unfiltered full download, which only installations in all-download
+// mode take.
+bool IsFullCameraDownload(const ElementRequest& request) {
+    return request.nVersion <= 0 && request.area_id == -1 && request.extra_request_type == EXTRA_REQUEST_NONE &&
+           !request.filter_cond_.filter_element_param_;
+}
+
+}  // namespace
+
+ID CameraKey(const CameraStruct& camera) {
+    return camera.device_attribute.workstation_id == kHostWorkstationID ? camera.element_attribute.element_id
+                                                                       : camera.element_attribute.channel_no;
+}
+
+void ParseCameraElementStruct(CameraStruct& camera, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
+                              const std::string& prefix) {
+    if (!doc) {
+        return;
+    }
+    XmlElementAttribute(camera.device_attribute, camera.element_attribute, doc, prefix);
+    const std::string c = prefix + (camera.device_attribute.workstation_id != kHostWorkstationID
+                                        ? "RsmChannel/"
+                                        : "Device/ChannelInfo/");
+    CameraAttributeStruct attribute;
+    attribute.multi_stream_proto = static_cast<std::uint8_t>(doc->get_int(c + "MultiStreamProto", -1));
+    attribute.preview_adaptive_stream = static_cast<std::uint8_t>(doc->get_int(c + "Adaption/StreamType", 0));
+    attribute.b_support_playback_adaptive_stream = doc->get_int(c + "Adaption/IsSupportPlayBack", -1) == 1;
+    attribute.playback_limit_time =
+        Wren::Base::StringUtil::String2T<std::int32_t>(doc->get_string(prefix + "PlaybackTimeLimit", "-1"));
+    camera.camera_attribute = std::move(attribute);
+}
+
+bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std::string& raw) {
+    const std::shared_ptr<Wirelink::CRapidJsonProto> doc = ParseAnswer(raw);
+    ParseError(list.error_code, doc);
+    if (!IsServerSuccess(list.error_code)) {
+        return false;
+    }
+    total = doc->get_int(kElementTotalPath, -1);
+
+    PageTable page;
+    KeysBySite humanKeys;
+    KeysBySite faceKeys;
+    const int n = doc->get_count(kElementArrayPath);
+    for (int i = 1; i <= n; ++i) {
+        CameraStruct record;
+        ParseCameraElementStruct(record, doc, ArrayItemPrefix(kElementArrayPath, i));
+        record.method = doc->get_int(ArrayItemPrefix(kElementArrayPath, i) + "Method", RECORD_METHOD_ADD);
+        const ElementAttributeStruct& element = record.element_attribute;
+        const ID site = record.device_attribute.workstation_id;
+        const ID key = CameraKey(record);
+        if (!AcceptElementType(comm_method::RESOURCE_CAMERA, element.element_type, record.method, kParseFunction)) {
+            continue;
+        }
+        if (HasAbility(element, kHumanAttributeAbility)) {
+            humanKeys[site].push_back(key);
+        }
+        if (HasAbility(element, kFaceAttributeAbility)) {
+            faceKeys[site].push_back(key);
+        }
+        if (record.method == RECORD_METHOD_DELETE) {
+            const ID id = element.element_id;
+            page[id][id] = std::move(record);
+        } else {
+            page[site][key] = std::move(record);
+        }
+    }
+
+    AttachAttributes(page, faceKeys, &CmsFaceAttributes::GetCmsFaceAttributes, &CmsFaceAttributes::face_attributes,
+                     &CameraAttributeStruct::face_attribute);
+    AttachAttributes(page, humanKeys, &CmsHumanAttributes::GetCmsHumanAttributes,
+                     &CmsHumanAttributes::human_attributes, &CameraAttributeStruct::human_attribute);
+
+    for (auto& [first, records] : page) {
+        for (auto& [second, record] : records) {
+            list.element_list.push_back(std::move(record));
+        }
+    }
+    RequestTimeZones(list.element_list);
+    return true;
+}
+
+}  // namespace details
+
+bool CmsCameraElementList::GetCmsCameraElementList(CmsCameraElementList& list, const ElementRequest& request) {
+    if (details::IsFullCameraDownload(request) && !CDownloadInventory::Instance().IsResourceAllDownloadMode()) {
+        list.download_performed = false;
+        DOWNLOAD_LOG_ERROR_AS(details::kRequestFunction, "Not support all camera download.");
+        return true;
+    }
+    DOWNLOAD_LOG_ERROR_AS(details::kRequestFunction, "GetCmsCameraElementList download camera");
+
+    details::ElementListKind<CmsCameraElementList> kind;
+    kind.function = details::kRequestFunction;
+    kind.request = "CmsCameraElementList::GetCmsCameraElementList";
+    kind.noun = "camera";
+    kind.element_type = comm_method::RESOURCE_CAMERA;
+    kind.comparison = details::TotalComparison::kSigned;
+    kind.parse = [](CmsCameraElementList& l, const std::string& raw, std::int32_t& total) {
+        int pageTotal = -1;
+        const bool parsed = details::ParseRawCameraElementData(l, pageTotal, raw);
+        total = pageTotal;
+        return parsed;
+    };
+    // Each complete page goes to the store at once, so that only one page
+    // of records is ever held.
+    kind.apply_page = [&request](CmsCameraElementList& l) {
+        details::ApplyPage(l, request);
+        details::FetchInCameraRules(l, request);
+        l.element_list.clear();
+        l.element_list.shrink_to_fit();
+    };
+    return details::RunElementListRequest(list, request, kind);
+}
+
+}  // namespace Inventory

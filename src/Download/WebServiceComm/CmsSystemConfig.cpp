@@ -1,0 +1,94 @@
+#include "Download/WebServiceComm/CmsSystemConfig.h"
+
+#include <memory>
+
+#include "Download/DownloadLog.h"
+#include "Download/WebServiceComm/SystemConfigSend.h"
+#include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServiceSend.h"
+#include "Wirelink/RapidJsonProto.h"
+
+namespace Inventory {
+
+namespace details {
+namespace {
+
+// A flag of the answers is set exactly when its integer is 1; a missing one
+// reads -1 and so is clear.
+bool ReadFlag(Wirelink::CRapidJsonProto& doc, const std::string& path) { return doc.get_int(path, -1) == 1; }
+
+// Reads the envelope; on success hands the document to `fill`.
+template <typename Fill>
+bool ParseEnvelopeThen(Wren::Base::Error::ErrorCode& error, const std::string& text, Fill fill) {
+    const std::shared_ptr<Wirelink::CRapidJsonProto> doc = ParseAnswer(text);
+    ParseError(error, doc);
+    if (!IsServerSuccess(error)) {
+        return false;
+    }
+    fill(*doc);
+    return true;
+}
+
+// The temperature-unit and mask requests share their shape and their log
+// lines: the failed send by its numbers, a refused answer by its text.
+template <typename Value>
+bool FetchPlatformSwitch(const char* function, const SystemConfigSendStruct& send, const char* refusedText,
+                         Value& value, Wren::Base::Error::ErrorCode& error,
+                         bool (*parse)(Value&, Wren::Base::Error::ErrorCode&, const std::string&)) {
+    std::string answer;
+    if (!SendSystemConfigRequest(send, answer, error)) {
+        DOWNLOAD_LOG_ERROR_AS(function, "failed, [MainErrorCode, %d], [SubError, %d]", error.GetMainError(),
+                              error.GetSubError());
+        return false;
+    }
+    if (!parse(value, error, answer)) {
+        DOWNLOAD_LOG_ERROR_AS(function, "%s failed, xml_raw = [%s]", refusedText, answer.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PraseTemperatureUnit(int& unit, Wren::Base::Error::ErrorCode& error, const std::string& text) {
+    return ParseEnvelopeThen(error, text, [&unit](Wirelink::CRapidJsonProto& doc) {
+        unit = doc.get_int("/ResponseStatus/Data/TemperatureUnitConfig/TemperatureLevel", -1);
+    });
+}
+
+bool PraseMaskConfig(bool& enabled, Wren::Base::Error::ErrorCode& error, const std::string& text) {
+    return ParseEnvelopeThen(error, text, [&enabled](Wirelink::CRapidJsonProto& doc) {
+        enabled = ReadFlag(doc, "/ResponseStatus/Data/MaskConfig/Enable");
+    });
+}
+
+}  // namespace details
+
+bool CmsPlatformTempertureUnit::GetCmsPlatformTempertureUnit(int& unit, Wren::Base::Error::ErrorCode& error) {
+    return details::FetchPlatformSwitch("GetCmsPlatformTempertureUnit", {kPath, kTimeoutMs, true, ""},
+                                        "PraseTemperatureUnit", unit, error, &details::PraseTemperatureUnit);
+}
+
+bool CmsPlatformMaskConfig::GetCmsPlatformMaskConfig(bool& enabled, Wren::Base::Error::ErrorCode& error) {
+    return details::FetchPlatformSwitch("GetCmsPlatformMaskConfig", {kPath, kTimeoutMs, true, ""}, "PraseMaskConfig",
+                                        enabled, error, &details::PraseMaskConfig);
+}
+
+bool CmsGetNeedSecondaryAuth::GetCmsGetNeedSecondaryAuth(bool& needed, Wren::Base::Error::ErrorCode& error) {
+    constexpr const char* kFunction = "GetCmsGetNeedSecondaryAuth";
+    std::string answer;
+    const bool answered = details::SendSystemConfigRequest({kPath, std::nullopt, false, ""}, answer, error);
+    const bool parsed =
+        answered && details::ParseEnvelopeThen(error, answer, [&needed](Wirelink::CRapidJsonProto& doc) {
+            needed = details::ReadFlag(doc, "/ResponseStatus/Data/NeedSecondaryAuth");
+        });
+    if (!parsed) {
+        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                              error.GetSubError());
+        return false;
+    }
+    DOWNLOAD_LOG_INFO_AS(kFunction, "success");
+    return true;
+}
+
+}  // namespace Inventory

@@ -1,0 +1,50 @@
+#pragma once
+// The two records every element of an element-list answer carries besides
+// its kind's own: what its encoding device is (EncodeDeviceAttribute) and
+// the element itself (ElementAttributeStruct). Each kind's page parser calls
+// XmlElementAttribute for every element and then reads its kind's part.
+//
+// An element of the central site (no "SiteID", or 0) describes its device
+// under "Device/DeviceInfo/BaseInfo/" and its channel under
+// "Device/ChannelInfo/"; an element of a remote site under "RsmDevice/" and
+// "RsmChannel/". Missing keys never fail: every read has its default.
+//
+// The stream key arrives enciphered and is kept deciphered (players of other
+// plug-ins need it); it is never logged, and the element's raw JSON text
+// (raw_info, kept for the kinds whose raw data is cached) leaves it out. A
+// key that does not decipher is stored empty, never as the cipher text.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/Attribute/EncodeDeviceAttributeStruct.h"
+#include "Resource/Entity/Logical/ElementStruct.h"
+
+namespace Wirelink {
+class CRapidJsonProto;
+}
+
+namespace Inventory {
+namespace details {
+
+// Fills both records from the element under `prefix` (its path ending in
+// "/", e.g. "/ResponseStatus/Data/ElementList/Element[3]/"). `device` is
+// expected new; `element` is replaced whole. A null document leaves both
+// untouched.
+void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
+                         std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix);
+
+// Appends the ids of "RelatedElementList/RelatedElement[j]" under `prefix`
+// to `related`, by their "RelatedElementType", in answer order.
+void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
+                       std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix);
+
+// The JSON text `objectText` with every member named "StreamSecretKey"
+// removed, at any depth; a text that is not JSON gives an empty text.
+std::string WithoutStreamKeys(const std::string& objectText);
+
+}  // namespace details
+}  // namespace Inventory

@@ -1,0 +1,328 @@
+#include "Download/WebServiceComm/ElementListRequest.h"
+
+#include <string>
+
+#include "Download/DownloadErrors.h"
+#include "Download/DownloadLog.h"
+#include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
+#include "Wirelink/ClientSendInfo.h"
+#include "Wirelink/NetlibWrapper.h"
+#include "WrenBase/StringUtil.h"
+
+namespace Inventory {
+namespace details {
+
+namespace {
+
+constexpr const char* kElementFields =
+    "DeviceInfo,Ability,Permission,PictureStorageCfg,RsmDevice,RsmChannel,RelatedElement,AbilityExtend,AreaRelation";
+constexpr const char* kThirdPartyFields = "Permission,OperationList,StatusList";
+
+// A page count no real installation reaches: the last stop for a server
+// that keeps sending full pages of new records without a total.
+constexpr int kMaxElementPages = 20000;
+
+// The "ArmingStatus" text of an arming filter; null for no field.
+const char* ArmingStatusText(FilterArmStatus status) {
+    switch (static_cast<int>(status)) {
+        case -2:
+            return "-1,0,99,1,2,3";
+        case 0:
+            return "1,2,3";
+        case 1:
+            return "0,99";
+        case 2:
+            return "-1";
+        case 3:
+            return "1,2,3,0,99";
+        case 4:
+            return "1,2,3,-1";
+        case 5:
+            return "0,99,-1";
+        default:
+            return nullptr;
+    }
+}
+
+// Codes and enumerations joined by "," in vector order.
+template <typename T>
+std::string Joined(const std::vector<T>& values) {
+    std::vector<std::int64_t> numbers;
+    numbers.reserve(values.size());
+    for (const T& value : values) {
+        numbers.push_back(static_cast<std::int64_t>(value));
+    }
+    return Wren::Base::StringUtil::Array2String(numbers, ',');
+}
+
+std::string ElementsBody(const ElementRequest& request) {
+    CRequestBody body("ElementsRequest");
+    body.Set("PageIndex", request.page_index)
+        .Set("PageSize", kElementBodyPageSize)
+        .Set("MiniInfo", 0)
+        .Set("Types", std::to_string(static_cast<int>(request.element_type)))
+        .Set("SiteID", request.workstation_id)
+        .Set("AreaID", request.area_id)
+        .Set("DamSearchCriteria/DeviceID", request.device_id)
+        .Set("DepthTraversal", request.is_depth_traversal);
+    if (request.nVersion >= 0) {
+        // Changes are asked for the whole site, whatever the area says.
+        body.Set("AreaID", -1).Set("DepthTraversal", 1).Set("ClientResourceVersion", request.nVersion);
+    }
+    if (request.extra_request_type != EXTRA_REQUEST_NONE && !request.extra_ids.empty()) {
+        std::string ids;
+        Set2String(ids, request.extra_ids);
+        body.Set("ExtraRequest/ExtraRequestType", static_cast<int>(request.extra_request_type))
+            .Set("ExtraRequest/ExtraRequestID", ids);
+        if (request.extra_request_type == EXTRA_REQUEST_ELEMENT_IDS) {
+            body.Set("SiteID", -1);  // ids are unique across sites
+        }
+    }
+    if (!request.device_types.empty()) {
+        std::string types;
+        Vector2String(types, request.device_types);
+        body.Set("DamSearchCriteria/DeviceTypes", types);
+    }
+    body.Set("Field", kElementFields);
+
+    const ElementFilterCondition& condition = request.filter_cond_;
+    if (!condition.filter_name_.empty()) {
+        body.Set("SearchCriteria/Name", condition.filter_name_);
+    }
+    if (!condition.name_filter_condition_.empty()) {
+        body.Set("SearchCriteria/NameFilterCondition", condition.name_filter_condition_);
+    }
+    if (const char* arming = ArmingStatusText(condition.filter_arm_status_)) {
+        body.Set("DamSearchCriteria/ArmingStatus", arming);
+    }
+    if (condition.filter_bypass_status_ != FILTER_BYPASS_STATUS_ANY) {
+        body.Set("DamSearchCriteria/ByPassStatus", std::to_string(static_cast<int>(condition.filter_bypass_status_)));
+    }
+    if (const std::shared_ptr<FilterElementParam>& filter = condition.filter_element_param_) {
+        if (!filter->device_types.empty()) {
+            body.Set("DamSearchCriteria/DeviceTypes", Joined(filter->device_types));
+        }
+        if (!filter->protocal_type.empty()) {
+            body.Set("DamSearchCriteria/DeviceAccessProtocolType", Joined(filter->protocal_type));
+        }
+        if (filter->ability_logical_operator == 3) {
+            body.Set("AbilitySearchCriteria/AbilityTypes", filter->custom_ability_set)
+                .Set("AbilitySearchCriteria/LogicalOperator", 3);
+        } else if (!filter->vc_ability.empty()) {
+            body.Set("AbilitySearchCriteria/AbilityTypes", Joined(filter->vc_ability))
+                .Set("AbilitySearchCriteria/LogicalOperator", filter->ability_logical_operator);
+        }
+        body.Set("Online", static_cast<int>(filter->online_element));
+        if (!filter->vc_permission.empty()) {
+            body.Set("PermissionSearchCriteria/PermissionType", Joined(filter->vc_permission));
+        }
+    }
+    return body.Text();
+}
+
+std::string ThirdPartyBody(const ElementRequest& request) {
+    CRequestBody body("ThirdPartyElementRequest");
+    body.Set("PageIndex", request.page_index)
+        .Set("PageSize", request.page_size)
+        .Set("AreaID", request.area_id)
+        .Set("DepthTraversal", request.is_depth_traversal);
+    if (request.extra_request_type != EXTRA_REQUEST_NONE) {
+        std::string ids;
+        Set2String(ids, request.extra_ids);
+        body.Set("ExtraRequest/ExtraRequestType", static_cast<int>(request.extra_request_type))
+            .Set("ExtraRequest/ExtraRequestID", ids);
+    }
+    if (request.nVersion >= 0) {
+        body.Set("AreaID", -1).Set("DepthTraversal", 1).Set("Filter/ClientResourceVersion", request.nVersion);
+    }
+    body.Set("Field", kThirdPartyFields);
+    return body.Text();
+}
+
+void FillSendRecord(Wirelink::CClientSendInfo& send, const WebServiceRequestStruct& request) {
+    send.SetVal_Method(request.method);
+    send.SetVal_URL(request.path);
+    send.SetVal_send_data(request.body);
+    send.SetVal_Pattern(Wirelink::NetlibWrapper::kRequestPatternStandard);
+    if (request.timeoutMs) {
+        send.SetVal_Timeout(*request.timeoutMs);
+    }
+    if (!request.module.empty()) {
+        send.SetVal_PMX_Plugin_ID(request.module);
+    }
+}
+
+bool IsShortPage(std::size_t added, int pageSize, TotalComparison comparison) {
+    return comparison == TotalComparison::kUnsigned ? added < static_cast<std::uint32_t>(pageSize)
+                                                    : static_cast<std::int64_t>(added) < pageSize;
+}
+
+std::int64_t WidenTotal(std::int32_t total, TotalComparison comparison) {
+    return comparison == TotalComparison::kUnsigned ? static_cast<std::int64_t>(static_cast<std::uint32_t>(total))
+                                                    : total;
+}
+
+}  // namespace
+
+WebServiceRequestStruct MakeElementsRequest(const ElementRequest& request, const char* function) {
+    if (request.element_type == comm_method::RESOURCE_THIRD_PARTY_ELEMENT) {
+        return MakeThirdPartyRequest(request, function);
+    }
+    WebServiceRequestStruct send(function, "POST", kElementsPath);
+    send.body = ElementsBody(request);
+    send.timeoutMs = kElementsTimeoutMs;
+    DOWNLOAD_LOG_INFO_AS("ElementsRequestSend", "Elements Request send info:%s", send.body.c_str());
+    return send;
+}
+
+WebServiceRequestStruct MakeThirdPartyRequest(const ElementRequest& request, const char* function) {
+    WebServiceRequestStruct send(function, "POST", kThirdPartyElementsPath);
+    send.body = ThirdPartyBody(request);
+    send.timeoutMs = kElementsTimeoutMs;
+    send.module = kThirdPartyModule;
+    DOWNLOAD_LOG_INFO_AS("ThirdPartyRequestSend", "send info:%s", send.body.c_str());
+    return send;
+}
+
+bool ElementsRequestSend(const std::shared_ptr<Wirelink::CClientSendInfo>& send, const ElementRequest& request) {
+    if (send) {
+        FillSendRecord(*send, MakeElementsRequest(request, "ElementsRequestSend"));
+    }
+    return true;
+}
+
+bool ThirdPartyRequestSend(const std::shared_ptr<Wirelink::CClientSendInfo>& send, const ElementRequest& request) {
+    if (send) {
+        FillSendRecord(*send, MakeThirdPartyRequest(request, "ThirdPartyRequestSend"));
+    }
+    return true;
+}
+
+bool AcceptElementType(comm_method::ResourceType expected, comm_method::ResourceType read, std::int32_t method,
+                       const char* function) {
+    if (method == RECORD_METHOD_DELETE || read == expected) {
+        return true;
+    }
+    DOWNLOAD_LOG_ERROR_AS(function, "element_type miss match, get type:%d, response type:%d",
+                          static_cast<int>(expected), static_cast<int>(read));
+    return false;
+}
+
+ElementListTextsStruct UnheadedListTexts() {
+    return ElementListTextsStruct{"failed", " failed, strRawData empty", "failed", " success", "b_singel_page success"};
+}
+
+bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStruct& paging) {
+    ElementRequest request = callerRequest;
+    if (paging.element_type) {
+        request.element_type = *paging.element_type;
+    }
+    const bool paged = request.page_index == -1 && request.page_size == -1;
+    if (paged) {
+        request.page_index = 1;
+        request.page_size = kElementLoopPageSize;
+    }
+    Wren::Base::Error::ErrorCode& error = *paging.error;
+    const std::string name = std::string("[") + paging.request + "] ";
+    const auto textOr = [&name](const std::string& own, const char* headed) {
+        return own.empty() ? name + headed : own;
+    };
+    const std::string failedText = textOr(paging.texts.send_failed, "failed");
+    const std::string emptyText = textOr(paging.texts.empty_body, "failed, strRawData empty");
+    const std::string parseFailedText = textOr(paging.texts.parse_failed, "failed");
+    const std::string successText = textOr(paging.texts.page_success, "success");
+    const std::string singlePageText = textOr(paging.texts.single_page, "b_singel_page success");
+
+    CTotalNumPager pager(kElementLoopPageSize);
+    // A kind that consumes its pages counts what it received; any other
+    // counts what its list holds.
+    const std::size_t initial = paging.apply_page ? 0 : paging.records();
+    std::size_t received = 0;
+    bool result = false;
+    for (;;) {
+        WebServiceRequestStruct send = MakeElementsRequest(request, paging.function);
+        send.sendFailedText = failedText.c_str();
+        send.emptyBodyText = emptyText.c_str();
+        std::string raw;
+        switch (SendWebServiceRequest(send, raw, error)) {
+            case SendOutcome::kSendFailed:
+                return false;
+            case SendOutcome::kEmptyBody:
+                if (result) {
+                    MarkPartialList(error);  // the pages announced after the last one never came
+                }
+                return result;
+            case SendOutcome::kAnswered:
+                break;
+        }
+
+        const std::size_t before = paging.records();
+        std::int32_t pageTotal = -1;
+        if (!paging.parse(raw, pageTotal)) {
+            DOWNLOAD_LOG_ERROR_AS(paging.function, "%s, [MainError: %d],[SubError: %d]", parseFailedText.c_str(),
+                                  error.GetMainError(), error.GetSubError());
+            return false;
+        }
+        DOWNLOAD_LOG_INFO_AS(paging.function, "%s", successText.c_str());
+        result = true;
+
+        const std::size_t after = paging.records();
+        const std::size_t added = after >= before ? after - before : 0;
+        const std::size_t fresh = paging.fresh(before);
+        received += added;
+        const std::size_t held = initial + received;
+        const std::int64_t total = WidenTotal(pageTotal, paging.comparison);
+        const auto logShortPage = [&] {
+            DOWNLOAD_LOG_ERROR_AS(paging.function, "failed, %s total: %d, %s list size: %d", paging.noun,
+                                  static_cast<int>(pageTotal), paging.noun, static_cast<int>(paging.records()));
+            MarkPartialList(error);
+        };
+        const auto applyPage = [&] {
+            if (paging.apply_page) {
+                paging.apply_page();
+            }
+        };
+
+        if (!paged) {
+            if (static_cast<std::int64_t>(held) < total && IsShortPage(added, request.page_size, paging.comparison)) {
+                logShortPage();
+                return true;
+            }
+            DOWNLOAD_LOG_INFO_AS(paging.function, "%s", singlePageText.c_str());
+            applyPage();
+            return true;
+        }
+
+        CTotalNumPager::Step step = pager.AfterPage(total, held, added, fresh);
+        if (step == CTotalNumPager::Step::kNextPage && pager.PageIndex() > kMaxElementPages) {
+            step = CTotalNumPager::Step::kRunaway;
+        }
+        switch (step) {
+            case CTotalNumPager::Step::kComplete:
+                applyPage();
+                return true;
+            case CTotalNumPager::Step::kShortPage:
+                logShortPage();
+                return true;
+            case CTotalNumPager::Step::kRunaway:
+                DOWNLOAD_LOG_ERROR_AS(paging.function,
+                                      "failed, %s total: %d, %s list size: %d, page %d brought %d new records; "
+                                      "paging stopped",
+                                      paging.noun, static_cast<int>(pageTotal), paging.noun,
+                                      static_cast<int>(paging.records()), pager.PageIndex() - 1,
+                                      static_cast<int>(fresh));
+                applyPage();  // what arrived is sound; only the paging is not
+                DownloadError::SetOwnError(error, DownloadError::kIncompleteAnswer,
+                                           "the element pages do not add up to their total");
+                return false;
+            case CTotalNumPager::Step::kNextPage:
+                applyPage();
+                request.page_index = pager.PageIndex();
+                break;
+        }
+    }
+}
+
+}  // namespace details
+}  // namespace Inventory

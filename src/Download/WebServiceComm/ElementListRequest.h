@@ -1,0 +1,196 @@
+#pragma once
+// The element-list request family: every logical element kind is fetched with
+// one request form (an ElementRequest turned into an "ElementsRequest" body,
+// or a "ThirdPartyElementRequest" body for type 15000) and paged by one loop.
+//
+// Adding a kind
+// -------------
+// A kind's list request is this loop plus a small table. Its result class
+// holds `element_list` (records with device_attribute and element_attribute),
+// `error_code`, and whatever the kind adds. Its page parser reads the
+// envelope (ParseError; false on an error answer), appends the page's records
+// (XmlElementAttribute for the common parts, AcceptElementType for the type
+// check) and reports the page's "TotalNum". Then:
+//
+//   bool CmsDoorElementList::GetCmsDoorElementList(CmsDoorElementList& list, const ElementRequest& request) {
+//       std::set<ID> missing;
+//       details::ElementListKind<CmsDoorElementList> kind;
+//       kind.function = "GetCmsDoorElementList";
+//       kind.request = "CmsDoorElementList::GetCmsDoorElementList";
+//       kind.noun = "door";                                  // "failed, door total: %d, door list size: %d"
+//       kind.element_type = comm_method::RESOURCE_DOOR;      // unset: the caller's type is kept
+//       kind.comparison = details::TotalComparison::kUnsigned;
+//       kind.parse = [&](CmsDoorElementList& l, const std::string& raw, std::int32_t& total) {
+//           const bool ok = details::ParseRawDoorElementData(l, raw, missing);
+//           total = static_cast<std::int32_t>(l.total_num);  // the page's "TotalNum" as read (-1: none)
+//           return ok;
+//       };
+//       if (!details::RunElementListRequest(list, request, kind)) {
+//           return false;
+//       }
+//       ...the kind's own step after the loop (related cameras)...
+//   }
+//
+// `apply_page` (optional) runs after every complete page and may consume
+// the page's records (the camera request applies them to the element store
+// and clears element_list); a short last page is never passed to it.
+//
+// The loop
+// --------
+// The caller's request is copied (its type set to the kind's). Page -1 with
+// size -1 pages from page 1 with size 300 (the body always asks 1000: the
+// short-page test uses 300); anything else fetches that one page. Each pass
+// sends to the central server (site 0) and ends in one of:
+//   send failed       error_code = the transport's error; false
+//   empty body        "failed, strRawData empty"; the result so far
+//                     (false on the first page; a later page marks the list
+//                     incomplete, WebServicePaging.h)
+//   parse false       error_code = the envelope; false
+//   parsed            "success"; then by the held count against "TotalNum":
+//                     reached -> true; a page shorter than the page size ->
+//                     the short-page error, true, list marked incomplete;
+//                     a single-page request -> "b_singel_page success", true;
+//                     else the next page.
+// `comparison` says whether the total is read as signed (-1 ends the loop)
+// or unsigned (-1 is no limit: paging goes on while pages are full). A server
+// whose full pages bring no record not already held, or that pages past what
+// its total can fill, ends the request with false and kIncompleteAnswer
+// instead of paging for ever.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "Download/WebServiceComm/WebServiceSend.h"
+#include "Resource/Entity/IBasePublicDef/ElementRequest.h"
+#include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "WrenBase/Error.h"
+
+namespace Wirelink {
+class CClientSendInfo;
+}
+
+namespace Inventory {
+namespace details {
+
+inline constexpr const char* kElementsPath = "/OPCAL/Hornbeam/DeviceResource/V1/LogicalResource/Elements";
+inline constexpr const char* kThirdPartyElementsPath = "/OPCAL/Hornbeam/Integration/V0/ThirdParty/ThirdPartyElements";
+inline constexpr const char* kThirdPartyModule = "integration.s";
+inline constexpr unsigned int kElementsTimeoutMs = 60000;
+
+// The element array of an element-list answer and its total.
+inline constexpr const char* kElementArrayPath = "/ResponseStatus/Data/ElementList/Element";
+inline constexpr const char* kElementTotalPath = "/ResponseStatus/Data/ElementList/TotalNum";
+
+// The page size the loop tests short pages against when it pages itself,
+// and the page size every element body asks for.
+inline constexpr int kElementLoopPageSize = 300;
+inline constexpr int kElementBodyPageSize = 1000;
+
+// Fills `send` for `request`: the "ElementsRequest" body, or for element
+// type 15000 the "ThirdPartyElementRequest" body of ThirdPartyRequestSend.
+// Always true.
+bool ElementsRequestSend(const std::shared_ptr<Wirelink::CClientSendInfo>& send, const ElementRequest& request);
+bool ThirdPartyRequestSend(const std::shared_ptr<Wirelink::CClientSendInfo>& send, const ElementRequest& request);
+
+// The same requests as WebServiceRequestStruct, for SendWebServiceRequest;
+// `function` heads the log lines of the send.
+WebServiceRequestStruct MakeElementsRequest(const ElementRequest& request, const char* function);
+WebServiceRequestStruct MakeThirdPartyRequest(const ElementRequest& request, const char* function);
+
+// The parsers' type check: true when an element whose type reads `read`
+// belongs in a list of `expected`, or is a deletion (method 2) of any type;
+// else logs "element_type miss match, get type:%d, response type:%d" under
+// `function` and returns false.
+bool AcceptElementType(comm_method::ResourceType expected, comm_method::ResourceType read, std::int32_t method,
+                       const char* function);
+
+enum class TotalComparison { kSigned, kUnsigned };
+
+// The request's own log texts. Empty members take the headed form
+// "[<Class>::<Request>] failed", "... failed, strRawData empty", "... success"
+// and "... b_singel_page success"; kinds whose lines carry no head (or a blank
+// in front) give their texts here. A failure text is followed by
+// ", [MainError: %d],[SubError: %d]".
+struct ElementListTextsStruct {
+    std::string send_failed;
+    std::string empty_body;
+    std::string parse_failed;
+    std::string page_success;
+    std::string single_page;
+};
+
+// The texts of the kinds whose lines carry only the short name: "failed",
+// " failed, strRawData empty", "failed", " success", "b_singel_page success".
+ElementListTextsStruct UnheadedListTexts();
+
+template <typename List>
+struct ElementListKind {
+    const char* function = "";  // short name of the log lines
+    const char* request = "";   // "<Class>::<Request>" heading the request's texts
+    const char* noun = "";      // "<noun> total: %d, <noun> list size: %d"
+    ElementListTextsStruct texts;
+    std::optional<comm_method::ResourceType> element_type;  // unset: keep the caller's
+    TotalComparison comparison = TotalComparison::kUnsigned;
+    // Parses one body into the list, appending its records, and sets `total`
+    // to the page's "TotalNum" as read (-1 when missing). False on an error
+    // answer, with the envelope in list.error_code.
+    std::function<bool(List& list, const std::string& raw, std::int32_t& total)> parse;
+    // Optional: runs after each complete page; may clear element_list.
+    std::function<void(List& list)> apply_page;
+};
+
+// What the loop needs of one kind, without the list type.
+struct ElementPagingStruct {
+    const char* function = "";
+    const char* request = "";
+    const char* noun = "";
+    ElementListTextsStruct texts;
+    std::optional<comm_method::ResourceType> element_type;
+    TotalComparison comparison = TotalComparison::kUnsigned;
+    Wren::Base::Error::ErrorCode* error = nullptr;  // the list's error_code
+    std::function<bool(const std::string& raw, std::int32_t& total)> parse;
+    std::function<std::size_t()> records;                   // element_list.size()
+    std::function<std::size_t(std::size_t from)> fresh;     // records from `from` on not seen before
+    std::function<void()> apply_page;                       // may be empty
+};
+
+// The loop itself; see the top of this file.
+bool PageElementList(const ElementRequest& request, const ElementPagingStruct& paging);
+
+template <typename List>
+bool RunElementListRequest(List& list, const ElementRequest& request, const ElementListKind<List>& kind) {
+    std::set<std::pair<ID, ID>> seen;  // (site, element id) of every record received
+    ElementPagingStruct paging;
+    paging.function = kind.function;
+    paging.request = kind.request;
+    paging.noun = kind.noun;
+    paging.texts = kind.texts;
+    paging.element_type = kind.element_type;
+    paging.comparison = kind.comparison;
+    paging.error = &list.error_code;
+    paging.parse = [&](const std::string& raw, std::int32_t& total) { return kind.parse(list, raw, total); };
+    paging.records = [&] { return list.element_list.size(); };
+    paging.fresh = [&](std::size_t from) {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < list.element_list.size(); ++i) {
+            const auto& record = list.element_list[i];
+            count += seen.emplace(record.device_attribute.workstation_id, record.element_attribute.element_id).second
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    if (kind.apply_page) {
+        paging.apply_page = [&] { kind.apply_page(list); };
+    }
+    return PageElementList(request, paging);
+}
+
+}  // namespace details
+}  // namespace Inventory

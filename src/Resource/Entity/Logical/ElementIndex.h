@@ -1,0 +1,181 @@
+#pragma once
+// CElementIndex<Kind>: the element store's index of one element kind.
+//
+// It maps element id to element and keeps, for each lookup key the kind
+// declares (ElementIndexKeys.h), the ordered set of the ids of the elements
+// that carry that key. A find by key answers the element with the smallest
+// id among those carrying it: the one a walk of the index in id order would
+// meet first.
+//
+// The keys are read from the element when it is inserted and again on
+// Reindex, and kept with the entry, so an element is always filed exactly
+// under the keys it was last read with (also if it changes in between).
+//
+// Threads: one boost::shared_mutex, shared for finds, exclusive for edits.
+// Key readers call the element's getters under the lock; those take only the
+// element's own record locks.
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <boost/thread/locks.hpp>
+#include <boost/thread/shared_mutex.hpp>
+
+#include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/ElementIndexKeys.h"
+#include "WrenBase/ScopedRefptr.h"
+
+namespace Inventory {
+
+template <typename Kind>
+class CElementIndex {
+public:
+    using Ref = Wren::Base::CScopedRefptr<Kind>;
+    using Keys = ElementIndexKeys<Kind>;
+    using Slot = typename Keys::Slot;
+
+    CElementIndex() = default;
+    CElementIndex(const CElementIndex&) = delete;
+    CElementIndex& operator=(const CElementIndex&) = delete;
+
+    Ref Find(ID id) const {
+        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        const auto found = m_entries.find(id);
+        return found == m_entries.end() ? Ref() : found->second.element;
+    }
+
+    // Files `element` under `id` unless the id is held already. Returns the
+    // element held under the id afterwards (the one found, or `element`).
+    Ref Insert(ID id, const Ref& element) {
+        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        const auto found = m_entries.find(id);
+        if (found != m_entries.end()) {
+            return found->second.element;
+        }
+        Entry& entry = m_entries[id];
+        entry.element = element;
+        FileKeys(id, entry);
+        return element;
+    }
+
+    // Reads the keys of the element held under `id` again, after a change.
+    void Reindex(ID id) {
+        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        const auto found = m_entries.find(id);
+        if (found == m_entries.end()) {
+            return;
+        }
+        UnfileKeys(id, found->second);
+        FileKeys(id, found->second);
+    }
+
+    // Takes the entry out; the element removed, or empty when none was held.
+    Ref Erase(ID id) {
+        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        const auto found = m_entries.find(id);
+        if (found == m_entries.end()) {
+            return Ref();
+        }
+        Ref element = std::move(found->second.element);
+        UnfileKeys(id, found->second);
+        m_entries.erase(found);
+        return element;
+    }
+
+    // The element with the smallest id that carries the key.
+    Ref FindFirst(Slot slot, const ElementKey& key) const {
+        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        const std::set<ID>* const ids = IdsOf(slot, key);
+        return ids == nullptr ? Ref() : m_entries.at(*ids->begin()).element;
+    }
+
+    // Appends every element that carries the key, in id order.
+    template <typename Out>
+    void AppendAll(Slot slot, const ElementKey& key, std::vector<Out>& out) const {
+        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        const std::set<ID>* const ids = IdsOf(slot, key);
+        if (ids == nullptr) {
+            return;
+        }
+        out.reserve(out.size() + ids->size());
+        for (const ID id : *ids) {
+            out.emplace_back(m_entries.at(id).element);
+        }
+    }
+
+    // Replaces `out` by a copy of the whole index (references only).
+    void CopyAll(std::map<ID, Ref>& out) const {
+        std::map<ID, Ref> copy;
+        {
+            boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+            for (const auto& entry : m_entries) {
+                copy.emplace_hint(copy.end(), entry.first, entry.second.element);
+            }
+        }
+        out.swap(copy);
+    }
+
+    // Empties the index; the elements it held, in id order.
+    std::vector<Ref> TakeAll() {
+        std::vector<Ref> taken;
+        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        taken.reserve(m_entries.size());
+        for (auto& entry : m_entries) {
+            taken.push_back(std::move(entry.second.element));
+        }
+        m_entries.clear();
+        for (auto& slot : m_byKey) {
+            slot.clear();
+        }
+        return taken;
+    }
+
+    std::size_t Size() const {
+        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        return m_entries.size();
+    }
+
+private:
+    struct Entry {
+        Ref element;
+        std::vector<SlotKey> keys;  // as last filed
+    };
+
+    void FileKeys(ID id, Entry& entry) {
+        entry.keys.clear();
+        Keys::Read(*entry.element, entry.keys);
+        for (const SlotKey& key : entry.keys) {
+            m_byKey[key.slot][key.key].insert(id);
+        }
+    }
+
+    void UnfileKeys(ID id, const Entry& entry) {
+        for (const SlotKey& key : entry.keys) {
+            auto& slot = m_byKey[key.slot];
+            const auto found = slot.find(key.key);
+            if (found == slot.end()) {
+                continue;
+            }
+            found->second.erase(id);
+            if (found->second.empty()) {
+                slot.erase(found);
+            }
+        }
+    }
+
+    // The non-empty id set of the key, or null.
+    const std::set<ID>* IdsOf(Slot slot, const ElementKey& key) const {
+        const auto& byKey = m_byKey[static_cast<std::size_t>(slot)];
+        const auto found = byKey.find(key);
+        return found == byKey.end() ? nullptr : &found->second;
+    }
+
+    mutable boost::shared_mutex m_mutex;
+    std::map<ID, Entry> m_entries;
+    std::map<ElementKey, std::set<ID>> m_byKey[Keys::kSlotCount];
+};
+
+}  // namespace Inventory

@@ -1,0 +1,192 @@
+#pragma once
+// The lookup keys of each element kind, as the element store files them.
+//
+// ElementIndexKeys<Kind> names the kind's key slots and reads an element's
+// keys. Every kind starts with the two keys all finds share: the site (for
+// the per-site lists) and (site, channel number) (for the finds by number).
+// A reader may leave a slot out (the element then has no key there) or file
+// several keys in one slot (the floors of an elevator).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/AlarmInputElement.h"
+#include "Resource/Entity/Logical/CameraElement.h"
+#include "Resource/Entity/Logical/DoorElement.h"
+#include "Resource/Entity/Logical/Element.h"
+#include "Resource/Entity/Logical/ElevatorElement.h"
+#include "Resource/Entity/Logical/OtherElement.h"
+#include "Resource/Entity/Logical/RadarElement.h"
+#include "Resource/Entity/Logical/ThirdPartyElement.h"
+
+namespace Inventory {
+
+// Up to three numbers and a text, ordered by the numbers, then the text.
+struct ElementKey {
+    std::array<std::uint32_t, 3> numbers{};
+    std::string text;
+
+    ElementKey() = default;
+    explicit ElementKey(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) : numbers{a, b, c} {}
+    explicit ElementKey(std::string t) : text(std::move(t)) {}
+
+    friend bool operator<(const ElementKey& l, const ElementKey& r) {
+        return std::tie(l.numbers, l.text) < std::tie(r.numbers, r.text);
+    }
+    friend bool operator==(const ElementKey& l, const ElementKey& r) {
+        return l.numbers == r.numbers && l.text == r.text;
+    }
+};
+
+// One key of an element in one slot.
+struct SlotKey {
+    std::size_t slot;
+    ElementKey key;
+};
+
+namespace details {
+
+enum CommonSlot : std::size_t {
+    kSlotSite = 0,        // (site)
+    kSlotSiteNumber = 1,  // (site, channel number)
+    kCommonSlotCount = 2,
+};
+
+inline void ReadCommonKeys(const CElement& element, std::vector<SlotKey>& out) {
+    const ID site = element.GetWorkStationID();
+    out.push_back({kSlotSite, ElementKey(site)});
+    out.push_back({kSlotSiteNumber, ElementKey(site, element.GetChannelNo())});
+}
+
+}  // namespace details
+
+template <typename Kind>
+struct ElementIndexKeys;
+
+template <>
+struct ElementIndexKeys<CCameraElement> {
+    enum Slot : std::size_t {
+        kSite = details::kSlotSite,
+        kSiteNumber = details::kSlotSiteNumber,  // (site, camera number)
+        kPhysics,                                // (physical id), any site
+        // (site, remote channel id); a central-site camera is filed under
+        // (0, channel id), which is what the central site looks it up by.
+        kSiteRemoteChannel,
+        kSiteDevice,        // (site, encoding device)
+        kSiteDeviceNumber,  // (site, encoding device, camera number)
+        kSiteDeviceOpcal,   // (site, encoding device, device-protocol channel number)
+        kSlotCount,
+    };
+    static void Read(const CCameraElement& camera, std::vector<SlotKey>& out) {
+        details::ReadCommonKeys(camera, out);
+        const ID site = camera.GetWorkStationID();
+        const ID device = camera.GetDeviceID();
+        out.push_back({kPhysics, ElementKey(camera.GetPhysicsID())});
+        const unsigned int channel = site == kHostWorkstationID ? camera.GetChannelID() : camera.GetRemoteChannelID();
+        out.push_back({kSiteRemoteChannel, ElementKey(site, channel)});
+        out.push_back({kSiteDevice, ElementKey(site, device)});
+        out.push_back({kSiteDeviceNumber, ElementKey(site, device, camera.GetCameraNo())});
+        out.push_back({kSiteDeviceOpcal, ElementKey(site, device, camera.GetOPCALNo())});
+    }
+};
+
+template <>
+struct ElementIndexKeys<CDoorElement> {
+    enum Slot : std::size_t {
+        kSite = details::kSlotSite,
+        kSiteNumber = details::kSlotSiteNumber,
+        kDevice,  // (encoding device), any site
+        kSlotCount,
+    };
+    static void Read(const CDoorElement& door, std::vector<SlotKey>& out) {
+        details::ReadCommonKeys(door, out);
+        out.push_back({kDevice, ElementKey(door.GetDeviceID())});
+    }
+};
+
+template <>
+struct ElementIndexKeys<CAlarmInputElement> {
+    enum Slot : std::size_t {
+        kSite = details::kSlotSite,
+        kSiteNumber = details::kSlotSiteNumber,
+        kPhysics,  // (physical id), any site
+        kSlotCount,
+    };
+    static void Read(const CAlarmInputElement& input, std::vector<SlotKey>& out) {
+        details::ReadCommonKeys(input, out);
+        out.push_back({kPhysics, ElementKey(input.GetAlarmInputID())});
+    }
+};
+
+template <>
+struct ElementIndexKeys<CRadarElement> {
+    enum Slot : std::size_t {
+        kSite = details::kSlotSite,
+        kSiteNumber = details::kSlotSiteNumber,
+        kDevice,  // (encoding device), any site
+        kSlotCount,
+    };
+    static void Read(const CRadarElement& radar, std::vector<SlotKey>& out) {
+        details::ReadCommonKeys(radar, out);
+        out.push_back({kDevice, ElementKey(radar.GetDeviceID())});
+    }
+};
+
+template <>
+struct ElementIndexKeys<CElevatorElement> {
+    enum Slot : std::size_t {
+        kSite = details::kSlotSite,
+        kSiteNumber = details::kSlotSiteNumber,
+        kFloor,  // (floor id), one key per floor the elevator holds
+        kSlotCount,
+    };
+    static void Read(const CElevatorElement& elevator, std::vector<SlotKey>& out) {
+        details::ReadCommonKeys(elevator, out);
+        CElevatorElement::FloorList floors;
+        elevator.GetRleatedFloorElements(floors);
+        for (const CFloorElement::Ref& floor : floors) {
+            if (floor) {
+                out.push_back({kFloor, ElementKey(floor->GetFloorElementID())});
+            }
+        }
+    }
+};
+
+template <>
+struct ElementIndexKeys<CThirdPartyElement> {
+    enum Slot : std::size_t {
+        kSite = details::kSlotSite,
+        kSiteNumber = details::kSlotSiteNumber,
+        kGuid,  // (GUID text), byte for byte
+        kSlotCount,
+    };
+    static void Read(const CThirdPartyElement& element, std::vector<SlotKey>& out) {
+        details::ReadCommonKeys(element, out);
+        out.push_back({kGuid, ElementKey(element.GetGuid())});
+    }
+};
+
+template <>
+struct ElementIndexKeys<COtherElement> {
+    enum Slot : std::size_t {
+        kSite = details::kSlotSite,
+        kSiteNumber = details::kSlotSiteNumber,
+        kType,        // (element type), any site
+        kDeviceType,  // (encoding device, element type), any site
+        kSlotCount,
+    };
+    static void Read(const COtherElement& element, std::vector<SlotKey>& out) {
+        details::ReadCommonKeys(element, out);
+        const auto type = static_cast<std::uint32_t>(element.GetElementType());
+        out.push_back({kType, ElementKey(type)});
+        out.push_back({kDeviceType, ElementKey(element.GetDeviceID(), type)});
+    }
+};
+
+}  // namespace Inventory

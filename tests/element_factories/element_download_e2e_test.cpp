@@ -1,0 +1,224 @@
+// The initial download of every element kind, end to end: the simulated
+// server over real HTTP with two remote sites, the download manager's plans,
+// the framework's workers, the element objects and factories, and the
+// store. What the store holds per site and kind equals the server's model.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Download/DownloadInventory.h"
+#include "HostDeckBackend/FrameworkManagerInterface.h"
+#include "IndustryConnect/IndustryConnectManager.h"
+#include "Keystone/Keystone.h"
+#include "Keystone/KeystoneConfig.h"
+#include "Keystone/LoginManager.h"
+#include "Keystone/NetCommManager.h"
+#include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/WorkStation/WorkStationManager.h"
+#include "central_sim/Json.h"
+#include "central_sim/Server.h"
+#include "support/NotifyLoop.h"
+
+namespace ElementFactoriesTest {
+namespace {
+
+using Inventory::CDownloadInventory;
+using Inventory::CElementManagerInner;
+using Inventory::ID;
+namespace fs = std::filesystem;
+
+constexpr const char* kUser = "operator";
+constexpr const char* kPassword = "element-e2e-pw";
+constexpr comm_method::ResourceType kOtherType = comm_method::RESOURCE_OTHER_ELEMENT_1026;
+
+// One kind as the store counts it on one site.
+struct HeldKindStruct {
+    const char* name;
+    comm_method::ResourceType type;
+    std::function<std::size_t(ID site)> held;
+};
+
+template <typename Element>
+std::function<std::size_t(ID)> PerSite(void (CElementManagerInner::*list)(ID, CElementManagerInner::RefList<Element>&)
+                                           const) {
+    return [list](ID site) {
+        CElementManagerInner::RefList<Element> elements;
+        (CElementManagerInner::Instance().*list)(site, elements);
+        return elements.size();
+    };
+}
+
+std::size_t CamerasOf(ID site) {
+    CElementManagerInner::RefList<Inventory::CCameraElement> cameras;
+    CElementManagerInner::Instance().GetAllCameraElements(site, cameras);
+    return cameras.size();
+}
+
+std::size_t OthersOf(ID site) {
+    CElementManagerInner::RefList<Inventory::COtherElement> others;
+    CElementManagerInner::Instance().GetAllOtherElementByType(others, kOtherType);
+    std::size_t count = 0;
+    for (const auto& other : others) {
+        count += other->GetWorkStationID() == site ? 1 : 0;
+    }
+    return count;
+}
+
+const std::vector<HeldKindStruct>& HeldKinds() {
+    using Store = CElementManagerInner;
+    static const std::vector<HeldKindStruct> kinds = {
+        {"cameras", comm_method::RESOURCE_CAMERA, &CamerasOf},
+        {"alarm inputs", comm_method::RESOURCE_ALARM_INPUT, PerSite(&Store::GetAllAlarmInputElements)},
+        {"doors", comm_method::RESOURCE_DOOR, PerSite(&Store::GetAllDoorElements)},
+        {"elevators", comm_method::RESOURCE_ELEVATOR, PerSite(&Store::GetAllElevatorElements)},
+        {"radars", comm_method::RESOURCE_RADAR, PerSite(&Store::GetAllRadarElements)},
+        {"third-party elements", comm_method::RESOURCE_THIRD_PARTY_ELEMENT, PerSite(&Store::GetAllThirdPartyElements)},
+        {"other elements", kOtherType, &OthersOf},
+    };
+    return kinds;
+}
+
+class ElementDownloadE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/element_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        DeclareRemoteKinds("1001,1002,1003,1005,1006,1010,1026");
+        ResetModel();
+
+        CentralSim::ServerOptionsStruct options;
+        options.users = {{kUser, kPassword, 7, {"10"}}};
+        options.generator.remoteSites = 2;
+        options.generator.rootAreas = 1;
+        options.generator.areaDepth = 2;
+        options.generator.areaFanOut = 2;
+        options.generator.camerasPerArea = 2;
+        options.generator.doorsPerArea = 1;
+        options.generator.alarmInputsPerArea = 1;
+        options.generator.elevatorsPerArea = 1;
+        options.generator.radarsPerArea = 1;
+        options.generator.othersPerArea = 1;
+        options.generator.otherElementType = kOtherType;
+        options.generator.thirdPartyPerArea = 1;
+        server = std::make_unique<CentralSim::CServer>(options);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+
+        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
+                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser + R"(","Password":")" +
+                                   kPassword + R"("})";
+        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
+        Wren::Base::Error::ErrorCode loginError;
+        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        CElementManagerInner::Instance().InitManager();
+    }
+
+    void TearDown() override {
+        CDownloadInventory::Instance().UninitManager();
+        CDownloadInventory::Instance().SetDownloadResourceTypes({});
+        Keystone::CLoginManager::Instance().Logout();
+        Keystone::SetKeystoneConfig(nullptr);
+        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
+        if (server) {
+            server->Stop();
+        }
+        ResetModel();
+        WrenHostDeck::CFrameworkManagerInterface::Instance().Reset();
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+    // The kinds remote sites serve, as another plug-in would declare them.
+    void DeclareRemoteKinds(const std::string& codes) {
+        const fs::path file = m_folder / "remote.json";
+        std::ofstream(file) << R"({"PublishAPI":{"PluginID":"other.plugin","ToPlugin":[{"PluginID":"inventory.c",)"
+                               R"("Description":{"ResourceUserDefined":{"ExtendSourceType":{"SupportRemote":")"
+                            << codes << R"("}}}}]}})";
+        WrenHostDeck::CFrameworkManagerInterface::Instance().RegisterPublishAPIFile("inventory.c", file.string());
+        Inventory::CIndustryConnectManager::Instance().Init();
+    }
+
+    static void ResetModel() {
+        CElementManagerInner::Instance().UninitManager();
+        Inventory::CWorkStationManager::Instance().UninitManager();
+        Inventory::CAreaManager::Instance().UnInit();
+        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+        EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
+    }
+
+    // Starts the initial download and waits, bounded, for the remote phase.
+    static bool DownloadWithRemoteSites() {
+        CDownloadInventory& manager = CDownloadInventory::Instance();
+        manager.InitManager();
+        manager.AsynStartInitDownload();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!manager.IsResourceInitDownloadSuccess()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    std::size_t ServerCount(int type, ID site) {
+        std::size_t count = 0;
+        for (const CentralSim::RecordEntryStruct& entry : server->Model(0)->List(type)) {
+            count += CentralSim::GetInt(*entry.record, "SiteID", 0) == site ? 1 : 0;
+        }
+        return count;
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<CentralSim::CServer> server;
+};
+
+TEST_F(ElementDownloadE2eTest, EveryKindOfEverySiteEqualsTheServersModel) {
+    CDownloadInventory::Instance().SetDownloadResourceTypes(
+        {comm_method::RESOURCE_AREA, comm_method::RESOURCE_CAMERA, comm_method::RESOURCE_ALARM_INPUT,
+         comm_method::RESOURCE_DOOR, comm_method::RESOURCE_ELEVATOR, comm_method::RESOURCE_RADAR,
+         comm_method::RESOURCE_THIRD_PARTY_ELEMENT, kOtherType});
+    ASSERT_TRUE(DownloadWithRemoteSites());
+    Wren::Base::Error::ErrorCode error;
+    EXPECT_TRUE(CDownloadInventory::Instance().GetAsynInitDownloadResult(error)) << error.ToString();
+
+    for (const CentralSim::SiteAddressStruct& site : server->Sites()) {
+        for (const HeldKindStruct& kind : HeldKinds()) {
+            const std::size_t expected = ServerCount(kind.type, site.siteId);
+            EXPECT_EQ(kind.held(site.siteId), expected) << kind.name << " of site " << site.siteId;
+            if (site.siteId == 0) {
+                EXPECT_GT(expected, 0u) << "the generator makes " << kind.name;
+            }
+            // External-platform elements are not served by the remote sites.
+            if (site.siteId == 0 || kind.type != comm_method::RESOURCE_THIRD_PARTY_ELEMENT) {
+                EXPECT_TRUE(Inventory::CAreaManager::Instance().GetSiteResourceIsDown(
+                    site.siteId, Inventory::INVALID_ID, kind.type, true))
+                    << kind.name << " of site " << site.siteId << " not marked downloaded";
+            }
+        }
+    }
+}
+
+TEST_F(ElementDownloadE2eTest, TheFixedListBringsTheHostSitesKindsButAlarmInputs) {
+    ASSERT_TRUE(DownloadWithRemoteSites());
+    for (const HeldKindStruct& kind : HeldKinds()) {
+        const std::size_t expected = kind.type == comm_method::RESOURCE_ALARM_INPUT ? 0 : ServerCount(kind.type, 0);
+        EXPECT_EQ(kind.held(0), expected) << kind.name;
+    }
+    EXPECT_FALSE(Inventory::CAreaManager::Instance().GetSiteResourceIsDown(0, Inventory::INVALID_ID,
+                                                                           comm_method::RESOURCE_ALARM_INPUT, true));
+}
+
+}  // namespace
+}  // namespace ElementFactoriesTest

@@ -1,0 +1,182 @@
+#pragma once
+// Shared pieces of the element request tests: answers built from a few
+// numbers, a fixture with the simulated central server over real HTTP and a
+// real login, clean stores, and a recorder of the area-update messages.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Download/WebServiceComm/CmsAreaList.h"
+#include "Download/ResourceFactory.h"
+#include "Keystone/PrivateEncrypt.h"
+#include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/WorkStation/WorkStationManager.h"
+#include "Resource/WorkStation/WorkStationManagerObserver.h"
+#include "Wirelink/RapidJsonProto.h"
+#include "central_sim/Generator.h"
+#include "central_sim/Json.h"
+#include "central_sim/Server.h"
+#include "support/CentralSimSession.h"
+#include "support/EventJournal.h"
+#include "support/NotifyLoop.h"
+
+namespace ElementRequestsTest {
+
+inline constexpr const char* kElementsPath = "/OPCAL/Hornbeam/DeviceResource/V1/LogicalResource/Elements";
+inline constexpr const char* kThirdPartyPath = "/OPCAL/Hornbeam/Integration/V0/ThirdParty/ThirdPartyElements";
+inline constexpr const char* kFacePath = "/OPCAL/Hornbeam/AI/V1/CameraElements/FaceCaptureAttribute";
+inline constexpr const char* kHumanPath = "/OPCAL/Hornbeam/AI/V0/CameraElements/HumanAttribute";
+inline constexpr const char* kInfo = "ClientInventoryInfo";
+inline constexpr const char* kError = "ClientInventoryError";
+
+// One element of an element-list answer: `extra` is spliced in as further
+// members (without braces).
+struct ElementSpec {
+    std::int64_t id = 0;
+    int type = 1001;
+    std::int64_t site = 0;
+    int method = -1;  // -1: no "Method"
+    std::string extra;
+};
+
+inline std::string ElementJson(const ElementSpec& e) {
+    std::string json = R"({"ID":)" + std::to_string(e.id) + R"(,"Type":)" + std::to_string(e.type) +
+                       R"(,"Name":"element )" + std::to_string(e.id) + R"(","SiteID":)" + std::to_string(e.site);
+    if (e.method >= 0) {
+        json += R"(,"Method":)" + std::to_string(e.method);
+    }
+    if (!e.extra.empty()) {
+        json += "," + e.extra;
+    }
+    return json + "}";
+}
+
+// The Data of one element page; "TotalNum" unless `total` is -2.
+inline std::string ElementPage(const std::vector<ElementSpec>& elements, std::int64_t total) {
+    std::string items;
+    for (const ElementSpec& e : elements) {
+        items += std::string(items.empty() ? "" : ",") + ElementJson(e);
+    }
+    std::string list = R"({"Element":[)" + items + "]";
+    if (total != -2) {
+        list += R"(,"TotalNum":)" + std::to_string(total);
+    }
+    return R"({"ElementList":)" + list + "}}";
+}
+
+// `count` central cameras with ids from `firstId`.
+inline std::vector<ElementSpec> Cameras(std::int64_t firstId, int count, int type = 1001) {
+    std::vector<ElementSpec> cameras;
+    for (int i = 0; i < count; ++i) {
+        ElementSpec spec;
+        spec.id = firstId + i;
+        spec.type = type;
+        cameras.push_back(spec);
+    }
+    return cameras;
+}
+
+inline int BodyInt(const std::string& body, const std::string& path) {
+    Wirelink::CRapidJsonProto doc;
+    doc.parse(body);
+    return doc.get_int(path, -99);
+}
+
+// The element store, the area tree and the caches emptied around each test.
+class CleanStores {
+public:
+    CleanStores() { Reset(); }
+    ~CleanStores() { Reset(); }
+
+private:
+    static void Reset() {
+        Inventory::CElementManagerInner::Instance().UninitManager();
+        Inventory::CAreaManager::Instance().UnInit();
+        TestSupport::RunDelayedTasksNow();
+        Inventory::CElementManagerInner::Instance().InitManager();
+    }
+};
+
+// Counts the area-update messages the work-station manager sends.
+class CAreaUpdateRecorder : public Inventory::CWorkStationManagerObserver {
+public:
+    CAreaUpdateRecorder() { Inventory::CWorkStationManager::Instance().AddObserver(this); }
+    ~CAreaUpdateRecorder() { Inventory::CWorkStationManager::Instance().RemoveObserver(this); }
+
+    void UpdateWorkStationManagerState(const Param& param) override {
+        if (param->GetVal_enum_state() == Inventory::CWorkStationManagerObserverParma::State::AREA_UPDATE_FINISH) {
+            m_messages.Add(param->GetVal_other_info());
+        }
+    }
+
+    // The messages delivered so far, once the notification loop has caught up.
+    std::vector<std::string> Messages() const {
+        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+        return m_messages.Events();
+    }
+
+private:
+    InventoryTest::CEventJournal<std::string> m_messages;
+};
+
+
+// The simulated central server, logged in to, with its area tree held by
+// the client so that area-update messages name real areas.
+class ElementServerTest : public ::testing::Test {
+protected:
+    void StartServer(int camerasPerArea, int areaFanOut = 0, int remoteSites = 0) {
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
+        options.generator.areaDepth = areaFanOut > 0 ? 2 : 1;
+        options.generator.areaFanOut = areaFanOut;
+        options.generator.remoteSites = remoteSites;
+        options.generator.camerasPerArea = camerasPerArea;
+        options.generator.channelsPerDevice = 64;
+        ASSERT_TRUE(session.Start(options)) << session.LastError();
+        server = &session.Server();
+
+        Inventory::CmsAreaList areas;
+        ASSERT_TRUE(Inventory::CmsAreaList::DownloadAreaList(areas, 0, -1, -1, true, true));
+        ASSERT_TRUE(Inventory::CAreaFactory::CreateAreasFromRawData(&areas, 0, -1));
+        ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+        server->Journal().Clear();
+    }
+
+    void TearDown() override { session.Stop(); }
+
+    CentralSim::CInventoryModel& Model() { return *server->Model(0); }
+
+    // The ids of the model's live records of `type`, ascending.
+    std::vector<std::uint32_t> LiveIds(int type) {
+        std::vector<std::uint32_t> ids;
+        for (const CentralSim::RecordEntryStruct& entry : Model().List(type)) {
+            ids.push_back(entry.id);
+        }
+        return ids;
+    }
+
+    // The root area of site 0.
+    std::uint32_t RootArea() {
+        for (const CentralSim::RecordEntryStruct& entry : Model().List(CentralSim::ResourceTypes::kArea)) {
+            if (CentralSim::GetInt(*entry.record, "ParentAreaID", -1) < 0 &&
+                CentralSim::GetInt(*entry.record, "SiteID", -1) == 0) {
+                return entry.id;
+            }
+        }
+        return 0;
+    }
+
+    std::vector<CentralSim::JournalEntryStruct> ElementRequests() const {
+        return server->Journal().ForPath(kElementsPath);
+    }
+
+    CleanStores stores;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
+};
+
+}  // namespace ElementRequestsTest

@@ -1,0 +1,253 @@
+// The one paging loop of the element lists, driven through a small list of
+// its own against a scripted transport: when it pages, when it stops, what
+// it reports, and that a misbehaving server cannot keep it paging.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Download/DownloadErrors.h"
+#include "Download/WebServiceComm/ElementAttributeParse.h"
+#include "Download/WebServiceComm/ElementListRequest.h"
+#include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
+#include "ElementRequestsFixture.h"
+#include "support/FakeTransport.h"
+#include "support/LogCapture.h"
+
+namespace ElementRequestsTest {
+namespace {
+
+using InventoryTest::FakeAnswer;
+
+struct ProbeRecord {
+    Inventory::EncodeDeviceAttribute device_attribute;
+    Inventory::ElementAttributeStruct element_attribute;
+};
+
+struct ProbeList {
+    std::vector<ProbeRecord> element_list;
+    Wren::Base::Error::ErrorCode error_code;
+    int applied_pages = 0;
+};
+
+bool ParseProbePage(ProbeList& list, const std::string& raw, std::int32_t& total) {
+    const auto doc = Inventory::details::ParseAnswer(raw);
+    Inventory::details::ParseError(list.error_code, doc);
+    if (!Inventory::details::IsServerSuccess(list.error_code)) {
+        return false;
+    }
+    total = doc->get_int(Inventory::details::kElementTotalPath, -1);
+    const int n = doc->get_count(Inventory::details::kElementArrayPath);
+    for (int i = 1; i <= n; ++i) {
+        ProbeRecord record;
+        Inventory::details::XmlElementAttribute(
+            record.device_attribute, record.element_attribute, doc,
+            Inventory::details::ArrayItemPrefix(Inventory::details::kElementArrayPath, i));
+        list.element_list.push_back(std::move(record));
+    }
+    return true;
+}
+
+class ElementPagingTest : public ::testing::Test {
+protected:
+    bool Run(Inventory::details::TotalComparison comparison, bool consumePages = false) {
+        Inventory::details::ElementListKind<ProbeList> kind;
+        kind.function = "GetProbeList";
+        kind.request = "ProbeList::GetProbeList";
+        kind.noun = "probe";
+        kind.element_type = static_cast<comm_method::ResourceType>(1003);
+        kind.comparison = comparison;
+        kind.parse = &ParseProbePage;
+        if (consumePages) {
+            kind.apply_page = [](ProbeList& l) {
+                ++l.applied_pages;
+                l.element_list.clear();
+            };
+        }
+        return Inventory::details::RunElementListRequest(list, request, kind);
+    }
+
+    InventoryTest::FakeTransport::Rule& Elements() { return fake->On(0, "POST", kElementsPath); }
+
+    std::vector<int> PagesAsked() const {
+        std::vector<int> pages;
+        for (const auto& r : fake->RequestsTo(kElementsPath)) {
+            pages.push_back(BodyInt(r.body, "/ElementsRequest/PageIndex"));
+        }
+        return pages;
+    }
+
+    static FakeAnswer Page(std::int64_t firstId, int count, std::int64_t total) {
+        return FakeAnswer::Ok(ElementPage(Cameras(firstId, count, 1003), total));
+    }
+
+    InventoryTest::ScopedFakeTransport fake;
+    InventoryTest::LogCapture capture;
+    Inventory::ElementRequest request;
+    ProbeList list;
+};
+
+using Inventory::details::TotalComparison;
+
+TEST_F(ElementPagingTest, PagesFromOneUntilTheTotalIsHeldAndAsksAThousandEachTime) {
+    Elements().Reply(Page(1, 1000, 1200)).Reply(Page(1001, 200, 1200));
+    EXPECT_TRUE(Run(TotalComparison::kUnsigned));
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2}));
+    for (const auto& r : fake->Requests()) {
+        EXPECT_EQ(BodyInt(r.body, "/ElementsRequest/PageSize"), 1000);
+        EXPECT_EQ(r.site, 0u);
+        EXPECT_EQ(r.timeoutMs, 60000u);
+        EXPECT_EQ(r.pattern, 2);
+        EXPECT_EQ(r.bodySetter, "send_data");
+    }
+    EXPECT_EQ(list.element_list.size(), 1200u);
+    EXPECT_FALSE(Inventory::details::IsPartialList(list.error_code));
+    EXPECT_EQ(capture.Texts(kInfo).back(), "[GetProbeList][ProbeList::GetProbeList] success");
+}
+
+struct StopCase {
+    const char* name;
+    TotalComparison comparison;
+    std::vector<FakeAnswer> pages;
+    bool result;
+    std::size_t held;
+    std::size_t requests;
+    bool partial;
+    const char* lastError;  // "" for none
+};
+
+class ElementPagingStopTest : public ElementPagingTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(ElementPagingStopTest, EndsAsTheRulesSayAndKeepsWhatArrived) {
+    const StopCase& c = GetParam();
+    auto& rule = Elements();
+    for (const FakeAnswer& page : c.pages) {
+        rule.Reply(page);
+    }
+    EXPECT_EQ(Run(c.comparison), c.result);
+    EXPECT_EQ(list.element_list.size(), c.held);
+    EXPECT_EQ(fake->Requests().size(), c.requests);
+    EXPECT_EQ(Inventory::details::IsPartialList(list.error_code), c.partial);
+    const auto errors = capture.Texts(kError);
+    if (*c.lastError == '\0') {
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    } else {
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), c.lastError);
+    }
+}
+
+FakeAnswer OkPage(std::int64_t firstId, int count, std::int64_t total) {
+    return FakeAnswer::Ok(ElementPage(Cameras(firstId, count, 1003), total));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, ElementPagingStopTest,
+    ::testing::Values(
+        StopCase{"ShortPage", TotalComparison::kUnsigned, {OkPage(1, 1000, 2500), OkPage(1001, 200, 2500)}, true,
+                 1200, 2, true, "[GetProbeList]failed, probe total: 2500, probe list size: 1200"},
+        StopCase{"SignedTotalMissingEndsAfterOnePage", TotalComparison::kSigned, {OkPage(1, 1000, -2)}, true, 1000,
+                 1, false, ""},
+        StopCase{"UnsignedTotalMissingPagesWhilePagesAreFull",
+                 TotalComparison::kUnsigned,
+                 {OkPage(1, 1000, -2), OkPage(1001, 100, -2)},
+                 true,
+                 1100,
+                 2,
+                 true,
+                 "[GetProbeList]failed, probe total: -1, probe list size: 1100"},
+        StopCase{"ErrorEnvelopeOnPageTwoKeepsPageOne",
+                 TotalComparison::kUnsigned,
+                 {OkPage(1, 1000, 1500), FakeAnswer::Envelope(17, 216)},
+                 false,
+                 1000,
+                 2,
+                 false,
+                 "[GetProbeList][ProbeList::GetProbeList] failed, [MainError: 17],[SubError: 216]"},
+        StopCase{"EmptyFirstBodyFails", TotalComparison::kUnsigned, {FakeAnswer::Empty()}, false, 0, 1, false,
+                 "[GetProbeList][ProbeList::GetProbeList] failed, strRawData empty"},
+        StopCase{"EmptyLaterBodyEndsWithWhatCame",
+                 TotalComparison::kUnsigned,
+                 {OkPage(1, 1000, 1500), FakeAnswer::Empty()},
+                 true,
+                 1000,
+                 2,
+                 true,
+                 "[GetProbeList][ProbeList::GetProbeList] failed, strRawData empty"},
+        StopCase{"SendFailure", TotalComparison::kUnsigned, {FakeAnswer::Failure(3001)}, false, 0, 1, false,
+                 "[GetProbeList][ProbeList::GetProbeList] failed, [MainError: 20],[SubError: 3001]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ElementPagingTest, AServerRepeatingItsFirstPageEndsThePagingWithAnOwnError) {
+    Elements().Reply(Page(1, 1000, 5000));  // every page answered as page 1
+    EXPECT_FALSE(Run(TotalComparison::kUnsigned));
+    EXPECT_EQ(fake->Requests().size(), 2u) << "the second page brought nothing new";
+    EXPECT_EQ(list.error_code.GetSubSystemErrorCode(), Inventory::DownloadError::kSubSystem);
+    EXPECT_EQ(list.error_code.GetSubError(), Inventory::DownloadError::kIncompleteAnswer);
+}
+
+TEST_F(ElementPagingTest, ATotalThatKeepsGrowingStopsAtTheBoundOfTheFirstTotal) {
+    // Fresh full pages, each announcing one record more than held so far.
+    Elements().ReplyWith([](const InventoryTest::FakeRequestStruct& r) {
+        const int page = BodyInt(r.body, "/ElementsRequest/PageIndex");
+        return OkPage(static_cast<std::int64_t>(page) * 1000, 1000, static_cast<std::int64_t>(page) * 1000 + 1);
+    });
+    EXPECT_FALSE(Run(TotalComparison::kSigned, true));
+    // The first total (1001) fills ceil(1001 / 300) pages, plus the two
+    // extra pages allowed.
+    EXPECT_EQ(fake->Requests().size(), 6u);
+    EXPECT_EQ(list.applied_pages, 6) << "what arrived is applied";
+    EXPECT_EQ(list.error_code.GetSubError(), Inventory::DownloadError::kIncompleteAnswer);
+}
+
+struct SinglePageCase {
+    const char* name;
+    int records;
+    std::size_t applied;
+    const char* line;
+};
+
+class ElementSinglePageTest : public ElementPagingTest, public ::testing::WithParamInterface<SinglePageCase> {};
+
+TEST_P(ElementSinglePageTest, TheCallersPageIsFetchedAloneAndAShortOneIsNotApplied) {
+    const SinglePageCase& c = GetParam();
+    request.page_index = 2;
+    request.page_size = 50;
+    Elements().Reply(Page(1, c.records, 500));
+    EXPECT_TRUE(Run(TotalComparison::kSigned, true));
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{2}));
+    EXPECT_EQ(static_cast<std::size_t>(list.applied_pages), c.applied);
+    EXPECT_EQ(list.element_list.size(), c.applied ? 0u : static_cast<std::size_t>(c.records));
+    EXPECT_TRUE(capture.Contains(c.applied ? kInfo : kError, c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ElementSinglePageTest,
+                         ::testing::Values(SinglePageCase{"Full", 60, 1, "b_singel_page success"},
+                                           SinglePageCase{"Short", 40, 0, "failed, probe total: 500, probe list size: 40"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ElementPagingTest, TheKindsTypeReplacesTheCallersAndOtherwiseTheCallersStays) {
+    request.element_type = static_cast<comm_method::ResourceType>(1001);
+    Elements().Reply(Page(1, 1, 1));
+    EXPECT_TRUE(Run(TotalComparison::kUnsigned));
+    EXPECT_EQ(BodyInt(fake->Requests().at(0).body, "/ElementsRequest/Types"), -99) << "Types is a text";
+    Wirelink::CRapidJsonProto body;
+    body.parse(fake->Requests().at(0).body);
+    EXPECT_EQ(body.get_string("/ElementsRequest/Types", ""), "1003");
+}
+
+TEST_F(ElementPagingTest, TheTypeCheckAcceptsItsTypeAndDeletionsOfAnyType) {
+    using Inventory::details::AcceptElementType;
+    const auto camera = static_cast<comm_method::ResourceType>(1001);
+    const auto door = static_cast<comm_method::ResourceType>(1002);
+    EXPECT_TRUE(AcceptElementType(camera, camera, 0, "Parse"));
+    EXPECT_TRUE(AcceptElementType(camera, door, 2, "Parse"));
+    EXPECT_FALSE(AcceptElementType(camera, door, 1, "Parse"));
+    EXPECT_EQ(capture.Texts(kError), (std::vector<std::string>{"[Parse]element_type miss match, get type:1001, response type:1002"}));
+}
+
+}  // namespace
+}  // namespace ElementRequestsTest
