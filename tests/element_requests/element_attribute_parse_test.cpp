@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Download/WebServiceComm/ElementAttributeParse.h"
+#include "Download/WebServiceComm/SecretFieldParse.h"
 #include "HostDeckBackend/FrameworkManagerInterface.h"
 #include "IndustryConnect/IndustryConnectManager.h"
 #include "Keystone/PrivateEncrypt.h"
@@ -213,7 +214,7 @@ TEST(ElementAttributeParseTest, RawTextOfACachedKindIsTheElementWithoutItsStream
     const Parsed p = Parse(R"({"ID":3,"Type":1027,"Name":"pump",
         "Device":{"DeviceInfo":{"BaseInfo":{"ID":8,"StreamSecretKey":"ENC[0]:hidden"}}},
         "RsmDevice":{"StreamSecretKey":"ENC[0]:hidden"}})");
-    EXPECT_TRUE(Inventory::details::WithoutStreamKeys(p.element.raw_info) == p.element.raw_info);
+    EXPECT_TRUE(Inventory::details::WithoutSecretMembers(p.element.raw_info) == p.element.raw_info);
     Wirelink::CRapidJsonProto raw;
     ASSERT_TRUE(raw.parse(p.element.raw_info)) << p.element.raw_info;
     EXPECT_EQ(raw.get_string("/Name", ""), "pump");
@@ -222,10 +223,11 @@ TEST(ElementAttributeParseTest, RawTextOfACachedKindIsTheElementWithoutItsStream
     EXPECT_EQ(p.element.raw_info.find("hidden"), std::string::npos);
 }
 
-TEST(ElementAttributeParseTest, StreamKeysAreRemovedAtAnyDepthAndBadTextGivesNothing) {
-    EXPECT_EQ(Inventory::details::WithoutStreamKeys(R"({"a":[{"StreamSecretKey":"x","b":1}],"StreamSecretKey":2})"),
+TEST(ElementAttributeParseTest, SecretsAreRemovedAtAnyDepthAndBadTextGivesNothing) {
+    EXPECT_EQ(Inventory::details::WithoutSecretMembers(
+                  R"({"a":[{"StreamSecretKey":"x","b":1,"Password":"p"}],"StreamSecretKey":2})"),
               R"({"a":[{"b":1}]})");
-    EXPECT_EQ(Inventory::details::WithoutStreamKeys("{not json"), "");
+    EXPECT_EQ(Inventory::details::WithoutSecretMembers("{not json"), "");
 }
 
 }  // namespace

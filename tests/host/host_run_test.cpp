@@ -54,6 +54,20 @@ TEST_F(HostRunTest, WithoutAServerItRunsAnEmbeddedOneAndRemovesItsPasswordFile) 
     }
 }
 
+// Three sites of four areas each (one root, three children); every area holds
+// every device-backed kind, the central areas also external-platform elements.
+TEST_F(HostRunTest, PrintsEveryKindOfEverySiteAsTheEmbeddedServerGeneratedIt) {
+    const HostRunStruct run =
+        Run({"--sites", "2", "--area-depth", "2", "--area-fan-out", "3", "--cameras-per-area", "5",
+             "--doors-per-area", "1", "--alarm-inputs-per-area", "2", "--elevators-per-area", "1",
+             "--radars-per-area", "1", "--others-per-area", "1", "--third-party-per-area", "1"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.Transcript();
+    EXPECT_TRUE(InOrder(run.out, {"sites: 3\n", "areas: 12\n", "cameras: 60\n", "doors: 12\n", "alarm inputs: 24\n",
+                                  "elevators: 12\n", "radars: 12\n", "third-party elements: 4\n",
+                                  "other elements: 12\n"}));
+}
+
 TEST_F(HostRunTest, AWrongPasswordIsRefusedWithOneClearLine) {
     const HostRunStruct run = Run(ServerArguments(Path("wrong-password")));
 

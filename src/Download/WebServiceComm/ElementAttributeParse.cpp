@@ -4,14 +4,10 @@
 #include <cstring>
 #include <utility>
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "Download/DownloadLog.h"
+#include "Download/WebServiceComm/SecretFieldParse.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "IndustryConnect/IndustryConnectManager.h"
-#include "Keystone/PrivateEncrypt.h"
 #include "Resource/Entity/Logical/Attribute/SecretText.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/StringUtil.h"
@@ -22,8 +18,6 @@ namespace details {
 namespace {
 
 constexpr const char* kStreamKeyName = "StreamSecretKey";
-// "SecureEncryptType" of a key enciphered as sensitive information.
-constexpr int kSensitiveEncryptType = 1;
 // The only device class the element keeps.
 constexpr int kKeptDeviceClass = 6;
 
@@ -31,32 +25,6 @@ std::vector<unsigned int> SplitCodes(const std::string& text) {
     std::vector<unsigned int> codes;
     Wren::Base::StringUtil::String2Array(text, ',', codes);
     return codes;
-}
-
-// The key deciphered, or empty when it does not decipher: a cipher text
-// must never pass for the key.
-std::string DecipherStreamKey(const std::string& cipher, int encryptType) {
-    std::string clear;
-    const bool ok = encryptType == kSensitiveEncryptType
-                        ? Keystone::PrivateEncrypt::AESDecryptForSensitiveInfor(clear, cipher, 0, false)
-                        : Keystone::PrivateEncrypt::PrivateAESDecryptUseSHA(clear, cipher, 0, false);
-    if (!ok) {
-        WipeSecretText(clear);
-    }
-    return clear;
-}
-
-void RemoveStreamKeys(rapidjson::Value& value) {
-    if (value.IsObject()) {
-        value.RemoveMember(kStreamKeyName);
-        for (auto& member : value.GetObject()) {
-            RemoveStreamKeys(member.value);
-        }
-    } else if (value.IsArray()) {
-        for (auto& item : value.GetArray()) {
-            RemoveStreamKeys(item);
-        }
-    }
 }
 
 void ReadDevicePart(EncodeDeviceAttribute& device, Wirelink::CRapidJsonProto& doc, const std::string& p,
@@ -74,7 +42,8 @@ void ReadDevicePart(EncodeDeviceAttribute& device, Wirelink::CRapidJsonProto& do
     const int encryptType = doc.get_int(d + "SecureEncryptType", -1);
     if (!cipher.empty()) {
         WipeSecretText(device.stream_secret_key);
-        device.stream_secret_key = DecipherStreamKey(cipher, encryptType);
+        // The element keys are enciphered for the central site.
+        device.stream_secret_key = DecryptSecretField(cipher, encryptType, kHostWorkstationID);
     }
     if (doc.get_int(d + "DeviceClass", -1) == kKeptDeviceClass) {
         device.device_class = kKeptDeviceClass;
@@ -96,18 +65,6 @@ void ReadAreaPath(ElementAttributeStruct& element, Wirelink::CRapidJsonProto& do
 }
 
 }  // namespace
-
-std::string WithoutStreamKeys(const std::string& objectText) {
-    rapidjson::Document json;
-    if (json.Parse(objectText.c_str(), objectText.size()).HasParseError()) {
-        return std::string();
-    }
-    RemoveStreamKeys(json);
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    json.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
 
 void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
                        std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix) {
@@ -177,7 +134,7 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
         p.back() == '/') {
         // Peers read the element's own object; its stream key is not theirs
         // to read.
-        element.raw_info = WithoutStreamKeys(doc->get_string(p.substr(0, p.size() - 1), ""));
+        element.raw_info = WithoutSecretMembers(doc->get_string(p.substr(0, p.size() - 1), ""));
     }
 }
 

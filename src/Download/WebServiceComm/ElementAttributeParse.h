@@ -42,9 +42,5 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
 void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
                        std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix);
 
-// The JSON text `objectText` with every member named "StreamSecretKey"
-// removed, at any depth; a text that is not JSON gives an empty text.
-std::string WithoutStreamKeys(const std::string& objectText);
-
 }  // namespace details
 }  // namespace Inventory

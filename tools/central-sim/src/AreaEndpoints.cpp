@@ -6,6 +6,7 @@
 #include "central_sim/Endpoints.h"
 #include "central_sim/Model.h"
 #include "central_sim/Paging.h"
+#include "central_sim/TextLists.h"
 
 namespace CentralSim {
 namespace details {
@@ -15,41 +16,6 @@ const ListShapeStruct kAreaShape{"AreasRequest", "AreaList", "Area"};
 const ListShapeStruct kCustomFieldShape{"CustomFieldRequest", "CustomFieldList", "CustomField", false, false};
 
 constexpr std::int64_t kNoArea = -1;
-
-std::vector<int> ParseCodes(const std::string& text) {
-    std::vector<int> codes;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string piece = text.substr(start, comma - start);
-        if (!piece.empty() && piece.size() < 10 &&
-            std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            codes.push_back(std::stoi(piece));
-        }
-        start = comma + 1;
-    }
-    return codes;
-}
-
-// True when the comma list `list` holds `token` as one of its items.
-bool HasToken(const std::string& list, const std::string& token) {
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        if (list.compare(start, comma - start, token) == 0) {
-            return true;
-        }
-        start = comma + 1;
-    }
-    return false;
-}
-
-bool ContainsNoCase(const std::string& text, const std::string& part) {
-    const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
-}
 
 // Normalises a parent id from the wire: -1 and 0xFFFFFFFF both mean none.
 std::int64_t ParentOf(const rapidjson::Value& area) {
@@ -161,12 +127,12 @@ AreaQueryStruct ReadAreaQuery(const rapidjson::Value& body, std::uint32_t localS
     q.depthTraversal = GetInt(body, r + "DepthTraversal", 0) == 1;
     q.version = ReadClientVersion(body, "AreasRequest");
     q.name = GetString(body, r + "SearchCriteria/Name");
-    q.includeTypes = ParseCodes(GetString(body, r + "SearchCriteria/IncludeElementTypes"));
+    q.includeTypes = ParseCodeList(GetString(body, r + "SearchCriteria/IncludeElementTypes"));
     q.onlineOnly = GetInt(body, r + "SearchCriteria/ElementOnline", -1) == 1;
     const std::string field = GetString(body, r + "Field");
-    q.withCustomFields = HasToken(field, "CustomField");
-    q.withTopAreas = HasToken(field, "TopArea");
-    q.countTypes = ParseCodes(GetString(body, r + "CountElement/ElementTypes"));
+    q.withCustomFields = HasListToken(field, "CustomField");
+    q.withTopAreas = HasListToken(field, "TopArea");
+    q.countTypes = ParseCodeList(GetString(body, r + "CountElement/ElementTypes"));
     q.countSubAreas = GetInt(body, r + "CountElement/DepthTraversal", 0) == 1;
     return q;
 }

@@ -24,6 +24,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Model.h"
 #include "central_sim/Paging.h"
+#include "central_sim/TextLists.h"
 
 namespace CentralSim {
 namespace details {
@@ -40,8 +41,6 @@ enum ExtraRequest : std::int64_t {
     kExtraDeviceElements = 6,
 };
 
-// The longest id list read from a body: ids past it are ignored.
-constexpr std::size_t kMaxListedIds = 100000;
 
 // Members of a camera record that only the attribute endpoints answer.
 constexpr const char* kFaceMember = "FaceAttribute";
@@ -66,33 +65,6 @@ const ElementListRowStruct kElementRows[] = {
      "BaseInfo/",
      false},
 };
-
-std::vector<std::int64_t> ParseNumbers(const std::string& text) {
-    std::vector<std::int64_t> numbers;
-    std::size_t start = 0;
-    while (start <= text.size() && numbers.size() < kMaxListedIds) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        std::string piece = text.substr(start, comma - start);
-        const bool negative = !piece.empty() && piece[0] == '-';
-        if (negative) {
-            piece.erase(0, 1);
-        }
-        if (!piece.empty() && piece.size() < 11 &&
-            std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            const std::int64_t value = std::stoll(piece);
-            numbers.push_back(negative ? -value : value);
-        }
-        start = comma + 1;
-    }
-    return numbers;
-}
-
-bool ContainsNoCase(const std::string& text, const std::string& part) {
-    const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
-}
 
 std::int64_t SiteOf(const rapidjson::Value& record) { return GetInt(record, "SiteID", 0); }
 
@@ -154,14 +126,14 @@ ElementQueryStruct ReadElementQuery(const ElementListRowStruct& row, const rapid
     q.type = row.fixedType;
     if (q.type == 0) {
         // "Types" travels as a text.
-        const std::vector<std::int64_t> types = ParseNumbers(GetString(body, r + "Types"));
+        const std::vector<std::int64_t> types = ParseNumberList(GetString(body, r + "Types"), true);
         q.type = types.empty() ? 0 : static_cast<int>(types.front());
     }
     q.version = ReadClientVersion(body, row.versionRoot);
     q.area = AnyOf(GetInt(body, r + "AreaID", kAny));
     q.depth = GetInt(body, r + "DepthTraversal", 0) == 1;
     q.extraType = GetInt(body, r + "ExtraRequest/ExtraRequestType", 0);
-    for (std::int64_t id : ParseNumbers(GetString(body, r + "ExtraRequest/ExtraRequestID"))) {
+    for (std::int64_t id : ParseNumberList(GetString(body, r + "ExtraRequest/ExtraRequestID"), true)) {
         q.extraIds.insert(id);
     }
     if (row.readsSiteAndDevice) {
@@ -171,7 +143,7 @@ ElementQueryStruct ReadElementQuery(const ElementListRowStruct& row, const rapid
         }
         q.device = AnyOf(GetInt(body, r + "DamSearchCriteria/DeviceID", kAny));
         q.name = GetString(body, r + "SearchCriteria/Name");
-        for (std::int64_t code : ParseNumbers(GetString(body, r + "DamSearchCriteria/DeviceTypes"))) {
+        for (std::int64_t code : ParseNumberList(GetString(body, r + "DamSearchCriteria/DeviceTypes"), true)) {
             q.deviceTypes.insert(code);
         }
         q.online = GetInt(body, r + "Online", kAny);
@@ -272,7 +244,7 @@ std::int64_t CameraKey(const RecordEntryStruct& camera, std::uint32_t localSite)
 }
 
 void ServeAttributes(const AttributeEndpointStruct& endpoint, CCall& call) {
-    const std::vector<std::int64_t> asked = ParseNumbers(GetString(call.Body(), endpoint.idsField));
+    const std::vector<std::int64_t> asked = ParseNumberList(GetString(call.Body(), endpoint.idsField), true);
     const std::set<std::int64_t> wanted(asked.begin(), asked.end());
     JsonAllocator& alloc = call.Reply().Allocator();
     rapidjson::Value entries(rapidjson::kArrayType);

@@ -25,6 +25,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Model.h"
 #include "central_sim/Paging.h"
+#include "central_sim/TextLists.h"
 
 namespace CentralSim {
 namespace details {
@@ -39,7 +40,6 @@ constexpr const char* kFisheyePath = "/OPCAL/Hornbeam/Platform/V1/DAM/Cameras/{c
 constexpr int kHotSpotType = 7002;
 constexpr const char* kEmapPermission = "10";
 constexpr std::int64_t kAny = -1;
-constexpr std::size_t kMaxListed = 100000;
 
 const ListShapeStruct kEmapShape{"EmapRequest", "EmapList", "Emap"};
 const ListShapeStruct kAreaLinkEmapShape{"AreaLinkEmapRequest", "EmapList", "Emap"};
@@ -47,29 +47,6 @@ const ListShapeStruct kHotSpotShape{"HotSpotRequest", "HotSpotList", "HotSpot"};
 const ListShapeStruct kSerialShape{"ElementSerialNumberRequest", "ElementSerialNumberList", "ElementSerialNumber"};
 
 std::int64_t AnyOf(std::int64_t value) { return value < 0 || value == 0xFFFFFFFFLL ? kAny : value; }
-
-std::set<std::int64_t> ParseIds(const std::string& text) {
-    std::set<std::int64_t> ids;
-    std::size_t start = 0;
-    while (start <= text.size() && ids.size() < kMaxListed) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string piece = text.substr(start, comma - start);
-        if (!piece.empty() && piece.size() < 11 &&
-            std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
-            ids.insert(std::stoll(piece));
-        }
-        start = comma + 1;
-    }
-    return ids;
-}
-
-bool ContainsNoCase(const std::string& text, const std::string& part) {
-    const auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    return lower(text).find(lower(part)) != std::string::npos;
-}
 
 bool AllowMaps(CCall& call) {
     if (call.Session() != nullptr && call.Session()->HasPermission(kEmapPermission)) {
@@ -108,7 +85,7 @@ bool LinkedTo(const rapidjson::Value& emap, const CAreaParents& areas, std::int6
     if (area == kAny) {
         return true;
     }
-    for (std::int64_t linked : ParseIds(GetString(emap, "AreaIDs"))) {
+    for (std::int64_t linked : ParseNumberSet(GetString(emap, "AreaIDs"))) {
         if (depth ? areas.AtOrBelow(linked, area) : linked == area) {
             return true;
         }
@@ -166,9 +143,9 @@ void ServeHotSpots(CCall& call) {
     const std::string r = "/HotSpotRequest/SearchCriteria/";
     const std::int64_t site = GetInt(body, r + "SiteID", call.SiteId());
     const bool byEmap = FindPath(body, r + "EmapIDs") != nullptr;
-    const std::set<std::int64_t> emapIds = ParseIds(GetString(body, r + "EmapIDs"));
+    const std::set<std::int64_t> emapIds = ParseNumberSet(GetString(body, r + "EmapIDs"));
     const std::string typeText = GetString(body, r + "ResourceType");
-    const std::set<std::int64_t> types = ParseIds(typeText);
+    const std::set<std::int64_t> types = ParseNumberSet(typeText);
     std::vector<RecordEntryStruct> hotSpots;
     for (const RecordEntryStruct& entry : call.Model().List(kHotSpotType)) {
         const rapidjson::Value& hotSpot = *entry.record;

@@ -18,6 +18,7 @@
 #include "central_sim/Endpoints.h"
 #include "central_sim/Model.h"
 #include "central_sim/Paging.h"
+#include "central_sim/TextLists.h"
 
 namespace CentralSim {
 namespace details {
@@ -37,28 +38,6 @@ const ListShapeStruct kIntelligentServerShape{"IntelligentServerReq", "Intellige
                                               false, false};
 const ListShapeStruct kAuditSystemShape{"AuditSystemRequest", "AuditSystemList", "AuditSystem"};
 const ListShapeStruct kSMSShape{"SMSRequest", "SMSList", "SMS"};
-
-std::set<std::int64_t> ParseIds(const std::string& text) {
-    std::set<std::int64_t> ids;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string piece = text.substr(start, comma - start);
-        if (!piece.empty() && piece.size() < 11 &&
-            std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            ids.insert(std::stoll(piece));
-        }
-        start = comma + 1;
-    }
-    return ids;
-}
-
-bool ContainsNoCase(const std::string& text, const std::string& part) {
-    const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
-}
 
 // A decimal text criterion ("DeviceClass" and its like travel as strings);
 // `none` when absent or not a number.
@@ -86,7 +65,7 @@ DeviceQueryStruct ReadDeviceQuery(const rapidjson::Value& body) {
     const std::string r = "/DevicesRequest/";
     DeviceQueryStruct q;
     q.category = GetInt(body, r + "DeviceType", -1);
-    q.ids = ParseIds(GetString(body, r + "SearchCriteria/DeviceIDs"));
+    q.ids = ParseNumberSet(GetString(body, r + "SearchCriteria/DeviceIDs"));
     q.name = GetString(body, r + "SearchCriteria/DeviceName");
     q.deviceClass = TextCriterion(body, r + "SearchCriteria/DeviceClass", -1);
     q.protocol = TextCriterion(body, r + "SearchCriteria/DeviceProtocolType", 0);

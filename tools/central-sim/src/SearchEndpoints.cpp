@@ -23,6 +23,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Model.h"
 #include "central_sim/Paging.h"
+#include "central_sim/TextLists.h"
 
 namespace CentralSim {
 namespace details {
@@ -37,8 +38,6 @@ constexpr const char* kThirdPartyPath = "/OPCAL/Hornbeam/Integration/V0/ThirdPar
 
 constexpr const char* kEmapPermission = "10";
 constexpr std::int64_t kAny = -1;
-// The longest id or type list read from a body.
-constexpr std::size_t kMaxListed = 100000;
 
 const ListShapeStruct kElementShape{"ElementsRequest", "ElementList", "Element"};
 const ListShapeStruct kAreaShape{"AreasRequest", "AreaList", "Area"};
@@ -46,40 +45,6 @@ const ListShapeStruct kThirdPartyShape{"ThirdPartyElementRequest", "ThirdPartyEl
 const ListShapeStruct kEmapByNameShape{"Request", "EmapList", "Emap"};
 const ListShapeStruct kEmapShape{"EmapRequest", "EmapList", "Emap"};
 const ListShapeStruct kAreaLinkEmapShape{"AreaLinkEmapRequest", "EmapList", "Emap"};
-
-std::vector<std::int64_t> ParseNumbers(const std::string& text) {
-    std::vector<std::int64_t> numbers;
-    std::size_t start = 0;
-    while (start <= text.size() && numbers.size() < kMaxListed) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string piece = text.substr(start, comma - start);
-        if (!piece.empty() && piece.size() < 11 &&
-            std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            numbers.push_back(std::stoll(piece));
-        }
-        start = comma + 1;
-    }
-    return numbers;
-}
-
-bool HasToken(const std::string& list, const std::string& token) {
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        if (list.compare(start, comma - start, token) == 0) {
-            return true;
-        }
-        start = comma + 1;
-    }
-    return false;
-}
-
-bool ContainsNoCase(const std::string& text, const std::string& part) {
-    const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
-}
 
 // -1 and 0xFFFFFFFF both mean "any" (or "none") on the wire.
 std::int64_t AnyOf(std::int64_t value) { return value < 0 || value == 0xFFFFFFFFLL ? kAny : value; }
@@ -189,7 +154,7 @@ void WriteTopAreas(CCall& call, const ListShapeStruct& shape, std::int64_t site)
 }
 
 // The areas an e-map is placed in.
-std::vector<std::int64_t> EmapAreas(const rapidjson::Value& emap) { return ParseNumbers(GetString(emap, "AreaIDs")); }
+std::vector<std::int64_t> EmapAreas(const rapidjson::Value& emap) { return ParseNumberList(GetString(emap, "AreaIDs")); }
 
 // ---- Elements ---------------------------------------------------------------
 
@@ -207,13 +172,13 @@ struct ElementQueryStruct {
 ElementQueryStruct ReadElementQuery(const rapidjson::Value& body, std::uint32_t localSite) {
     const std::string r = "/ElementsRequest/";
     ElementQueryStruct q;
-    for (std::int64_t type : ParseNumbers(GetString(body, r + "Types"))) {
+    for (std::int64_t type : ParseNumberList(GetString(body, r + "Types"))) {
         q.types.push_back(static_cast<int>(type));
     }
     q.site = AskedSite(body, r + "SiteID", localSite);
     q.name = GetString(body, r + "SearchCriteria/Name");
     q.extraType = GetInt(body, r + "ExtraRequest/ExtraRequestType", 0);
-    for (std::int64_t id : ParseNumbers(GetString(body, r + "ExtraRequest/ExtraRequestID"))) {
+    for (std::int64_t id : ParseNumberList(GetString(body, r + "ExtraRequest/ExtraRequestID"))) {
         q.extraIds.insert(id);
     }
     q.area = AnyOf(GetInt(body, r + "AreaID", kAny));
@@ -277,7 +242,7 @@ void SearchAreas(CCall& call) {
     const std::int64_t parent = AnyOf(GetInt(body, r + "ParentAreaID", kAny));
     const bool depth = GetInt(body, r + "DepthTraversal", 0) == 1;
     const std::string name = GetString(body, r + "SearchCriteria/Name");
-    const std::vector<std::int64_t> includeTypes = ParseNumbers(GetString(body, r + "SearchCriteria/IncludeElementTypes"));
+    const std::vector<std::int64_t> includeTypes = ParseNumberList(GetString(body, r + "SearchCriteria/IncludeElementTypes"));
     const bool onlineOnly = GetInt(body, r + "SearchCriteria/ElementOnline", kAny) == 1;
 
     const CAreaIndex areas(call.Model());
@@ -321,7 +286,7 @@ void SearchAreas(CCall& call) {
         SetSiteInfo(item, model, GetInt(*entry.record, "SiteID", 0), alloc);
         SetValue(item, "Area", areas.PathOf(entry.id, alloc), alloc);
     });
-    if (HasToken(GetString(body, r + "Field"), "TopArea")) {
+    if (HasListToken(GetString(body, r + "Field"), "TopArea")) {
         WriteTopAreas(call, kAreaShape, site);
     }
 }
@@ -392,7 +357,7 @@ void SearchThirdParty(CCall& call) {
     const std::string r = "/ThirdPartyElementRequest/";
     const std::string name = GetString(body, r + "SearchCriteria/Name");
     const bool byIds = GetInt(body, r + "ExtraRequest/ExtraRequestType", 0) == 1;
-    const std::vector<std::int64_t> idList = ParseNumbers(GetString(body, r + "ExtraRequest/ExtraRequestID"));
+    const std::vector<std::int64_t> idList = ParseNumberList(GetString(body, r + "ExtraRequest/ExtraRequestID"));
     const std::set<std::int64_t> ids(idList.begin(), idList.end());
     const std::int64_t area = AnyOf(GetInt(body, r + "AreaID", kAny));
     const bool depth = GetInt(body, r + "DepthTraversal", 0) == 1;
@@ -429,12 +394,12 @@ void AddBeside(CRouter& router, const char* path, HandlerFn search, bool (*isSea
 }
 
 bool IsElementSearch(const rapidjson::Value& body) {
-    return HasToken(GetString(body, "/ElementsRequest/Field"), "TopArea");
+    return HasListToken(GetString(body, "/ElementsRequest/Field"), "TopArea");
 }
 
 bool IsAreaSearch(const rapidjson::Value& body) {
     return FindPath(body, "/AreasRequest/CountElement") == nullptr &&
-           !HasToken(GetString(body, "/AreasRequest/Field"), "CustomField");
+           !HasListToken(GetString(body, "/AreasRequest/Field"), "CustomField");
 }
 
 bool IsThirdPartySearch(const rapidjson::Value& body) {
