@@ -20,6 +20,7 @@
 #include "central_sim/Generator.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
+#include "support/CentralSimSession.h"
 
 namespace ElementFactoriesTest {
 
@@ -36,24 +37,12 @@ protected:
         options.generator.recordServers = 0;
         options.generator.streamMediaServers = 0;
         options.generator.areaCustomFields = 0;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) +
-                                   R"(},"UserName":"operator","Password":"element-factories-pw","Sites":[]})";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        ASSERT_TRUE(session.Start(options)) << session.LastError();
+        server = &session.Server();
     }
 
     void TearDown() override {
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
+        session.Stop();
         ElementStoreTest::TearDown();
     }
 
@@ -90,7 +79,8 @@ protected:
         server->Faults().Add(fault);
     }
 
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace ElementFactoriesTest

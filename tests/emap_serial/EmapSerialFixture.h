@@ -20,6 +20,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
 #include "support/NotifyLoop.h"
+#include "support/CentralSimSession.h"
 
 namespace EmapSerialTest {
 
@@ -69,34 +70,14 @@ protected:
         options.generator.doorsPerArea = 0;
         options.generator.alarmInputsPerArea = 0;
         options.generator.channelsPerDevice = 64;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-
-        std::string sites;
-        for (const CentralSim::SiteAddressStruct& site : server->Sites()) {
-            if (site.siteId != 0) {
-                sites += std::string(sites.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
-                         R"(,"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(site.port) + "}";
-            }
-        }
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser +
-                                   R"(","Password":")" + kPassword + R"(","Sites":[)" + sites + "]}";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        ASSERT_TRUE(session.Start(options)) << session.LastError();
+        server = &session.Server();
         server->Journal().Clear();
     }
 
     void TearDown() override {
-        Keystone::CLoginManager::Instance().Logout();
+        session.Stop();
         Keystone::CKeystoneAuthManager::Instance().Clear();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
     }
 
     CentralSim::CInventoryModel& Model(std::uint32_t site = 0) { return *server->Model(site); }
@@ -128,7 +109,8 @@ protected:
     static constexpr const char* kPassword = "emap-serial-pw";
 
     CleanStore store;
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace EmapSerialTest

@@ -33,6 +33,7 @@
 #include "central_sim/Router.h"
 #include "central_sim/Server.h"
 #include "support/NotifyLoop.h"
+#include "support/CentralSimSession.h"
 
 namespace InCameraTest {
 
@@ -178,23 +179,8 @@ protected:
         options.generator.doorsPerArea = 0;
         options.generator.alarmInputsPerArea = 0;
         options.generator.areaCustomFields = 0;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-
-        std::string sites;
-        for (const CentralSim::SiteAddressStruct& site : server->Sites()) {
-            if (site.siteId != 0) {
-                sites += std::string(sites.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
-                         R"(,"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(site.port) + "}";
-            }
-        }
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser +
-                                   R"(","Password":")" + kPassword + R"(","Sites":[)" + sites + "]}";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        ASSERT_TRUE(session.Start(options)) << session.LastError();
+        server = &session.Server();
         Inventory::CElementManagerInner::Instance().InitManager();
         Inventory::CInnerCameraManager::Instance().UninitManager();
         server->Journal().Clear();
@@ -206,12 +192,7 @@ protected:
         Inventory::CAreaManager::Instance().UnInit();
         TestSupport::FlushNotifyLoop();
         TestSupport::RunDelayedTasksNow();
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
+        session.Stop();
     }
 
     CentralSim::CInventoryModel& Model(std::uint32_t site = 0) { return *server->Model(site); }
@@ -284,7 +265,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace InCameraTest

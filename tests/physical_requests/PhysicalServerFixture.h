@@ -20,6 +20,7 @@
 #include "central_sim/Model.h"
 #include "central_sim/Server.h"
 #include "support/LogCapture.h"
+#include "support/CentralSimSession.h"
 
 namespace PhysicalRequestsTest {
 
@@ -62,34 +63,13 @@ protected:
         options.generator.alarmInputsPerArea = 0;
         options.generator.recordServers = 0;
         options.generator.streamMediaServers = 0;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-
-        std::string sites;
-        for (const CentralSim::SiteAddressStruct& site : server->Sites()) {
-            if (site.siteId != 0) {
-                sites += std::string(sites.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
-                         R"(,"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(site.port) + "}";
-            }
-        }
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser +
-                                   R"(","Password":")" + kPassword + R"(","Sites":[)" + sites + "]}";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        ASSERT_TRUE(session.Start(options)) << session.LastError();
+        server = &session.Server();
         server->Journal().Clear();
     }
 
     void TearDown() override {
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-            server.reset();
-        }
+        session.Stop();
     }
 
     CentralSim::CInventoryModel& Model(std::uint32_t site = 0) { return *server->Model(site); }
@@ -138,7 +118,8 @@ protected:
     }
 
     InventoryTest::LogCapture capture;
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace PhysicalRequestsTest

@@ -24,6 +24,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
 #include "support/NotifyLoop.h"
+#include "support/CentralSimSession.h"
 
 namespace RemoteChangesTest {
 
@@ -82,23 +83,8 @@ protected:
         options.generator.elevatorsPerArea = elevatorsPerArea;
         options.generator.radarsPerArea = radarsPerArea;
         options.generator.channelsPerDevice = 16;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-
-        std::string sites;
-        for (const CentralSim::SiteAddressStruct& site : server->Sites()) {
-            if (site.siteId != 0) {
-                sites += std::string(sites.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
-                         R"(,"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(site.port) + "}";
-            }
-        }
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser +
-                                   R"(","Password":")" + kPassword + R"(","Sites":[)" + sites + "]}";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        ASSERT_TRUE(session.Start(options)) << session.LastError();
+        server = &session.Server();
         for (ID site : {1u, 2u}) {
             Inventory::CWorkStationManager::Instance().CreateWorkStation(SiteRecord(site));
         }
@@ -110,12 +96,7 @@ protected:
         for (ID site : {1u, 2u}) {
             Inventory::CWorkStationManager::Instance().DeleteWorkStation(site);
         }
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
+        session.Stop();
         ResetStores();
     }
 
@@ -153,7 +134,8 @@ protected:
         return server->Journal().ForPath(path);
     }
 
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace RemoteChangesTest

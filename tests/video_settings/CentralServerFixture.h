@@ -18,6 +18,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Model.h"
 #include "central_sim/Server.h"
+#include "support/CentralSimSession.h"
 
 namespace VideoSettingsTest {
 
@@ -44,25 +45,13 @@ protected:
         options.generator.camerasPerArea = 0;
         options.generator.doorsPerArea = 0;
         options.generator.alarmInputsPerArea = 0;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser +
-                                   R"(","Password":")" + kPassword + R"("})";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        ASSERT_TRUE(session.Start(options)) << session.LastError();
+        server = &session.Server();
         server->Journal().Clear();
     }
 
     void TearDown() override {
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
+        session.Stop();
         CVideoSettingsTest::TearDown();
     }
 
@@ -99,7 +88,8 @@ protected:
 
     std::vector<CentralSim::JournalEntryStruct> Asked(const std::string& path) { return server->Journal().ForPath(path); }
 
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace VideoSettingsTest
