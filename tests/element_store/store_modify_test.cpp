@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Resource/Entity/Logical/AreaManager.h"
 #include "element_store/StoreFixture.h"
 
 namespace StoreTest {
@@ -102,6 +103,28 @@ TEST_F(CStoreModifyTest, MoveTellsBothAreasAndSendsTheNewArea) {
                            "area 51 add 1 1001",
                            "area 51 add 51 7001",
                        }));
+}
+
+TEST_F(CStoreModifyTest, AMoveChangesBothAreasCountsAndTheElementsPath) {
+    MakeArea(50, INVALID_ID);
+    MakeArea(52, INVALID_ID);
+    MakeArea(53, 52);
+    Store().CreateCameraElement(Camera(1, 0, 50, 5), false);
+    Store().CreateCameraElement(Camera(2, 0, 50, 6), false);
+    Store().ModifyCameraElement(Camera(1, 0, 53, 5));
+
+    const auto area = [](ID id) { return Inventory::CAreaManager::Instance().FindAreaByID(id); };
+    EXPECT_EQ(area(50)->GetCameraTotalNum(), 1u);
+    EXPECT_EQ(area(53)->GetCameraTotalNum(), 1u);
+    RefList<Inventory::CCameraElement> below52;
+    area(52)->GetCamerasOfCurrentArea(below52, true);
+    EXPECT_EQ(IdsOf(below52), std::vector<ID>{1});
+
+    Inventory::AreaIdNameList path;
+    Store().FindCameraElementByID(1)->GetAreaPath(path);
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0].first, 52u);
+    EXPECT_EQ(path[1].first, 53u);
 }
 
 TEST_F(CStoreModifyTest, MoveToAnAreaNotHeldRecordsItsName) {
