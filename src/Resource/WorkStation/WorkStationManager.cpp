@@ -98,22 +98,7 @@ bool InCameraDataFresh(const std::vector<ID>& cameras, const DownloadLogicalReso
     const CInnerCameraManager& cache = CInnerCameraManager::Instance();
     for (ID camera : cameras) {
         for (ResourceTypeInCamera kind : request.inner_camera_type) {
-            RuleInCameraList rules;
-            bool fresh = false;
-            switch (kind) {
-                case RESOURCE_IN_CAMERA_QUEUE:
-                    fresh = cache.GetQueues(camera, rules);
-                    break;
-                case RESOURCE_IN_CAMERA_THERMAL_IMAGERY:
-                    fresh = cache.GetThermalImagerys(camera, rules);
-                    break;
-                case RESOURCE_IN_CAMERA_VCA_RULE:
-                    fresh = cache.GetVCARules(camera, rules, request.rule_kind, CInnerCameraManager::kDefaultSubType);
-                    break;
-                default:
-                    break;
-            }
-            if (!fresh) {
+            if (!cache.IsFresh(camera, kind, request.rule_kind).value_or(false)) {
                 return false;
             }
         }

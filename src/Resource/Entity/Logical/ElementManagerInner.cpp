@@ -60,22 +60,8 @@ bool ElementsOfDeviceDownloaded(comm_method::ResourceType /*type*/, std::int32_t
 bool InCameraDataCached(ID camera, const DownloadLogicalResource& request) {
     const CInnerCameraManager& cache = CInnerCameraManager::Instance();
     for (const ResourceTypeInCamera kind : request.inner_camera_type) {
-        RuleInCameraList rules;
-        bool fresh = true;
-        switch (kind) {
-            case RESOURCE_IN_CAMERA_QUEUE:
-                fresh = cache.GetQueues(camera, rules);
-                break;
-            case RESOURCE_IN_CAMERA_THERMAL_IMAGERY:
-                fresh = cache.GetThermalImagerys(camera, rules);
-                break;
-            case RESOURCE_IN_CAMERA_VCA_RULE:
-                fresh = cache.GetVCARules(camera, rules, request.rule_kind, CInnerCameraManager::kDefaultSubType);
-                break;
-            default:
-                break;  // not an in-camera kind: nothing to ask
-        }
-        if (!fresh) {
+        // A value that names no in-camera kind asks for nothing.
+        if (!cache.IsFresh(camera, kind, request.rule_kind).value_or(true)) {
             return false;
         }
     }

@@ -109,6 +109,20 @@ CInnerCameraManager::CInnerCameraManager() : m_data(std::make_shared<InnerCamera
 
 CInnerCameraManager::~CInnerCameraManager() = default;
 
+std::optional<bool> CInnerCameraManager::IsFresh(ID camera, ResourceTypeInCamera kind, int ruleKind) const {
+    RuleInCameraList rules;
+    switch (kind) {
+        case RESOURCE_IN_CAMERA_QUEUE:
+            return GetQueues(camera, rules);
+        case RESOURCE_IN_CAMERA_THERMAL_IMAGERY:
+            return GetThermalImagerys(camera, rules);
+        case RESOURCE_IN_CAMERA_VCA_RULE:
+            return GetVCARules(camera, rules, ruleKind, kDefaultSubType);
+        default:
+            return std::nullopt;
+    }
+}
+
 bool CInnerCameraManager::GetQueues(ID camera, RuleInCameraList& out) const {
     details::InnerCameraLock lock(m_data->queue_mutex);
     return details::ReadFreshRules(m_data->queues, camera, out);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Download/WebServiceComm/CmsInnerCameraSession.h"
@@ -58,6 +59,10 @@ public:
     // The rules of that kind under the default sub-type (the event type names
     // no sub-type).
     bool GetVCARules(ID camera, RuleInCameraList& out, int ruleKind, VCAEventType eventType) const;
+    // Whether the camera's entry of that in-camera kind is cached fresh (VCA
+    // rules of `ruleKind` under the default sub-type); no answer for a value
+    // that names no in-camera kind.
+    std::optional<bool> IsFresh(ID camera, ResourceTypeInCamera kind, int ruleKind) const;
 
     // Store a copy of the list, stamped now, adding or replacing the entry.
     void SetQueues(ID camera, const RuleInCameraList& rules);
