@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Resource/Entity/Logical/AreaManager.h"
 #include "element_store/StoreFixture.h"
 
 namespace StoreTest {
@@ -139,6 +140,21 @@ protected:
         return complete == missing.empty() ? missing : std::set<ID>{INVALID_ID};
     }
 };
+
+// Elements of one device are present once that device's (or the whole
+// site's) elements of the type were downloaded; the ids do not matter.
+TEST_F(CStorePresenceTest, ElementsOfADeviceArePresentOnceTheirSiteWasDownloaded) {
+    const auto ofDevice = [] {
+        auto request = Request(Inventory::EXTRA_REQUEST_DEVICE_ELEMENTS, 2, {3, 30});
+        request->SetVal_device_id(7);
+        return request;
+    };
+    EXPECT_EQ(Missing(comm_method::RESOURCE_DOOR, ofDevice()), (std::set<ID>{3, 30}));
+    Inventory::CAreaManager::Instance().SetSiteResourceDown(2, INVALID_ID, comm_method::RESOURCE_DOOR, true);
+    EXPECT_EQ(Missing(comm_method::RESOURCE_DOOR, ofDevice()), std::set<ID>{});
+    EXPECT_EQ(Missing(comm_method::RESOURCE_RADAR, ofDevice()), (std::set<ID>{3, 30})) << "only the type marked";
+    Inventory::CAreaManager::Instance().UnInit();
+}
 
 TEST_F(CStorePresenceTest, IdsAndNumbersAsTheKindMeansThem) {
     EXPECT_EQ(Missing(comm_method::RESOURCE_CAMERA, Request(EXTRA_REQUEST_ELEMENT_IDS, 2, {1, 2, 9})), std::set<ID>{9});

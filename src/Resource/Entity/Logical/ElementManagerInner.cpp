@@ -13,6 +13,7 @@
 #include <boost/thread/locks.hpp>
 
 #include "Keystone/DestroyEntityTask.h"
+#include "Resource/DeviceManager.h"
 #include "Resource/Entity/Logical/ElementManager.h"
 #include "Resource/Entity/Logical/ElementStore.h"
 #include "Resource/Entity/Logical/InnerCameraManager.h"
@@ -48,10 +49,9 @@ void ReleaseLate(std::vector<Ref<Kind>> elements) {
 }
 
 // Whether the elements of the type of that device (or of the whole site)
-// were downloaded. The device manager keeps no such record yet, so the ids
-// count as missing and the download fetches them.
-bool ElementsOfDeviceDownloaded(comm_method::ResourceType /*type*/, std::int32_t /*site*/, std::int32_t /*device*/) {
-    return false;
+// were downloaded.
+bool ElementsOfDeviceDownloaded(comm_method::ResourceType type, std::int32_t site, std::int32_t device) {
+    return CDeviceManager::Instance().IsElementInDeviceDownload(type, static_cast<ID>(site), static_cast<ID>(device));
 }
 
 // Whether the in-camera data the request asks for is cached fresh for the
