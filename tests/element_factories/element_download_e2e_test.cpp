@@ -28,6 +28,8 @@
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
 #include "support/NotifyLoop.h"
+#include "support/CentralSimSession.h"
+#include "support/InitialDownload.h"
 
 namespace ElementFactoriesTest {
 namespace {
@@ -111,28 +113,18 @@ protected:
         options.generator.othersPerArea = 1;
         options.generator.otherElementType = kOtherType;
         options.generator.thirdPartyPerArea = 1;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser + R"(","Password":")" +
-                                   kPassword + R"("})";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        // Only the central server is configured: the remote sites' routes
+        // come from the downloaded site list.
+        ASSERT_TRUE(session.Start(options, true, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList))
+            << session.LastError();
+        server = &session.Server();
         CElementManagerInner::Instance().InitManager();
     }
 
     void TearDown() override {
         CDownloadInventory::Instance().UninitManager();
         CDownloadInventory::Instance().SetDownloadResourceTypes({});
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
+        session.Stop();
         ResetModel();
         WrenHostDeck::CFrameworkManagerInterface::Instance().Reset();
         std::error_code ignored;
@@ -158,19 +150,7 @@ protected:
     }
 
     // Starts the initial download and waits, bounded, for the remote phase.
-    static bool DownloadWithRemoteSites() {
-        CDownloadInventory& manager = CDownloadInventory::Instance();
-        manager.InitManager();
-        manager.AsynStartInitDownload();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!manager.IsResourceInitDownloadSuccess()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
+    static bool DownloadWithRemoteSites() { return InventoryTest::RunInitialDownload(std::chrono::seconds(30)); }
 
     std::size_t ServerCount(int type, ID site) {
         std::size_t count = 0;
@@ -181,7 +161,8 @@ protected:
     }
 
     fs::path m_folder;
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
 };
 
 TEST_F(ElementDownloadE2eTest, EveryKindOfEverySiteEqualsTheServersModel) {

@@ -21,6 +21,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
 #include "support/NotifyLoop.h"
+#include "support/CentralSimSession.h"
 
 namespace SiteConfigTest {
 
@@ -56,25 +57,16 @@ protected:
         options.generator.camerasPerArea = 0;
         options.generator.doorsPerArea = 0;
         options.generator.alarmInputsPerArea = 0;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser + R"(","Password":")" +
-                                   kPassword + R"("})";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        // Only the central server is configured: the remote sites' routes
+        // come from the downloaded site list.
+        ASSERT_TRUE(session.Start(options, true, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList))
+            << session.LastError();
+        server = &session.Server();
         server->Journal().Clear();
     }
 
     void TearDown() override {
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
+        session.Stop();
         ResetModel();
     }
 
@@ -114,7 +106,8 @@ protected:
         return paths;
     }
 
-    std::unique_ptr<CentralSim::CServer> server;
+    InventoryTest::CCentralSimSession session;
+    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace SiteConfigTest

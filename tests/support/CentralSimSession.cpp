@@ -9,10 +9,11 @@
 namespace InventoryTest {
 namespace {
 
-std::string ClientConfig(const CentralSim::CServer& server, const std::string& user, const std::string& password) {
+std::string ClientConfig(const CentralSim::CServer& server, const std::string& user, const std::string& password,
+                         bool withSites) {
     std::string sites;
     for (const CentralSim::SiteAddressStruct& site : server.Sites()) {
-        if (site.siteId == 0) {
+        if (site.siteId == 0 || !withSites) {
             continue;
         }
         sites += std::string(sites.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
@@ -38,7 +39,7 @@ CentralSim::ServerOptionsStruct CCentralSimSession::BareOptions() {
 
 CCentralSimSession::~CCentralSimSession() { Stop(); }
 
-bool CCentralSimSession::Start(const CentralSim::ServerOptionsStruct& options, bool login) {
+bool CCentralSimSession::Start(const CentralSim::ServerOptionsStruct& options, bool login, SiteRoutes routes) {
     Stop();
     m_error.clear();
     m_server = std::make_unique<CentralSim::CServer>(options);
@@ -47,7 +48,8 @@ bool CCentralSimSession::Start(const CentralSim::ServerOptionsStruct& options, b
         return false;
     }
     const CentralSim::UserStruct* account = options.users.empty() ? nullptr : &options.users.front();
-    m_config = ClientConfig(*m_server, account ? account->name : kUser, account ? account->password : kPassword);
+    m_config = ClientConfig(*m_server, account ? account->name : kUser, account ? account->password : kPassword,
+                            routes == SiteRoutes::kConfigured);
     if (!Keystone::InitKeystone(nullptr, m_config)) {
         m_error = "the client refused the configuration";
         return false;

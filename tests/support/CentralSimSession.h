@@ -31,11 +31,16 @@ public:
     CCentralSimSession(const CCentralSimSession&) = delete;
     CCentralSimSession& operator=(const CCentralSimSession&) = delete;
 
+    // Where the client learns the remote sites' listeners: from its
+    // configuration, or only from the downloaded site list.
+    enum class SiteRoutes { kConfigured, kFromSiteList };
+
     // Starts the server (every listener of its sites), hands the client a
-    // configuration naming the central listener and each remote site's,
-    // and logs in. `login` false stops before the login. False with
-    // LastError() set when any step fails; Stop() then cleans up.
-    bool Start(const CentralSim::ServerOptionsStruct& options, bool login = true);
+    // configuration naming the central listener (and, with kConfigured, each
+    // remote site's), and logs in. `login` false stops before the login.
+    // False with LastError() set when any step fails; Stop() then cleans up.
+    bool Start(const CentralSim::ServerOptionsStruct& options, bool login = true,
+               SiteRoutes routes = SiteRoutes::kConfigured);
     void Stop();
 
     CentralSim::CServer& Server() { return *m_server; }

@@ -19,7 +19,6 @@ namespace Inventory {
 namespace details {
 namespace {
 
-constexpr const char* kAreasPath = "/OPCAL/Hornbeam/DeviceResource/V1/LogicalResource/Areas";
 constexpr const char* kCustomFieldsPath = "/OPCAL/Hornbeam/DeviceResource/V1/LogicalResource/Area/CustomFields";
 
 constexpr const char* kAreaArrayPath = "/ResponseStatus/Data/AreaList/Area";

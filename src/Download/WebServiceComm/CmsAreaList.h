@@ -32,6 +32,11 @@ class CRapidJsonProto;
 
 namespace Inventory {
 
+namespace details {
+// The area list (and the area search) path.
+inline constexpr const char* kAreasPath = "/OPCAL/Hornbeam/DeviceResource/V1/LogicalResource/Areas";
+}  // namespace details
+
 struct GetAreaParam;
 
 // One area as the server reports it, with its change operation ("Method").

@@ -3,23 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "Download/WebServiceComm/CmsAreaList.h"
+#include "Download/WebServiceComm/CmsEmapList.h"
+#include "Download/WebServiceComm/ElementListRequest.h"
 #include "WrenBase/Log.h"
 
 namespace Inventory {
 namespace details {
 namespace {
 
-constexpr const char* kElementsPath = "/OPCAL/Hornbeam/DeviceResource/V1/LogicalResource/Elements";
-constexpr const char* kAreasPath = "/OPCAL/Hornbeam/DeviceResource/V1/LogicalResource/Areas";
 constexpr const char* kEmapsByNamePath = "/OPCAL/Hornbeam/EmapPlugin/V0/Emap/Emaps/GloabSearch";
-constexpr const char* kEmapsPath = "/OPCAL/Hornbeam/EmapPlugin/V0/Emap/Emaps";
-constexpr const char* kAreaLinkEmapsPath = "/OPCAL/Hornbeam/EmapPlugin/V0/Emap/AreaLinkEmaps";
-constexpr const char* kThirdPartyPath = "/OPCAL/Hornbeam/Integration/V0/ThirdParty/ThirdPartyElements";
 
 constexpr unsigned int kSearchTimeoutMs = 30000;
 constexpr unsigned int kEmapByAreaTimeoutMs = 60000;
-constexpr const char* kEmapModule = "map.s";
-constexpr const char* kIntegrationModule = "integration.s";
 constexpr const char* kElementFields = "DeviceInfo,Ability,RsmDevice,RsmChannel,RelatedElement,AreaRelation,SiteInfo,TopArea";
 
 // Numbers (ids, type codes, enumerations) in decimal, joined by ",".
@@ -234,7 +230,7 @@ bool EmapRequestSend(WebServiceRequestStruct& request, const SearchElementParam&
     if (!param.name.empty()) {
         CRequestBody body("Request");
         body.Set("Name", param.name).Set("PageIndex", param.page_index).Set("PageSize", param.page_size);
-        SetPost(request, kEmapsByNamePath, kSearchTimeoutMs, kEmapModule);
+        SetPost(request, kEmapsByNamePath, kSearchTimeoutMs, CmsEmapList::kEmapModule);
         request.body = body.Text();
         LogBody("EmapRequestSend", request.body);
         return true;
@@ -249,7 +245,7 @@ bool EmapRequestSend(WebServiceRequestStruct& request, const SearchElementParam&
             .Set("SearchCriteria/IncludeSubArea", param.b_depth_traversal)
             .Set("PageSize", param.page_size)
             .Set("PageIndex", param.page_index);
-        SetPost(request, kEmapsPath, kEmapByAreaTimeoutMs, kEmapModule);
+        SetPost(request, CmsEmapList::kEmapsPath, kEmapByAreaTimeoutMs, CmsEmapList::kEmapModule);
         request.body = body.Text();
     } else {
         CRequestBody body("AreaLinkEmapRequest");
@@ -257,7 +253,7 @@ bool EmapRequestSend(WebServiceRequestStruct& request, const SearchElementParam&
             .Set("SearchCriteria/AreaID", area)
             .Set("PageSize", param.page_size)
             .Set("PageIndex", param.page_index);
-        SetPost(request, kAreaLinkEmapsPath, kEmapByAreaTimeoutMs, kEmapModule);
+        SetPost(request, CmsEmapList::kAreaLinkEmapsPath, kEmapByAreaTimeoutMs, CmsEmapList::kEmapModule);
         request.body = body.Text();
     }
     return true;
@@ -278,7 +274,7 @@ void ThirdPartyRequestSend(WebServiceRequestStruct& request, const SearchElement
     if (param.b_depth_traversal) {
         body.Set("DepthTraversal", 1);
     }
-    SetPost(request, kThirdPartyPath, kSearchTimeoutMs, kIntegrationModule);
+    SetPost(request, kThirdPartyElementsPath, kSearchTimeoutMs, kThirdPartyModule);
     request.body = body.Text();
     LogBody("ThirdPartyRequestSend", request.body);
 }
