@@ -179,19 +179,7 @@ void CElement::GetAreaPath(AreaLinkList& out) const {
         out = attr->area_path;
         return;
     }
-    // The host area's path from the top down, each step with a new brief.
-    std::vector<Wren::Base::CScopedRefptr<CArea>> path;
-    area->GetParentAreaPath(path);
-    path.push_back(area);
-    AreaLinkList steps;
-    steps.reserve(path.size());
-    for (const auto& step : path) {
-        auto brief = std::make_shared<CAreaInfoBrief>();
-        brief->SetAreaName(step->GetName());
-        brief->SetAreaType(step->GetType());
-        steps.emplace_back(step->GetID(), std::move(brief));
-    }
-    out.insert(out.begin(), steps.begin(), steps.end());
+    area->GetAreaPath(out);
 }
 
 bool CElement::CheckMeetFilter(const std::shared_ptr<CFilterElementParam>& filter) const {
