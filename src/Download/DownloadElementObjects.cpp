@@ -197,7 +197,7 @@ void CElementDownloadResource<List>::DownloadEIT() {
     }
     std::function<void()> callback = GetSynchResultCallback();
     list->error_code.SetDetail("description", Row::kDescription);
-    ResultCallback(list->error_code);
+    ResultCallback(details::ReportedListError(list->error_code));
     auto synch = std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_request);
     synch->ExecInWorkThread();
 }

@@ -31,8 +31,18 @@ CDownloadInventory::~CDownloadInventory() {
 }
 
 void CDownloadInventory::InitManager() {
+    // A new start (a new login or site switch) is not done until its own
+    // remote-site phase has run.
+    ResetInitDownloadOutcome();
     Keystone::CBaseDownloadManager::InitManager();
     BeginThread(kThreadPeriodMs);
+}
+
+void CDownloadInventory::ResetInitDownloadOutcome() {
+    m_data->init_download_success.exchange(false);
+    std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
+    m_data->init_download_succeeded = false;
+    m_data->init_download_error = Wren::Base::Error::ErrorCode();
 }
 
 void CDownloadInventory::UninitManager() {
@@ -46,29 +56,50 @@ void CDownloadInventory::UninitManager() {
     }
     EndThread();
     {
-        std::lock_guard<std::mutex> threads(m_data->thread_mutex);
+        std::lock_guard<std::mutex> inCamera(m_data->in_camera_mutex);
         details::JoinIfJoinable(m_data->in_camera_thread);
+    }
+    {
+        std::lock_guard<std::mutex> threads(m_data->thread_mutex);
+        if (m_data->incremental_resource) {
+            // Objects not yet started are skipped, so the join waits for one
+            // object at most.
+            m_data->incremental_resource->StopDownload();
+        }
         details::JoinIfJoinable(m_data->incremental_thread);
         m_data->incremental_resource.reset();
     }
     m_data->downloading.exchange(false);
-    m_data->init_download_success.exchange(false);
+    ResetInitDownloadOutcome();
 }
 
 bool CDownloadInventory::Run() {
     if (!IsAsynStartInitDownloadFinish()) {
         return true;
     }
-    DownloadRemoteSitesEIT();
+    Wren::Base::Error::ErrorCode error;
+    bool succeeded = GetAsynInitDownloadResult(error);
+    Wren::Base::Error::ErrorCode remoteError;
+    if (!DownloadRemoteSitesEIT(remoteError) && succeeded) {
+        succeeded = false;
+        error = remoteError;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
+        m_data->init_download_succeeded = succeeded;
+        m_data->init_download_error = succeeded ? Wren::Base::Error::ErrorCode() : error;
+    }
     m_data->init_download_success.exchange(true);
     {
         boost::unique_lock<boost::shared_mutex> lock(m_data->remote_resource_mutex);
         m_data->remote_resource.reset();
     }
+    // Retries with back-off until it succeeds or the element store stops.
+    CElementManagerInner::Instance().SynGetAllCameraSerialNumber();
     return false;
 }
 
-void CDownloadInventory::DownloadRemoteSitesEIT() {
+bool CDownloadInventory::DownloadRemoteSitesEIT(Wren::Base::Error::ErrorCode& error) {
     Keystone::CDownloadResource* resource = nullptr;
     {
         boost::unique_lock<boost::shared_mutex> lock(m_data->remote_resource_mutex);
@@ -80,19 +111,20 @@ void CDownloadInventory::DownloadRemoteSitesEIT() {
     Keystone::DownloadObjectList list;
     CreateRemoteInitDownloadObjects(list, resource);
     if (list.empty()) {
-        return;
+        return true;
     }
     resource->AddDownloadResourceObject(list);
-    Wren::Base::Error::ErrorCode error;
     if (!resource->StartSynDownload(error)) {
         // The phase still counts as done; the failure must not pass unseen.
         INVENTORY_LOG_ERROR_NARROW("remote-site download failed, error: %s", error.ToString().c_str());
-        return;
+        return false;
     }
     if (!StartSynResource(error)) {
         INVENTORY_LOG_ERROR_NARROW("change synchronisation after the remote-site download failed, error: %s",
                                    error.ToString().c_str());
+        return false;
     }
+    return true;
 }
 
 void CDownloadInventory::SetDownloadResourceTypes(const std::vector<comm_method::ResourceType>& types) {
@@ -126,6 +158,16 @@ bool CDownloadInventory::CheckAlreadyDownload(std::shared_ptr<CDownloadLogicalRe
 bool CDownloadInventory::IsDownloading() const { return m_data->downloading.load(); }
 
 bool CDownloadInventory::IsResourceInitDownloadSuccess() const { return m_data->init_download_success.load(); }
+
+bool CDownloadInventory::GetResourceInitDownloadOutcome(Wren::Base::Error::ErrorCode& error) const {
+    if (!m_data->init_download_success.load()) {
+        error = Wren::Base::Error::ErrorCode(2, 20, 2);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
+    error = m_data->init_download_error;
+    return m_data->init_download_succeeded;
+}
 
 bool CDownloadInventory::IsResourceAllDownloadMode() const { return m_data->all_download_mode.load(); }
 

@@ -31,7 +31,7 @@ void CDownloadAreaResource::DownloadEIT() {
     }
     std::function<void()> callback = GetSynchResultCallback();
     list->error_code.SetDetail("description", "Area");
-    ResultCallback(list->error_code);
+    ResultCallback(details::ReportedListError(list->error_code));
     auto synch = std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_siteId,
                                                         m_parentAreaId, GetClientVersion(), m_depthTraversal);
     synch->ExecInWorkThread();

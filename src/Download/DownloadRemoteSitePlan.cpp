@@ -4,15 +4,17 @@
 // by the manager's thread once the initial download has ended.
 //
 // Below 7000 every code but the area (the area object) is an element code;
-// from 7000 on, the e-map codes 7000 to 7002 are not planned here (no e-map
-// objects yet) and 15000 is the external-platform elements; every other code
-// is an element kind held as other elements. Cameras and alarm inputs are
-// planned only in all-download mode.
+// from 7000 on, the site's e-maps (7000, 7001) come with its areas' queries
+// instead, its hot spots (7002) are planned in all-download mode only, 15000
+// is the external-platform elements and every other code an element kind
+// held as other elements. Cameras and alarm inputs are planned only in
+// all-download mode.
 
 #include <set>
 #include <vector>
 
 #include "Download/DownloadInventory.h"
+#include "Download/DownloadLogicalObjects.h"
 #include "Download/DownloadLogicalResourceObject.h"
 #include "Download/ElementDownloadPlan.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
@@ -25,8 +27,7 @@ namespace details {
 namespace {
 
 bool IsEmapCode(comm_method::ResourceType type) {
-    return type == comm_method::RESOURCE_EMAP || type == comm_method::RESOURCE_EMAP_CHANGE ||
-           type == comm_method::RESOURCE_HOT_SPOT;
+    return type == comm_method::RESOURCE_EMAP || type == comm_method::RESOURCE_EMAP_CHANGE;
 }
 
 }  // namespace
@@ -48,6 +49,10 @@ void CDownloadInventory::CreateRemoteInitDownloadObjects(Keystone::DownloadObjec
             if (type == comm_method::RESOURCE_AREA) {
                 list.push_back(std::make_shared<CDownloadAreaResource>(owner, site, INVALID_ID, kFullDownloadVersion,
                                                                        true, false));
+            } else if (type == comm_method::RESOURCE_HOT_SPOT) {
+                if (allDownloadMode) {
+                    list.push_back(std::make_shared<CDownloadHotSpotsResource>(owner, site, kFullDownloadVersion));
+                }
             } else if (!details::IsEmapCode(type)) {
                 details::AppendElementDownloadObject(list, owner, type,
                                                      details::WholeSiteElementRequest(site, type, kFullDownloadVersion),

@@ -1,6 +1,7 @@
 #include "Download/DownloadResult.h"
 
 #include "Download/DownloadErrors.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
 
 namespace Inventory {
 namespace details {
@@ -39,6 +40,14 @@ bool MayApplyRectifiedList(const Wren::Base::Error::ErrorCode& error) {
 
 bool MayApplyList(const Wren::Base::Error::ErrorCode& error) {
     return !IsRequestFailed(error) && error.GetSubError() == 0;
+}
+
+Wren::Base::Error::ErrorCode ReportedListError(const Wren::Base::Error::ErrorCode& listError) {
+    Wren::Base::Error::ErrorCode reported = listError;
+    if (IsPartialList(listError) && listError.GetSubError() == 0) {
+        DownloadError::SetOwnError(reported, DownloadError::kIncompleteAnswer, "the list came incomplete");
+    }
+    return reported;
 }
 
 }  // namespace details

@@ -31,5 +31,14 @@ bool MayApplyRectifiedList(const Wren::Base::Error::ErrorCode& error);
 // is 0.
 bool MayApplyList(const Wren::Base::Error::ErrorCode& error);
 
+// The error a download object reports for its list: the list's own, except
+// that a list that came incomplete (pages announced but never received,
+// WebServicePaging.h) is reported as DownloadError::kIncompleteAnswer when
+// its sub error is 0. What arrived is still applied (the list's own error
+// code is not changed), but the framework does not count the download a
+// success, so the client's resource version stays and the next
+// synchronisation asks for the missing records again.
+Wren::Base::Error::ErrorCode ReportedListError(const Wren::Base::Error::ErrorCode& listError);
+
 }  // namespace details
 }  // namespace Inventory

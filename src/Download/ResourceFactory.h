@@ -4,7 +4,13 @@
 // change operation ("Method": 0 add, 1 modify, 2 delete; other values are
 // ignored).
 
-#include "Download/SiteFactory.h"  // the site factories, for callers of this header
+// The factories of the other resource kinds, for callers of this header.
+#include "Download/DeviceFactory.h"
+#include "Download/EmapFactory.h"
+#include "Download/IconFactory.h"
+#include "Download/ServerFactory.h"
+#include "Download/SiteFactory.h"
+#include "Download/ViewFactory.h"
 #include "Download/WebServiceComm/CmsAreaList.h"
 #include "Download/WebServiceComm/CmsLogicalSession.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"

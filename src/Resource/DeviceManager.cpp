@@ -1,7 +1,6 @@
 #include "Resource/DeviceManager.h"
 
 #include <utility>
-#include <vector>
 
 #include <boost/thread/locks.hpp>
 
@@ -11,6 +10,11 @@
 
 namespace Inventory {
 
+CDeviceManager::~CDeviceManager() {
+    WaitForPendingNotices();
+    RevokeNotices();
+}
+
 void CDeviceManager::InitManager() { CDeviceIPManager::Instance().Init(); }
 
 void CDeviceManager::UninitManager() {
@@ -19,15 +23,139 @@ void CDeviceManager::UninitManager() {
         boost::unique_lock<boost::shared_mutex> lock(m_downloadMutex);
         m_downloadedTypes.clear();
     }
-    std::map<ID, std::map<ID, Wren::Base::CScopedRefptr<CDevice>>> released;
+    std::map<ID, SiteDevices> released;
     {
         boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
         released.swap(m_devices);
     }
     for (auto& site : released) {
         for (auto& device : site.second) {
+            device.second->Logout(true);
             Keystone::PostDestroyEntity(std::move(device.second));
         }
+    }
+}
+
+void CDeviceManager::CreateDevice(const EncodeDeviceStruct& description) {
+    Wren::Base::CScopedRefptr<CDevice> held = FindDeviceBySiteIDAndDevice(description.site_id, description.id);
+    if (!held) {
+        // Built outside the lock: the device registers its permissions.
+        Wren::Base::CScopedRefptr<CDevice> created(new CDevice(description));
+        {
+            boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+            auto& slot = m_devices[description.site_id][description.id];
+            if (slot) {
+                held = slot;  // another thread added it meanwhile
+            } else {
+                slot = std::move(created);
+            }
+        }
+        if (!held) {
+            if (description.visible) {
+                SendDeviceMessage(std::make_shared<CDeviceManagerObserverParam>(DeviceManagerObserverParam(
+                    DeviceManagerObserverStates::DEVICE_ADDED, description.id, INVALID_ID,
+                    static_cast<comm_method::ResourceType>(description.device_type))));
+            }
+            return;
+        }
+    }
+    if (description.visible) {
+        held->ModifyBasicInfo(description);
+    }
+}
+
+void CDeviceManager::ModifyDevice(const EncodeDeviceStruct& description) {
+    const Wren::Base::CScopedRefptr<CDevice> held = FindDeviceByID(description.id);
+    if (held) {
+        held->ModifyBasicInfo(description);
+    }
+}
+
+Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByID(ID device) const {
+    return FindDeviceBySiteIDAndDevice(kHostWorkstationID, device);
+}
+
+Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceBySiteIDAndDevice(ID site, ID device) const {
+    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    const auto siteDevices = m_devices.find(site);
+    if (siteDevices == m_devices.end()) {
+        return nullptr;
+    }
+    const auto found = siteDevices->second.find(device);
+    return found == siteDevices->second.end() ? nullptr : found->second;
+}
+
+Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByUserID(std::int64_t userId) const {
+    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    for (const auto& site : m_devices) {
+        for (const auto& device : site.second) {
+            if (device.second->GetUserID() == userId) {
+                return device.second;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CDeviceManager::GetAllDeviceByType(std::vector<Wren::Base::CScopedRefptr<CDevice>>& out,
+                                        comm_method::ResourceType type) const {
+    out.clear();
+    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    const auto central = m_devices.find(kHostWorkstationID);
+    if (central == m_devices.end()) {
+        return;
+    }
+    for (const auto& device : central->second) {
+        if (device.second->IsVisible() && device.second->GetDeviceType() == type) {
+            out.push_back(device.second);
+        }
+    }
+}
+
+void CDeviceManager::ReleaseRemovedDevice(ID id, Wren::Base::CScopedRefptr<CDevice> device) {
+    CDeviceIPManager::Instance().DeleteIP(id);
+    CDeviceIPManager::Instance().DeleteNeedLoginID(id);
+    device->Logout(true);
+    Keystone::PostDestroyEntity(std::move(device));
+}
+
+void CDeviceManager::BatchDeleteDevice(const std::vector<ID>& ids, ID site) {
+    for (ID id : ids) {
+        Wren::Base::CScopedRefptr<CDevice> taken;
+        {
+            boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+            const auto siteDevices = m_devices.find(site);
+            if (siteDevices == m_devices.end()) {
+                return;  // nothing of the site is held
+            }
+            const auto found = siteDevices->second.find(id);
+            if (found == siteDevices->second.end()) {
+                continue;
+            }
+            taken = std::move(found->second);
+            siteDevices->second.erase(found);
+        }
+        const comm_method::ResourceType type = taken->GetDeviceType();
+        ReleaseRemovedDevice(id, std::move(taken));
+        SendDeviceMessage(std::make_shared<CDeviceManagerObserverParam>(
+            DeviceManagerObserverParam(DeviceManagerObserverStates::DEVICE_DELETED, id, INVALID_ID, type)));
+    }
+}
+
+void CDeviceManager::DeleteDeviceBySiteID(ID site) {
+    SiteDevices released;
+    {
+        boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+        const auto found = m_devices.find(site);
+        if (found == m_devices.end()) {
+            return;
+        }
+        released.swap(found->second);
+        m_devices.erase(found);
+    }
+    // Released outside the lock: a device's logout may run at once.
+    for (auto& device : released) {
+        ReleaseRemovedDevice(device.first, std::move(device.second));
     }
 }
 
@@ -59,72 +187,24 @@ bool CDeviceManager::IsElementInDeviceDownload(comm_method::ResourceType type, I
     return held && held->IsElementDownload(type);
 }
 
-void CDeviceManager::DeleteDeviceBySiteID(ID site) {
-    std::map<ID, Wren::Base::CScopedRefptr<CDevice>> released;
-    {
-        boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
-        const auto found = m_devices.find(site);
-        if (found == m_devices.end()) {
-            return;
-        }
-        released.swap(found->second);
-        m_devices.erase(found);
-    }
-    for (auto& device : released) {
-        CDeviceIPManager::Instance().DeleteIP(device.first);
-        Keystone::PostDestroyEntity(std::move(device.second));
+void CDeviceManager::NotifyWakeUpResult(ID device, ID camera, bool success, const Wren::Base::Error::ErrorCode& error) {
+    auto notice = std::make_shared<CDeviceManagerObserverParam>();
+    notice->SetVal_state(success ? DeviceManagerObserverStates::DEVICE_WAKEUP_SUCCEEDED
+                                 : DeviceManagerObserverStates::DEVICE_WAKEUP_FAILED);
+    notice->SetVal_device_id(device);
+    notice->SetVal_camera_id(camera);
+    notice->SetVal_error_code(error);
+    SendDeviceMessage(notice);
+}
+
+void CDeviceManager::SendDeviceMessage(const CDeviceManagerObserver::Param& notice) {
+    if (notice) {
+        AddToNotifyQueue(notice);
     }
 }
 
-Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceBySiteIDAndDevice(ID site, ID device) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
-    const auto siteDevices = m_devices.find(site);
-    if (siteDevices == m_devices.end()) {
-        return nullptr;
-    }
-    const auto found = siteDevices->second.find(device);
-    return found == siteDevices->second.end() ? nullptr : found->second;
-}
-
-Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByID(ID device) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
-    for (const auto& site : m_devices) {
-        const auto found = site.second.find(device);
-        if (found != site.second.end()) {
-            return found->second;
-        }
-    }
-    return nullptr;
-}
-
-Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByUserID(std::int64_t userId) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
-    for (const auto& site : m_devices) {
-        for (const auto& device : site.second) {
-            if (device.second->GetUserID() == userId) {
-                return device.second;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void CDeviceManager::CreateDevice(const EncodeDeviceStruct& description) {
-    Wren::Base::CScopedRefptr<CDevice> held = FindDeviceBySiteIDAndDevice(description.site_id, description.id);
-    if (!held) {
-        // Built outside the lock: the device registers its permissions.
-        Wren::Base::CScopedRefptr<CDevice> created(new CDevice(description));
-        boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
-        auto& slot = m_devices[description.site_id][description.id];
-        if (!slot) {
-            slot = std::move(created);
-            return;
-        }
-        held = slot;  // another thread added it meanwhile
-    }
-    if (description.visible) {
-        held->ModifyBasicInfo(description);
-    }
+void CDeviceManager::NotifyObserversEIT(const CDeviceManagerObserver::Param& param) {
+    Notify(&CDeviceManagerObserver::UpdateDeviceManagerState, param);
 }
 
 }  // namespace Inventory

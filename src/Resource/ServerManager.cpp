@@ -1,92 +1,71 @@
 #include "Resource/ServerManager.h"
 
-#include <boost/thread/locks.hpp>
+#include <utility>
 
 #include "Keystone/DestroyEntityTask.h"
+#include "Resource/ServerManagerData.h"
 
 namespace Inventory {
+
+namespace details {
+namespace {
+
+// Swaps the whole map out under its lock, so the servers are released
+// after the lock is.
+template <typename Map>
+Map TakeAll(Map& map, boost::shared_mutex& mutex) {
+    Map taken;
+    UniqueLock lock(mutex);
+    taken.swap(map);
+    return taken;
+}
+
+template <typename Map>
+void DestroyLater(Map& servers) {
+    for (auto& entry : servers) {
+        Keystone::PostDestroyEntity(std::move(entry.second));
+    }
+}
+
+}  // namespace
+}  // namespace details
+
+CServerManager::CServerManager() : m_data(std::make_shared<ServerManagerData>()) {}
+
+CServerManager::~CServerManager() {
+    WaitForPendingNotices();
+    RevokeNotices();
+}
 
 void CServerManager::InitManager() {}
 
 void CServerManager::UninitManager() {
-    std::map<std::pair<ID, ID>, Wren::Base::CScopedRefptr<CStorageServer>> released;
+    ServerManagerData::Storage storage;
     {
-        boost::unique_lock<boost::shared_mutex> lock(m_storageMutex);
-        released.swap(m_storageServers);
+        details::UniqueLock lock(m_data->storageMutex);
+        storage.swap(m_data->storage);
+        m_data->remoteLogins.clear();
     }
-    {
-        boost::unique_lock<boost::shared_mutex> lock(m_exceptionMutex);
-        m_exceptionLogoutServers.clear();
+    for (auto& entry : storage) {
+        entry.second->Logout(true);
     }
-    for (auto& server : released) {
-        Keystone::PostDestroyEntity(std::move(server.second));
-    }
+    details::DestroyLater(storage);
+    auto intelligent = details::TakeAll(m_data->intelligent, m_data->intelligentMutex);
+    details::DestroyLater(intelligent);
+    auto streamMedia = details::TakeAll(m_data->streamMedia, m_data->streamMediaMutex);
+    details::DestroyLater(streamMedia);
+    auto audit = details::TakeAll(m_data->audit, m_data->auditMutex);
+    details::DestroyLater(audit);
+    details::UniqueLock lock(m_data->exceptionMutex);
+    m_data->exceptionLogouts.clear();
 }
 
-void CServerManager::SetServerLoginParam(const std::shared_ptr<CLoginParam>& login, ID server, ID site,
-                                         StorageMediaType media) {
-    if (!login) {
-        return;
-    }
-    const LoginParam parameters = *login->GetDataPtr();
-    const auto key = std::make_pair(site, server);
-    boost::unique_lock<boost::shared_mutex> lock(m_storageMutex);
-    const auto found = m_storageServers.find(key);
-    if (found != m_storageServers.end()) {
-        found->second->SetLoginParam(parameters);
-        return;
-    }
-    StorageServerStruct description;
-    description.workstation_id = site;
-    description.id = server;
-    description.record_server_type = StorageServerStruct::SwitchRecordServerType(media);
-    description.struLoginParam = parameters;
-    m_storageServers.emplace(key, Wren::Base::CScopedRefptr<CStorageServer>(new CStorageServer(description)));
+void CServerManager::QueueNotice(ServerManagerObserverStates::State state, ID id) {
+    AddToNotifyQueue(std::make_shared<CServerManagerObserverParam>(ServerManagerObserverParam(state, id)));
 }
 
-Wren::Base::CScopedRefptr<CStorageServer> CServerManager::FindStorageServerByID(ID site, ID server) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_storageMutex);
-    const auto found = m_storageServers.find(std::make_pair(site, server));
-    return found == m_storageServers.end() ? nullptr : found->second;
-}
-
-Wren::Base::CScopedRefptr<CStorageServer> CServerManager::CreateStorageServer(const StorageServerStruct& description) {
-    const auto key = std::make_pair(description.workstation_id, description.id);
-    boost::unique_lock<boost::shared_mutex> lock(m_storageMutex);
-    auto& slot = m_storageServers[key];
-    if (!slot) {
-        slot = Wren::Base::CScopedRefptr<CStorageServer>(new CStorageServer(description));
-    }
-    return slot;
-}
-
-Wren::Base::CScopedRefptr<CStorageServer> CServerManager::FindStorageServerByUserID(std::int64_t userId,
-                                                                                  ID site) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_storageMutex);
-    for (const auto& entry : m_storageServers) {
-        if (entry.first.first == site && entry.second->GetUserID() == userId) {
-            return entry.second;
-        }
-    }
-    return nullptr;
-}
-
-void CServerManager::AddExceptionLogoutServer(const Wren::Base::CScopedRefptr<CStorageServer>& server) {
-    if (!server) {
-        return;
-    }
-    boost::unique_lock<boost::shared_mutex> lock(m_exceptionMutex);
-    for (const auto& listed : m_exceptionLogoutServers) {
-        if (listed->GetID() == server->GetID()) {
-            return;
-        }
-    }
-    m_exceptionLogoutServers.push_back(server);
-}
-
-void CServerManager::GetAllExceptionLogoutServer(std::vector<Wren::Base::CScopedRefptr<CStorageServer>>& out) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_exceptionMutex);
-    out = m_exceptionLogoutServers;
+void CServerManager::NotifyObserversEIT(const CServerManagerObserver::Param& param) {
+    Notify(&CServerManagerObserver::UpdateServerManagerState, param);
 }
 
 }  // namespace Inventory

@@ -234,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Inventory::DownloadError::kIncompleteAnswer},
         FaultCase{"ErrorOnPageTwo", FaultKind::kErrorEnvelope, 2, false, false, false, 216},
         FaultCase{"MissingErrorCode", FaultKind::kMissingErrorCode, 1, false, false, false, -1},
-        FaultCase{"ShortSecondPage", FaultKind::kShortPage, 2, false, true, false, 0},
+        // What came is kept, but the download is incomplete: not a success.
+        FaultCase{"ShortSecondPage", FaultKind::kShortPage, 2, false, true, false,
+                  Inventory::DownloadError::kIncompleteAnswer},
         FaultCase{"RepeatedFullPages", FaultKind::kIgnorePageIndex, 0, true, false, false,
                   Inventory::DownloadError::kIncompleteAnswer}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });

@@ -200,10 +200,10 @@ TEST_F(WorkStationQueriesTest, PlaybackLimitIsKeptOnTheCamera) {
 
 // --- Devices ---------------------------------------------------------------------------------
 
-TEST_F(WorkStationQueriesTest, DockStationAbilityComesFromTheDeviceOfAnySite) {
+TEST_F(WorkStationQueriesTest, DockStationAbilityComesFromTheCentralSitesDevice) {
     Inventory::EncodeDeviceStruct device;
     device.id = 31;
-    device.site_id = kRemoteSite;
+    device.site_id = 0;
     device.ability = {5, 8, 13};
     Inventory::CDeviceManager::Instance().CreateDevice(device);
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "WrenBase/FileSystem.h"
 
 namespace {
@@ -14,7 +16,8 @@ namespace FileSystem = Wren::Base::FileSystem;
 class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_path = ::testing::TempDir() + "wb_util_file_system.json";
+        // One file per process: ctest runs the cases of this suite side by side.
+        m_path = ::testing::TempDir() + "wb_util_file_system." + std::to_string(::getpid()) + ".json";
         std::ofstream(m_path, std::ios::binary) << m_content;
     }
     void TearDown() override {

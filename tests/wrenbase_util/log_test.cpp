@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "WrenBase/Log.h"
 #include "support/LogCapture.h"
 
@@ -169,7 +171,8 @@ protected:
     }
 
     std::string WriteProperties(const std::string& text) {
-        m_path = ::testing::TempDir() + "wb_util_log.properties";
+        // One file per process: ctest runs the cases side by side.
+        m_path = ::testing::TempDir() + "wb_util_log." + std::to_string(::getpid()) + ".properties";
         std::ofstream(m_path) << text;
         return m_path;
     }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "DownloadChanges.h"
+#include "Keystone/DownloadWorkThread.h"
 #include "WrenBase/CallJournal.h"
 #include "WrenBase/Log.h"
 
@@ -56,6 +57,8 @@ void CBaseDownloadManager::UninitManager() {
     }
     std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
     JoinInitThreadLocked();
+    // What the lists handed over is applied before the stop returns.
+    CDownloadWorkThread::Instance().Stop();
 }
 
 void CBaseDownloadManager::CreateInitDownloadObjects(DownloadObjectList& /*objects*/) {}

@@ -31,6 +31,29 @@ bool CDownloadWorkThread::Post(std::function<void()> item) {
     return true;
 }
 
+void CDownloadWorkThread::Stop() {
+    if (IsWorkThread()) {
+        return;
+    }
+    std::lock_guard<std::mutex> oneStop(m_stopMutex);
+    std::thread ending;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable()) {
+            return;
+        }
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // The thread leaves its loop only with an empty queue.
+        m_changed.wait(lock, [this] { return !m_stopping; });
+        ending = std::move(m_thread);
+    }
+    ending.join();
+}
+
 bool CDownloadWorkThread::IsWorkThread() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id();
@@ -44,7 +67,12 @@ bool CDownloadWorkThread::WaitUntilIdle(std::chrono::milliseconds timeout) {
 void CDownloadWorkThread::ThreadMain() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return !m_queue.empty(); });
+        m_changed.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+        if (m_queue.empty()) {
+            m_stopping = false;
+            m_changed.notify_all();
+            return;
+        }
         std::function<void()> item = std::move(m_queue.front());
         m_queue.pop_front();
         m_busy = true;

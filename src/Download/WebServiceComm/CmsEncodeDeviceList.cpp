@@ -1,5 +1,6 @@
 #include "Download/WebServiceComm/CmsEncodeDeviceList.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Resource/DeviceManager.h"
+#include "Resource/Entity/Physical/Device/SearchDownloadDevice.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/StringUtil.h"
 
@@ -42,6 +44,51 @@ WebServiceRequestStruct DeviceRequest(const char* function, std::string path, ID
     request.timeoutMs = CmsEncodeDeviceList::kTimeoutMs;
     request.site = site;
     return request;
+}
+
+// The brief records of one page of the devices held for the search, when
+// the search is for the central site and its category was downloaded; false
+// when the server must be asked. A page size of 0 or less (or a page index
+// below 1) asks for no paging: the whole filtered list.
+bool AnswerBriefSearchLocally(CmsEncodeDeviceList& list, const SearchPhysicalResource& s) {
+    if (s.WorkstationID != kHostWorkstationID || !CDeviceManager::Instance().IsDeviceDownload(s.DeviceType)) {
+        return false;
+    }
+    std::vector<CDevice::Ref> devices;
+    CDeviceManager::Instance().GetAllDeviceByType(devices, s.DeviceType);
+    std::vector<CDevice::Ref> kept;
+    for (const CDevice::Ref& device : devices) {
+        if (s.DeviceClass != EncDevice::ENCODE_DEVICE_CLASS_ANY && device->GetEncodeDeviceClass() != s.DeviceClass) {
+            continue;
+        }
+        if (!s.FilterName.empty() && CaseInsensitiveFind(device->GetName(), s.FilterName) == std::string::npos) {
+            continue;
+        }
+        if (s.AccessProtocol != Device::ACCESS_PROTOCOL_ANY && device->GetAccessProtocol() != s.AccessProtocol) {
+            continue;
+        }
+        if (s.DeviceSubType != EncDevice::DEVICE_SUB_TYPE_ANY && device->GetDeviceSubType() != s.DeviceSubType) {
+            continue;
+        }
+        kept.push_back(device);
+    }
+    const std::size_t total = kept.size();
+    std::size_t begin = 0;
+    std::size_t end = total;
+    if (s.PageSize > 0 && s.PageIndex >= 1) {
+        const std::size_t size = static_cast<std::size_t>(s.PageSize);
+        begin = std::min(total, size * static_cast<std::size_t>(s.PageIndex - 1));
+        end = std::min(total, size * static_cast<std::size_t>(s.PageIndex));
+    }
+    list.brief_total = static_cast<int>(total);
+    for (std::size_t i = begin; i < end; ++i) {
+        auto brief = std::make_shared<CDeviceBriefInfo>();
+        brief->SetDeviceID(kept[i]->GetID());
+        brief->SetDeviceName(kept[i]->GetName());
+        brief->SetIsOnline(kept[i]->bIsOnline());
+        list.brief_list.push_back(std::move(brief));
+    }
+    return true;
 }
 
 bool ReportEnvelopeFailure(const char* function, const Wren::Base::Error::ErrorCode& error) {
@@ -204,6 +251,9 @@ bool CmsEncodeDeviceList::GetDeviceBriefInfo(CmsEncodeDeviceList& list,
         return false;
     }
     const SearchPhysicalResource& s = *search->GetDataPtr();
+    if (details::AnswerBriefSearchLocally(list, s)) {
+        return true;
+    }
     details::CRequestBody body("DevicesRequest");
     body.Set("DeviceType", static_cast<int>(s.DeviceType));
     if (s.PageSize != 0) {

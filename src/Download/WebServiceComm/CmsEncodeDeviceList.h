@@ -57,8 +57,12 @@ public:
     static bool GetCmsEncodeDeviceByIDs(CmsEncodeDeviceList& list, const std::vector<ID>& ids,
                                         comm_method::ResourceType type, ID site);
 
-    // One page of the devices matching `search`, from its work station,
-    // into brief_list and brief_total. False for a null search.
+    // One page of the devices matching `search` into brief_list and
+    // brief_total. A search of the central site whose category was
+    // downloaded is answered from the device manager (the name matched in
+    // any letter case; a page size of 0 gives the whole list, a page past the
+    // end none); any other is asked of its work station. False for a null
+    // search.
     static bool GetDeviceBriefInfo(CmsEncodeDeviceList& list, const std::shared_ptr<CSearchPhysicalResource>& search);
 
     std::vector<EncodeDeviceStruct> device_list;

@@ -50,6 +50,36 @@ bool FetchPlatformSwitch(const char* function, const SystemConfigSendStruct& sen
 
 }  // namespace
 
+bool ParseWeekConfigRawData(CmsGetWeekScheduleConfig& result, const std::string& text) {
+    return ParseEnvelopeThen(result.error_code, text, [&result](Wirelink::CRapidJsonProto& doc) {
+        result.first_day = static_cast<SystemConfig::WeekScheduleConfig>(
+            doc.get_int("/ResponseStatus/Data/WeekScheduleConfig/FirstDay", -1));
+    });
+}
+
+bool ParsePMXCycleConfigRawData(CmsGetPMXCycleConfig& result, const std::string& text) {
+    // Every check of the status monitor must be on; reading stops at the
+    // first that is not.
+    static constexpr const char* kSwitches[] = {
+        "DeviceStateCheck/EncodeDevice/Enable",      "DeviceStateCheck/ACSDevice/Enable",
+        "DeviceStateCheck/AlarmHostDevice/Enable",   "DeviceStateCheck/DockStationDevice/Enable",
+        "ServerStateCheck/RecordingServer/Enable",   "ServerStateCheck/FaceRecignitionServer/Enable",
+        "AdditionalCheck/CapabilitySet/Enable",      "AdditionalCheck/RecordingState/Enable",
+        "AdditionalCheck/EventEnableStatus/Enable",  "AdditionalCheck/RemoteAlarmRule/Enable",
+    };
+    return ParseEnvelopeThen(result.error_code, text, [&result](Wirelink::CRapidJsonProto& doc) {
+        const std::string prefix = "/ResponseStatus/Data/CheckFrequencyConfig/";
+        bool allOn = true;
+        for (const char* path : kSwitches) {
+            if (!ReadFlag(doc, prefix + path)) {
+                allOn = false;
+                break;
+            }
+        }
+        result.b_cycle_enabled = allOn;
+    });
+}
+
 bool PraseTemperatureUnit(int& unit, Wren::Base::Error::ErrorCode& error, const std::string& text) {
     return ParseEnvelopeThen(error, text, [&unit](Wirelink::CRapidJsonProto& doc) {
         unit = doc.get_int("/ResponseStatus/Data/TemperatureUnitConfig/TemperatureLevel", -1);
@@ -63,6 +93,45 @@ bool PraseMaskConfig(bool& enabled, Wren::Base::Error::ErrorCode& error, const s
 }
 
 }  // namespace details
+
+bool CmsGetWeekScheduleConfig::GetCmsGetWeekScheduleConfig(CmsGetWeekScheduleConfig& result) {
+    constexpr const char* kFunction = "GetCmsGetWeekScheduleConfig";
+    Wren::Base::Error::ErrorCode& error = result.error_code;
+    std::string answer;
+    if (!details::SendSystemConfigRequest({kPath, kTimeoutMs, false, ""}, answer, error)) {
+        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                              error.GetSubError());
+        return false;
+    }
+    if (answer.empty()) {
+        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, strRawData empty");
+        return false;
+    }
+    if (!details::ParseWeekConfigRawData(result, answer)) {
+        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                              error.GetSubError());
+        return false;
+    }
+    DOWNLOAD_LOG_INFO_AS(kFunction, "success,[week config: %d]", static_cast<int>(result.first_day));
+    return true;
+}
+
+bool CmsGetPMXCycleConfig::GetCmsGetPMXCycleConfig(CmsGetPMXCycleConfig& result) {
+    constexpr const char* kFunction = "GetCmsGetPMXCycleConfig";
+    Wren::Base::Error::ErrorCode& error = result.error_code;
+    std::string answer;
+    const bool answered = details::SendSystemConfigRequest({kPath, kTimeoutMs, false, kModule}, answer, error);
+    // The monitor's service answers nothing when it has nothing to report.
+    if (answered && answer.empty()) {
+        return true;
+    }
+    if (!answered || !details::ParsePMXCycleConfigRawData(result, answer)) {
+        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                              error.GetSubError());
+        return false;
+    }
+    return true;
+}
 
 bool CmsPlatformTempertureUnit::GetCmsPlatformTempertureUnit(int& unit, Wren::Base::Error::ErrorCode& error) {
     return details::FetchPlatformSwitch("GetCmsPlatformTempertureUnit", {kPath, kTimeoutMs, true, ""},

@@ -60,6 +60,11 @@ CDeployControlGroupManage::GroupRef CDeployControlGroupManage::FindDeployControl
     return it != m_data->groups.end() ? it->second : GroupRef();
 }
 
+std::size_t CDeployControlGroupManage::Count() const {
+    ReadLock lock(m_data->mutex);
+    return m_data->groups.size();
+}
+
 CDeployControlGroupManage::GroupRef CDeployControlGroupManage::FindDeployControlGroupByCameraID(ID cameraId) const {
     ReadLock lock(m_data->mutex);
     std::set<ID> cameras;

@@ -8,6 +8,7 @@
 // A group handed out stays valid while its holder keeps the reference, also
 // after the store has dropped it.
 
+#include <cstddef>
 #include <memory>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
@@ -37,6 +38,8 @@ public:
     // The group with the smallest id that holds the camera, or an empty
     // reference.
     GroupRef FindDeployControlGroupByCameraID(ID cameraId) const;
+    // How many groups are held.
+    std::size_t Count() const;
 
 private:
     friend class Wren::Base::CSingleton<CDeployControlGroupManage>;

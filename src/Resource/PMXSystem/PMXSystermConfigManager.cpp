@@ -1,6 +1,9 @@
 #include "Resource/PMXSystem/PMXSystermConfigManager.h"
 
-#include <utility>
+#include "Download/WebServiceComm/CmsWaterMarkConfig.h"
+#include "Keystone/TovikSDKManager.h"
+#include "Keystone/UserCommonManager.h"
+#include "WrenBase/Log.h"
 
 namespace Inventory {
 
@@ -13,7 +16,30 @@ CPMXSystermConfigManager::~CPMXSystermConfigManager() {
     RevokeNotices();
 }
 
-void CPMXSystermConfigManager::UninitManager() {}
+void CPMXSystermConfigManager::UninitManager() { SetWaterMarkConfig(CWaterMark()); }
+
+void CPMXSystermConfigManager::SetDeviceAcessType(const DeviceAccessTypeConfig::DeviceAccessType& type) {
+    m_data->device_access_type.store(type);
+    QueueNotice(State::DEVICE_ACCESS_TYPE_CHANGED);
+}
+
+DeviceAccessTypeConfig::DeviceAccessType CPMXSystermConfigManager::GetDeviceAcessType() const {
+    return m_data->device_access_type.load();
+}
+
+void CPMXSystermConfigManager::SetWeekConfig(SystemConfig::WeekScheduleConfig firstDay) {
+    StoreOnChange(m_data->week_first_day, firstDay, State::WEEK_CONFIG_CHANGED);
+}
+
+SystemConfig::WeekScheduleConfig CPMXSystermConfigManager::GetWeekConfig() const {
+    return m_data->week_first_day.load();
+}
+
+void CPMXSystermConfigManager::SetPMXCycleEnable(bool enabled) {
+    StoreOnChange(m_data->pmx_cycle_enabled, enabled, State::PMX_CYCLE_ENABLE_CHANGED);
+}
+
+bool CPMXSystermConfigManager::GetPMXCycleEnable() const { return m_data->pmx_cycle_enabled.load(); }
 
 void CPMXSystermConfigManager::TemperatureUnitChange(int unit) {
     StoreOnChange(m_data->temperature_unit, unit, State::TEMPERATURE_UNIT_CHANGED);
@@ -27,18 +53,47 @@ void CPMXSystermConfigManager::MaskConfigChange(bool enabled) {
 
 bool CPMXSystermConfigManager::GetMaskConfig() const { return m_data->mask_enabled.load(); }
 
+void CPMXSystermConfigManager::SetGisConfig(bool enabled) {
+    StoreOnChange(m_data->gis_enabled, enabled, State::GIS_CONFIG_CHANGED);
+}
+
+bool CPMXSystermConfigManager::GetGisConfig() const { return m_data->gis_enabled.load(); }
+
+void CPMXSystermConfigManager::SetPMXGisMapConfig(bool configured) {
+    StoreOnChange(m_data->gis_map_configed, configured, State::PMX_GIS_MAP_CONFIG_CHANGED);
+}
+
+bool CPMXSystermConfigManager::GetPMXGisMapConfig() const { return m_data->gis_map_configed.load(); }
+
 void CPMXSystermConfigManager::SetIsNeedSecondaryAuth(bool needed) { m_data->need_secondary_auth.store(needed); }
 
 bool CPMXSystermConfigManager::IsNeedSecondaryAuth() const { return m_data->need_secondary_auth.load(); }
 
-void CPMXSystermConfigManager::GetTovikAccount(std::shared_ptr<Keystone::CTovikAccount>& out) const {
-    std::lock_guard<std::mutex> lock(m_accountMutex);
-    out = m_tovikAccount;
+void CPMXSystermConfigManager::SetWaterMarkConfig(const CWaterMark& waterMark) {
+    std::lock_guard<std::mutex> lock(m_data->water_mark_mutex);
+    m_data->water_mark = waterMark;
 }
 
-void CPMXSystermConfigManager::SetTovikAccount(std::shared_ptr<Keystone::CTovikAccount> account) {
-    std::lock_guard<std::mutex> lock(m_accountMutex);
-    m_tovikAccount = std::move(account);
+CWaterMark CPMXSystermConfigManager::GetWaterMarkConfig() const {
+    if (Keystone::CUserCommonManager::Instance().GetClientType() == 0) {
+        std::lock_guard<std::mutex> lock(m_data->water_mark_mutex);
+        return m_data->water_mark;
+    }
+    CmsGetWaterMarkConfig fetched;
+    if (!CmsGetWaterMarkConfig::GetCmsGetWaterMarkConfig(fetched)) {
+        INVENTORY_LOG_ERROR("Download water mark config failed.");
+    }
+    return fetched.water_mark;
+}
+
+void CPMXSystermConfigManager::GetTovikAccount(std::shared_ptr<Keystone::CTovikAccount>& out) const {
+    Keystone::CTovikSDKManager::Instance().GetTovikAccount(out);
+}
+
+void CPMXSystermConfigManager::SetTovikAccount(const std::shared_ptr<Keystone::CTovikAccount>& account) {
+    Keystone::CTovikSDKManager& tovik = Keystone::CTovikSDKManager::Instance();
+    tovik.SetServerAccount(account);
+    tovik.DownloadTovikAccount();
 }
 
 void CPMXSystermConfigManager::NotifyObserversEIT(const CPMXSystermConfigManagerObserver::Param& param) {

@@ -21,6 +21,25 @@ const char* FaultKindName(FaultKind kind) {
     return "Unknown";
 }
 
+std::int64_t BodySiteId(const rapidjson::Value* body) {
+    if (body == nullptr || !body->IsObject()) {
+        return -1;
+    }
+    const auto siteOf = [](const rapidjson::Value& object) -> std::int64_t {
+        const auto it = object.FindMember("SiteID");
+        return it != object.MemberEnd() && it->value.IsInt64() ? it->value.GetInt64() : -1;
+    };
+    if (siteOf(*body) >= 0) {
+        return siteOf(*body);
+    }
+    for (const auto& member : body->GetObject()) {
+        if (member.value.IsObject() && siteOf(member.value) >= 0) {
+            return siteOf(member.value);
+        }
+    }
+    return -1;
+}
+
 int CFaultPlan::Add(FaultStruct fault) {
     std::lock_guard lock(mutex_);
     const int id = nextId_++;
@@ -39,12 +58,23 @@ void CFaultPlan::Clear() {
 }
 
 std::vector<FaultStruct> CFaultPlan::Take(const FaultQueryStruct& query) {
+    std::vector<FaultStruct> matched = Match(query);
+    for (const FaultStruct& fault : matched) {
+        if (fault.onFire) {
+            fault.onFire();
+        }
+    }
+    return matched;
+}
+
+std::vector<FaultStruct> CFaultPlan::Match(const FaultQueryStruct& query) {
+    const std::int64_t bodySite = BodySiteId(query.body);
     std::lock_guard lock(mutex_);
     std::vector<FaultStruct> matched;
     for (auto& [id, entry] : faults_) {
         const FaultStruct& f = entry.fault;
         if (entry.spent || (!f.method.empty() && f.method != query.method) || (f.page != 0 && f.page != query.page) ||
-            (f.siteId >= 0 && f.siteId != query.siteId) ||
+            (f.siteId >= 0 && f.siteId != query.siteId) || (f.bodySiteId >= 0 && f.bodySiteId != bodySite) ||
             (!f.path.empty() && f.path != query.path && !MatchPathPattern(f.path, query.path, nullptr))) {
             continue;
         }

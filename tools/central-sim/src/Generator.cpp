@@ -282,7 +282,8 @@ std::vector<GeneratedAreaStruct> GenerateAreas(CFixtureBuilder& builder, std::mt
         builder.Add(ResourceTypes::kArea, MakeAreaRecord(spec));
         return GeneratedAreaStruct{spec.id, spec.name};
     };
-    for (int r = 1; r <= options.rootAreas; ++r) {
+    const int roots = siteId == 0 && options.centralRootAreas >= 0 ? options.centralRootAreas : options.rootAreas;
+    for (int r = 1; r <= roots; ++r) {
         level.push_back(make(-1, "Site " + std::to_string(siteId) + " Area " + std::to_string(r)));
     }
     for (int depth = 1; !level.empty(); ++depth) {
@@ -355,6 +356,7 @@ bool ValidateGeneratorOptions(const GeneratorOptionsStruct& o, std::string* erro
     const RangeStruct ranges[] = {
         {"remote sites", o.remoteSites, 0, 64},
         {"root areas", o.rootAreas, 0, 10000},
+        {"central root areas", o.centralRootAreas, -1, 10000},
         {"area depth", o.areaDepth, 1, 12},
         {"area fan-out", o.areaFanOut, 0, 10000},
         {"cameras per area", o.camerasPerArea, 0, 100000},
@@ -391,16 +393,17 @@ bool ValidateGeneratorOptions(const GeneratorOptionsStruct& o, std::string* erro
             return false;
         }
     }
-    double areasPerSite = 0;
-    double level = o.rootAreas;
+    double areasPerRoot = 0;
+    double level = 1;
     for (int d = 0; d < o.areaDepth; ++d) {
-        areasPerSite += level;
+        areasPerRoot += level;
         level *= o.areaFanOut;
     }
+    const double centralRoots = o.centralRootAreas >= 0 ? o.centralRootAreas : o.rootAreas;
     const double perArea = 1.0 + o.camerasPerArea + o.doorsPerArea + o.alarmInputsPerArea +
                            o.elevatorsPerArea * (1.0 + o.floorsPerElevator) + o.radarsPerArea + o.othersPerArea +
                            o.thirdPartyPerArea + o.emapsPerArea;
-    if (areasPerSite * perArea * (1.0 + o.remoteSites) > details::kMaxGeneratedRecords) {
+    if (areasPerRoot * perArea * (centralRoots + o.rootAreas * o.remoteSites) > details::kMaxGeneratedRecords) {
         if (error) {
             *error = "the sizes would generate more than " + std::to_string(static_cast<long>(details::kMaxGeneratedRecords)) +
                      " records";

@@ -136,7 +136,7 @@ HttpOutcomeStruct CSiteService::Process(const HttpRequest& request) {
     }
 
     const details::AppliedFaultsStruct faults =
-        details::Fold(shared_.faults->Take(FaultQueryStruct{entry.method, entry.path, entry.page, siteId_}), entry);
+        details::Fold(shared_.faults->Take(FaultQueryStruct{entry.method, entry.path, entry.page, siteId_, &body}), entry);
     outcome.delayMs = faults.delayMs;
     if (faults.refuse) {
         outcome.refuse = true;

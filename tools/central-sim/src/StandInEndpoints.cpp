@@ -66,6 +66,7 @@ void RegisterDefaultEndpoints(CRouter& router) {
     RegisterElementDetailEndpoints(router);
     RegisterUserViewEndpoints(router);
     RegisterPhysicalEndpoints(router);
+    RegisterDeviceServiceEndpoints(router);
     RegisterSearchEndpoints(router);  // after the lists it shares paths with
     RegisterEmapSerialEndpoints(router);  // after the e-map search it shares paths with
     RegisterConfigEndpoints(router);

@@ -1,12 +1,18 @@
 #include "HeldKinds.h"
 
+#include <map>
 #include <vector>
 
 #include "Download/ElementDownloadPlan.h"
 #include "Inventory/Inventory.h"
 #include "ModelSites.h"
+#include "Resource/DeviceManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/Entity/Material/MaterialManager.h"
+#include "Resource/PMXSystem/DeployControlGroupManage.h"
+#include "Resource/ServerManager.h"
+#include "Resource/VideoResource/RecordSettingManage.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 
 namespace InventoryHost {
@@ -78,10 +84,64 @@ std::size_t CountOtherElements() {
     return total;
 }
 
+std::size_t CountEmaps() {
+    std::size_t total = 0;
+    for (Inventory::ID site : ModelSites()) {
+        Inventory::CElementManagerInner::RefList<Inventory::CEmapElement> emaps;
+        Inventory::CElementManagerInner::Instance().GetAllEmapElements(emaps, site);
+        total += emaps.size();
+    }
+    return total;
+}
+
+// The central site's devices of every device kind the initial download takes.
+std::size_t CountDevices() {
+    std::size_t total = 0;
+    for (comm_method::ResourceType type :
+         {comm_method::RESOURCE_ENCODE_DEVICE, comm_method::RESOURCE_ACCESS_CONTROLLER, comm_method::RESOURCE_ALARM_HOST,
+          comm_method::RESOURCE_ELEVATOR_CONTROLLER, comm_method::RESOURCE_VIDEO_INTERCOM,
+          comm_method::RESOURCE_DEVICE_2020, comm_method::RESOURCE_DEVICE_2025}) {
+        std::vector<Inventory::CDevice::Ref> devices;
+        Inventory::CDeviceManager::Instance().GetAllDeviceByType(devices, type);
+        total += devices.size();
+    }
+    return total;
+}
+
+// The size of a server manager's list.
+template <typename Ref>
+std::size_t CountServers(bool (Inventory::CServerManager::*all)(std::vector<Ref>&) const) {
+    std::vector<Ref> servers;
+    (Inventory::CServerManager::Instance().*all)(servers);
+    return servers.size();
+}
+
+std::size_t CountRecordServers() { return CountServers(&Inventory::CServerManager::GetAllStorageServers); }
+std::size_t CountStreamMediaServers() { return CountServers(&Inventory::CServerManager::GetAllStreamMediaServers); }
+std::size_t CountAuditServers() { return CountServers(&Inventory::CServerManager::GetAllAuditSystemServers); }
+
+std::size_t CountIntelligentServers() {
+    std::map<Inventory::ID, Inventory::CServerManager::IntelligentServerRef> servers;
+    Inventory::CServerManager::Instance().GetAllIntelligentServers(servers);
+    return servers.size();
+}
+
+std::size_t CountIcons() {
+    std::vector<Inventory::CMaterialManager::IconRef> icons;
+    Inventory::CMaterialManager::Instance().GetAllIcons(icons);
+    return icons.size();
+}
+
+std::size_t CountRecordSettings() { return Inventory::CRecordSettingManage::Instance().Count(); }
+std::size_t CountDeployControlGroups() { return Inventory::CDeployControlGroupManage::Instance().Count(); }
+
 }  // namespace
 
 void RequestElementKinds() {
+    // Everything the initial download can fetch, the areas first; cameras,
+    // alarm inputs, hot spots and record settings come in all-download mode.
     Inventory::SetDownloadResourceTypes({
+        comm_method::RESOURCE_AREA,
         comm_method::RESOURCE_CAMERA,
         comm_method::RESOURCE_DOOR,
         comm_method::RESOURCE_ALARM_INPUT,
@@ -92,6 +152,26 @@ void RequestElementKinds() {
         comm_method::RESOURCE_OTHER_ELEMENT_1027,
         comm_method::RESOURCE_OTHER_ELEMENT_1033,
         comm_method::RESOURCE_OTHER_ELEMENT_2004,
+        comm_method::RESOURCE_AREA_CUSTOM_FIELD,
+        comm_method::RESOURCE_EMAP,
+        comm_method::RESOURCE_HOT_SPOT,
+        comm_method::RESOURCE_ENCODE_DEVICE,
+        comm_method::RESOURCE_ACCESS_CONTROLLER,
+        comm_method::RESOURCE_ALARM_HOST,
+        comm_method::RESOURCE_ELEVATOR_CONTROLLER,
+        comm_method::RESOURCE_VIDEO_INTERCOM,
+        comm_method::RESOURCE_RECORD_SERVER,
+        comm_method::RESOURCE_INTELLIGENT_SERVER,
+        comm_method::RESOURCE_ICON,
+        comm_method::RESOURCE_RECORD_SETTING,
+        comm_method::RESOURCE_DEPLOY_CONTROL_GROUP,
+        comm_method::RESOURCE_PLATFORM_CONFIG,
+        comm_method::RESOURCE_WEEK_SCHEDULE,
+        comm_method::RESOURCE_MAP_CONFIG,
+        comm_method::RESOURCE_WATER_MARK,
+        comm_method::RESOURCE_VIEW_GROUP,
+        comm_method::RESOURCE_VIEW,
+        comm_method::RESOURCE_FAVORITES,
     });
 }
 
@@ -107,6 +187,15 @@ const std::vector<HeldKindStruct>& HeldKinds() {
         {"radars", &CountRadars},
         {"third-party elements", &CountThirdPartyElements},
         {"other elements", &CountOtherElements},
+        {"e-maps", &CountEmaps},
+        {"devices", &CountDevices},
+        {"record servers", &CountRecordServers},
+        {"stream-media servers", &CountStreamMediaServers},
+        {"intelligent servers", &CountIntelligentServers},
+        {"audit servers", &CountAuditServers},
+        {"icons", &CountIcons},
+        {"record settings", &CountRecordSettings},
+        {"deploy-control groups", &CountDeployControlGroups},
     };
     return kinds;
 }

@@ -17,8 +17,8 @@ struct HeldKindStruct {
 // In the order the summary lists them.
 const std::vector<HeldKindStruct>& HeldKinds();
 
-// Sets the plug-in's types to download to every element kind counted here,
-// so that the initial download fetches them all (the plug-in's fixed list
+// Sets the plug-in's types to download to every kind the initial download
+// can fetch, so that it fills the whole model (the plug-in's fixed list
 // leaves alarm inputs out).
 void RequestElementKinds();
 

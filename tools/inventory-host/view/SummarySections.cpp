@@ -1,10 +1,14 @@
 #include "SummarySections.h"
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "ModelSites.h"
+#include "Resource/Entity/Favorites/FavoritesMgr.h"
 #include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/PMXSystem/PMXSystermConfigManager.h"
+#include "Resource/ViewGroupManager.h"
 
 namespace InventoryHost {
 namespace View {
@@ -34,6 +38,29 @@ void WriteAreaTrees(std::ostream& out) {
     }
 }
 
+const char* YesNo(bool value) { return value ? "yes" : "no"; }
+
+// The texts kept whole (views, view groups, favourites) and the management
+// service's settings.
+void WriteSettings(std::ostream& out) {
+    std::string views;
+    std::string groups;
+    std::string mine;
+    std::string shared;
+    Inventory::CViewGroupManager::Instance().GetViewsData(views);
+    Inventory::CViewGroupManager::Instance().GetViewGroupsData(groups);
+    Inventory::CFavoritesMgr::Instance().GetMyFavoritesData(mine);
+    Inventory::CFavoritesMgr::Instance().GetShareFavoritesData(shared);
+    out << "  views: " << views.size() << " bytes, view groups: " << groups.size()
+        << " bytes, favourites: " << mine.size() << " + " << shared.size() << " bytes\n";
+    const Inventory::CPMXSystermConfigManager& config = Inventory::CPMXSystermConfigManager::Instance();
+    out << "  first day of the week: " << static_cast<int>(config.GetWeekConfig())
+        << ", temperature unit: " << config.GetTemperatureUnit() << ", mask detection: " << YesNo(config.GetMaskConfig())
+        << ", secondary authentication: " << YesNo(config.IsNeedSecondaryAuth()) << "\n";
+    out << "  GIS: " << YesNo(config.GetGisConfig()) << ", map configured: " << YesNo(config.GetPMXGisMapConfig())
+        << ", water mark: " << YesNo(config.GetWaterMarkConfig().GetVal_b_enable()) << "\n";
+}
+
 }  // namespace
 
 // A section joins the summary with one entry here once the managers it reads
@@ -41,6 +68,7 @@ void WriteAreaTrees(std::ostream& out) {
 const std::vector<SummarySectionStruct>& SummarySections() {
     static const std::vector<SummarySectionStruct> sections = {
         {"Area trees", &WriteAreaTrees},
+        {"Settings", &WriteSettings},
     };
     return sections;
 }

@@ -3,29 +3,39 @@
 //
 // It maps element id to element and keeps, for each lookup key the kind
 // declares (ElementIndexKeys.h), the ordered set of the ids of the elements
-// that carry that key. A find by key answers the element with the smallest
-// id among those carrying it: the one a walk of the index in id order would
-// meet first.
+// that carry that key (the keys themselves in a hash table). A find by key
+// answers the element with the smallest id among those carrying it: the one
+// a walk of the index in id order would meet first.
 //
 // The keys are read from the element when it is inserted and again on
 // Reindex, and kept with the entry, so an element is always filed exactly
 // under the keys it was last read with (also if it changes in between).
 //
-// Threads: one boost::shared_mutex, shared for finds, exclusive for edits.
-// Key readers call the element's getters under the lock; those take only the
-// element's own record locks.
+// Entries live in a hash table: a find by id is one or two cache misses,
+// where a tree of 100 000 entries costs a dozen and more. The two listings
+// in id order sort what they copy out.
+//
+// Threads: one CElementIndexLock, shared for finds, exclusive for edits; finds
+// on several cores do not write a shared cache line. Key readers call the
+// element's getters under the lock; those take only the element's own record
+// locks.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include <boost/thread/locks.hpp>
-#include <boost/thread/shared_mutex.hpp>
-
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/Logical/ElementIndexKeys.h"
+#include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
@@ -42,7 +52,7 @@ public:
     CElementIndex& operator=(const CElementIndex&) = delete;
 
     Ref Find(ID id) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         const auto found = m_entries.find(id);
         return found == m_entries.end() ? Ref() : found->second.element;
     }
@@ -50,12 +60,12 @@ public:
     // Files `element` under `id` unless the id is held already. Returns the
     // element held under the id afterwards (the one found, or `element`).
     Ref Insert(ID id, const Ref& element) {
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
-        const auto found = m_entries.find(id);
-        if (found != m_entries.end()) {
-            return found->second.element;
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
+        const auto inserted = m_entries.try_emplace(id);
+        Entry& entry = inserted.first->second;
+        if (!inserted.second) {
+            return entry.element;
         }
-        Entry& entry = m_entries[id];
         entry.element = element;
         FileKeys(id, entry);
         return element;
@@ -63,7 +73,7 @@ public:
 
     // Reads the keys of the element held under `id` again, after a change.
     void Reindex(ID id) {
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         const auto found = m_entries.find(id);
         if (found == m_entries.end()) {
             return;
@@ -74,7 +84,7 @@ public:
 
     // Takes the entry out; the element removed, or empty when none was held.
     Ref Erase(ID id) {
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         const auto found = m_entries.find(id);
         if (found == m_entries.end()) {
             return Ref();
@@ -87,7 +97,7 @@ public:
 
     // The element with the smallest id that carries the key.
     Ref FindFirst(Slot slot, const ElementKey& key) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         const std::set<ID>* const ids = IdsOf(slot, key);
         return ids == nullptr ? Ref() : m_entries.at(*ids->begin()).element;
     }
@@ -95,7 +105,7 @@ public:
     // Appends every element that carries the key, in id order.
     template <typename Out>
     void AppendAll(Slot slot, const ElementKey& key, std::vector<Out>& out) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         const std::set<ID>* const ids = IdsOf(slot, key);
         if (ids == nullptr) {
             return;
@@ -108,33 +118,47 @@ public:
 
     // Replaces `out` by a copy of the whole index (references only).
     void CopyAll(std::map<ID, Ref>& out) const {
-        std::map<ID, Ref> copy;
+        std::vector<std::pair<ID, Ref>> listed;
         {
-            boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+            std::shared_lock<CElementIndexLock> lock(m_mutex);
+            listed.reserve(m_entries.size());
             for (const auto& entry : m_entries) {
-                copy.emplace_hint(copy.end(), entry.first, entry.second.element);
+                listed.emplace_back(entry.first, entry.second.element);
             }
+        }
+        SortById(listed);
+        std::map<ID, Ref> copy;
+        for (auto& entry : listed) {
+            copy.emplace_hint(copy.end(), entry.first, std::move(entry.second));
         }
         out.swap(copy);
     }
 
     // Empties the index; the elements it held, in id order.
     std::vector<Ref> TakeAll() {
-        std::vector<Ref> taken;
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
-        taken.reserve(m_entries.size());
-        for (auto& entry : m_entries) {
-            taken.push_back(std::move(entry.second.element));
+        std::vector<std::pair<ID, Ref>> listed;
+        {
+            std::unique_lock<CElementIndexLock> lock(m_mutex);
+            listed.reserve(m_entries.size());
+            for (auto& entry : m_entries) {
+                listed.emplace_back(entry.first, std::move(entry.second.element));
+            }
+            m_entries.clear();
+            for (auto& slot : m_byKey) {
+                slot.clear();
+            }
         }
-        m_entries.clear();
-        for (auto& slot : m_byKey) {
-            slot.clear();
+        SortById(listed);
+        std::vector<Ref> taken;
+        taken.reserve(listed.size());
+        for (auto& entry : listed) {
+            taken.push_back(std::move(entry.second));
         }
         return taken;
     }
 
     std::size_t Size() const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         return m_entries.size();
     }
 
@@ -143,6 +167,11 @@ private:
         Ref element;
         std::vector<SlotKey> keys;  // as last filed
     };
+
+    static void SortById(std::vector<std::pair<ID, Ref>>& listed) {
+        std::sort(listed.begin(), listed.end(),
+                  [](const std::pair<ID, Ref>& a, const std::pair<ID, Ref>& b) { return a.first < b.first; });
+    }
 
     void FileKeys(ID id, Entry& entry) {
         entry.keys.clear();
@@ -173,9 +202,19 @@ private:
         return found == byKey.end() ? nullptr : &found->second;
     }
 
-    mutable boost::shared_mutex m_mutex;
-    std::map<ID, Entry> m_entries;
-    std::map<ElementKey, std::set<ID>> m_byKey[Keys::kSlotCount];
+    mutable CElementIndexLock m_mutex;
+    std::unordered_map<ID, Entry> m_entries;
+    // Keys are hashed: only the ids under one key need an order.
+    struct KeyHash {
+        std::size_t operator()(const ElementKey& key) const {
+            std::size_t h = std::hash<std::string>()(key.text);
+            for (const std::uint32_t number : key.numbers) {
+                h = (h ^ number) * 0x100000001b3ULL;
+            }
+            return h;
+        }
+    };
+    std::unordered_map<ElementKey, std::set<ID>, KeyHash> m_byKey[Keys::kSlotCount];
 };
 
 }  // namespace Inventory

@@ -8,20 +8,20 @@
 // are tree lookups. The site of an entry is read when the entry is set, and
 // again by Reindex after the e-map's record changed.
 //
-// One boost::shared_mutex guards the index. The batch edits report, per
+// One CElementIndexLock guards the index. The batch edits report, per
 // area, what the caller needs to tell the area afterwards: the index never
 // calls out while it holds its lock.
 
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <utility>
 #include <vector>
 
-#include <boost/thread/locks.hpp>
-#include <boost/thread/shared_mutex.hpp>
-
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "Resource/Entity/Logical/EmapElement.h"
 #include "WrenBase/ScopedRefptr.h"
 
@@ -43,7 +43,7 @@ public:
     std::vector<AreaResult> SetUnder(const std::vector<ID>& areas, ID id, const Ref& emap) {
         std::vector<AreaResult> results;
         std::vector<Ref> replaced;  // released after the lock
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         const ID site = emap->GetWorkstationID();
         for (const ID area : areas) {
             auto& entries = m_areas[area];
@@ -65,7 +65,7 @@ public:
     std::vector<AreaResult> EraseUnder(const std::vector<ID>& areas, ID id) {
         std::vector<AreaResult> results;
         std::vector<Ref> erased;  // released after the lock
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         for (const ID area : areas) {
             const auto entries = m_areas.find(area);
             if (entries == m_areas.end()) {
@@ -86,7 +86,7 @@ public:
     // Reads the site of the e-map again in the entries of the given areas
     // that hold it.
     void Reindex(const std::vector<ID>& areas, const Ref& emap) {
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         const ID id = emap->GetID();
         const ID site = emap->GetWorkstationID();
         for (const ID area : areas) {
@@ -106,7 +106,7 @@ public:
 
     // The e-map of the site with the id under the smallest area id.
     Ref Find(ID site, ID id) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         const auto areas = m_byEmap.find({site, id});
         if (areas == m_byEmap.end()) {
             return Ref();
@@ -116,7 +116,7 @@ public:
 
     // Every entry of the site, in (area id, e-map id) order.
     void AppendSite(ID site, std::vector<Ref>& out) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         const auto entries = m_bySite.find(site);
         if (entries == m_bySite.end()) {
             return;
@@ -128,7 +128,7 @@ public:
 
     // The entries of the given areas, ascending area id, then e-map id.
     void AppendAreas(const std::set<ID>& areas, std::vector<Ref>& out) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         for (const ID area : areas) {
             const auto entries = m_areas.find(area);
             if (entries == m_areas.end()) {
@@ -141,7 +141,7 @@ public:
     }
 
     std::size_t CountAreas(const std::set<ID>& areas) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         std::size_t count = 0;
         for (const ID area : areas) {
             const auto entries = m_areas.find(area);
@@ -153,7 +153,7 @@ public:
     // Empties the index; every entry's e-map, an e-map once per entry.
     std::vector<Ref> TakeAll() {
         std::vector<Ref> taken;
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         for (auto& area : m_areas) {
             for (auto& entry : area.second) {
                 taken.push_back(std::move(entry.second.emap));
@@ -193,7 +193,7 @@ private:
         }
     }
 
-    mutable boost::shared_mutex m_mutex;
+    mutable CElementIndexLock m_mutex;
     std::map<ID, std::map<ID, Entry>> m_areas;           // area -> e-map id -> entry
     std::map<std::pair<ID, ID>, std::set<ID>> m_byEmap;  // (site, e-map id) -> areas
     std::map<ID, std::set<std::pair<ID, ID>>> m_bySite;  // site -> (area, e-map id)

@@ -5,7 +5,6 @@
 
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 
-#include <functional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -99,24 +98,25 @@ void CElementManagerInner::UninitManager() {
 
 // ---- Finds by id -----------------------------------------------------------------------
 
+namespace details {
+namespace {
+
+// The first of the kinds, in order, that holds the id; each kind asked and
+// missed sets its miss error, as its own find does.
+template <typename... Kinds>
+Wren::Base::CScopedRefptr<CElement> FindInKinds(const ElementStoreData& store, ID id) {
+    Wren::Base::CScopedRefptr<CElement> found;
+    (void)((found = Wren::Base::CScopedRefptr<CElement>(FindByID<Kinds>(store, id))) || ...);
+    return found;
+}
+
+}  // namespace
+}  // namespace details
+
 CElementManagerInner::Ref<CElement> CElementManagerInner::FindElementByID(ID id) {
-    // The erroring finds each set their last error, so a miss everywhere
-    // leaves the door's, the last one asked.
-    const std::function<Ref<CElement>()> finds[] = {
-        [&] { return Ref<CElement>(FindCameraElementByID(id)); },
-        [&] { return Ref<CElement>(FindRadarElementByID(id)); },
-        [&] { return Ref<CElement>(FindElevatorElementByID(id)); },
-        [&] { return Ref<CElement>(FindThirdPartyElementByID(id)); },
-        [&] { return Ref<CElement>(FindAlarmInputElementByID(id)); },
-        [&] { return Ref<CElement>(FindOtherElementByID(id)); },
-        [&] { return Ref<CElement>(FindDoorElementByID(id)); },
-    };
-    for (const auto& find : finds) {
-        if (Ref<CElement> found = find()) {
-            return found;
-        }
-    }
-    return Ref<CElement>();
+    // A miss everywhere leaves the door's last error, the last one asked.
+    return details::FindInKinds<CCameraElement, CRadarElement, CElevatorElement, CThirdPartyElement,
+                                CAlarmInputElement, COtherElement, CDoorElement>(*m_store, id);
 }
 
 CElementManagerInner::Ref<CCameraElement> CElementManagerInner::FindCameraElementByID(ID id) const {

@@ -6,19 +6,24 @@
 // lists and counts are built from it. A list, once opened, stays (empty) when
 // its last element leaves: only the first element of a type ever opens it.
 //
-// Every operation is a tree lookup plus the copy it hands out; one
-// boost::shared_mutex guards the whole buffer.
+// A list is a vector in entry order with a hash of entity id -> slot; a
+// removal empties its slot, and the vector is compacted once half of it is
+// empty, so adding, finding and removing cost a hash lookup and a list
+// copies out in one pass. Areas and their types are hashed too.
+//
+// One CElementIndexLock guards the whole buffer (shared for the copies and
+// counts, exclusive for edits).
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 #include <vector>
-
-#include <boost/thread/locks.hpp>
-#include <boost/thread/shared_mutex.hpp>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/Logical/Element.h"
+#include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
@@ -34,32 +39,31 @@ public:
     };
 
     AddResult Add(ID area, comm_method::ResourceType type, const ElementRef& element) {
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         auto& lists = m_areas[area];
         const auto found = lists.find(type);
         const bool opened = found == lists.end();
         List& list = opened ? lists[type] : found->second;
-        const ID id = element->GetID();
-        if (!list.position.emplace(id, m_nextPosition).second) {
+        if (!list.slot.emplace(element->GetID(), list.elements.size()).second) {
             return AddResult::kAlreadyListed;
         }
-        list.elements.emplace_hint(list.elements.end(), m_nextPosition++, element);
+        list.elements.push_back(element);
         return opened ? AddResult::kOpenedList : AddResult::kAppended;
     }
 
     // Puts `to` in the place of `from` where `from` is listed (same entity
     // id); nothing when `from` is not listed there.
     void ReplaceListed(ID area, comm_method::ResourceType type, const ElementRef& from, const ElementRef& to) {
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         List* const list = FindList(area, type);
         if (list == nullptr) {
             return;
         }
-        const auto position = list->position.find(from->GetID());
-        if (position == list->position.end()) {
+        const auto slot = list->slot.find(from->GetID());
+        if (slot == list->slot.end()) {
             return;
         }
-        ElementRef& listed = list->elements.at(position->second);
+        ElementRef& listed = list->elements[slot->second];
         if (listed == from) {
             listed = to;
         }
@@ -68,17 +72,21 @@ public:
     // Removes the element with that entity id from the area's list of the
     // type; false when it is not listed there.
     bool Remove(ID area, comm_method::ResourceType type, ID element) {
-        boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+        ElementRef removed;  // released after the lock
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
         List* const list = FindList(area, type);
         if (list == nullptr) {
             return false;
         }
-        const auto found = list->position.find(element);
-        if (found == list->position.end()) {
+        const auto found = list->slot.find(element);
+        if (found == list->slot.end()) {
             return false;
         }
-        list->elements.erase(found->second);
-        list->position.erase(found);
+        removed.swap(list->elements[found->second]);
+        list->slot.erase(found);
+        if (list->slot.size() * 2 < list->elements.size()) {
+            Compact(*list);
+        }
         return true;
     }
 
@@ -87,7 +95,7 @@ public:
     bool Copy(ID area, comm_method::ResourceType type, std::vector<ElementRef>& out) const {
         std::vector<ElementRef> copy;
         {
-            boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+            std::shared_lock<CElementIndexLock> lock(m_mutex);
             const List* const list = FindList(area, type);
             if (list == nullptr) {
                 return false;
@@ -100,7 +108,7 @@ public:
 
     // Appends the lists of the type of the given areas, in the given order.
     void AppendAreas(const std::vector<ID>& areas, comm_method::ResourceType type, std::vector<ElementRef>& out) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         for (const ID area : areas) {
             if (const List* const list = FindList(area, type)) {
                 AppendList(*list, out);
@@ -109,15 +117,15 @@ public:
     }
 
     std::size_t Count(ID area, comm_method::ResourceType type) const {
-        boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+        std::shared_lock<CElementIndexLock> lock(m_mutex);
         const List* const list = FindList(area, type);
-        return list == nullptr ? 0 : list->elements.size();
+        return list == nullptr ? 0 : list->slot.size();
     }
 
     void Clear() {
-        std::map<ID, std::map<comm_method::ResourceType, List>> released;
+        Areas released;
         {
-            boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+            std::unique_lock<CElementIndexLock> lock(m_mutex);
             released.swap(m_areas);
         }
         // The references are dropped here, outside the lock.
@@ -125,9 +133,10 @@ public:
 
 private:
     struct List {
-        std::map<std::uint64_t, ElementRef> elements;  // entry position -> element
-        std::map<ID, std::uint64_t> position;          // entity id -> entry position
+        std::vector<ElementRef> elements;       // entry order; a removed element leaves an empty slot
+        std::unordered_map<ID, std::size_t> slot;  // entity id -> its place in `elements`
     };
+    using Areas = std::unordered_map<ID, std::unordered_map<comm_method::ResourceType, List>>;
 
     const List* FindList(ID area, comm_method::ResourceType type) const {
         const auto lists = m_areas.find(area);
@@ -141,16 +150,33 @@ private:
         return const_cast<List*>(static_cast<const CElementAreaBuffer*>(this)->FindList(area, type));
     }
 
+    // Closes the empty slots, keeping the entry order.
+    static void Compact(List& list) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.elements.size(); ++i) {
+            if (!list.elements[i]) {
+                continue;
+            }
+            if (kept != i) {
+                list.elements[kept] = std::move(list.elements[i]);
+                list.slot[list.elements[kept]->GetID()] = kept;
+            }
+            ++kept;
+        }
+        list.elements.resize(kept);
+    }
+
     static void AppendList(const List& list, std::vector<ElementRef>& out) {
-        out.reserve(out.size() + list.elements.size());
-        for (const auto& entry : list.elements) {
-            out.push_back(entry.second);
+        out.reserve(out.size() + list.slot.size());
+        for (const ElementRef& element : list.elements) {
+            if (element) {
+                out.push_back(element);
+            }
         }
     }
 
-    mutable boost::shared_mutex m_mutex;
-    std::map<ID, std::map<comm_method::ResourceType, List>> m_areas;
-    std::uint64_t m_nextPosition = 0;
+    mutable CElementIndexLock m_mutex;
+    Areas m_areas;
 };
 
 }  // namespace Inventory

@@ -93,6 +93,11 @@ void RegisterInCameraEndpoints(CRouter& router);
 // by id). See PhysicalEndpoints.cpp.
 void RegisterPhysicalEndpoints(CRouter& router);
 
+// The upload of device network detection results, and device wake-up
+// (refused for a device without wake-up support). See
+// DeviceServiceEndpoints.cpp.
+void RegisterDeviceServiceEndpoints(CRouter& router);
+
 // Record settings (paged by TotalNum), deploy-control groups (paged) and
 // icons (whole), all versioned. See VideoSettingEndpoints.cpp.
 void RegisterVideoSettingEndpoints(CRouter& router);

@@ -4,10 +4,13 @@
 // and bad pages. Thread safe.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 namespace CentralSim {
 
@@ -35,6 +38,10 @@ struct FaultStruct {
     std::string method;        // empty: any method
     int page = 0;              // the body's PageIndex (1 when absent); 0: any page
     std::int64_t siteId = -1;  // the answering listener's site; -1: any
+    // The site the request body names ("SiteID" of the body's request
+    // object, as the central server's list requests carry it for every
+    // site); -1: any. A body naming no site matches only -1.
+    std::int64_t bodySiteId = -1;
     bool persistent = false;   // false: fires on the first matching request only
     int delayMs = 0;
     int errorModule = 20;
@@ -42,6 +49,11 @@ struct FaultStruct {
     std::string cascadingInfo;
     unsigned httpStatus = 500;
     int shortBy = 1;
+    // Called each time the fault fires, on the answering I/O thread, before
+    // the answer is built and outside the plan's lock (it may add or remove
+    // faults). Lets a test make the server change at an exact request: end
+    // every session as a restart would, edit the model mid-download, ...
+    std::function<void()> onFire;
 };
 
 // What a request is matched on.
@@ -50,7 +62,12 @@ struct FaultQueryStruct {
     std::string path;
     int page = 1;
     std::uint32_t siteId = 0;
+    const rapidjson::Value* body = nullptr;  // the parsed body, null when none
 };
+
+// The "SiteID" of the body's request object (the first member object that
+// carries one, or the root itself); -1 when the body names no site.
+std::int64_t BodySiteId(const rapidjson::Value* body);
 
 class CFaultPlan {
 public:
@@ -60,7 +77,8 @@ public:
     void Clear();
 
     // The faults matching `query`, in the order they were added; one-shot
-    // faults are used up by this call.
+    // faults are used up by this call. The matched faults' onFire hooks run
+    // before it returns, in the same order.
     std::vector<FaultStruct> Take(const FaultQueryStruct& query);
 
     // How often the fault with `id` fired so far (also after it was used up).
@@ -68,6 +86,9 @@ public:
     std::size_t Pending() const;
 
 private:
+    // Take's matching, under the lock.
+    std::vector<FaultStruct> Match(const FaultQueryStruct& query);
+
     struct EntryStruct {
         FaultStruct fault;
         int fired = 0;

@@ -18,6 +18,7 @@ struct GeneratorOptionsStruct {
     std::uint32_t seed = 1;
     int remoteSites = 0;          // sites 1..remoteSites beside the central site 0
     int rootAreas = 1;            // per site
+    int centralRootAreas = -1;    // the central site's own count of root areas; -1: rootAreas
     int areaDepth = 2;            // levels of the area tree, the roots included
     int areaFanOut = 3;           // children of every area above the last level
     int camerasPerArea = 2;

@@ -35,7 +35,9 @@ constexpr int kStreamMediaServer = 3002;
 constexpr int kIntelligentServer = 3004;
 // Audit servers have no code of the client's; the server files them here.
 constexpr int kAuditSystemServer = 3010;
-constexpr int kEmap = 7000;
+// E-maps are filed under the code the change synchronisation plans for them
+// (7000 names them only in the initial and on-demand downloads).
+constexpr int kEmap = 7001;
 // Sites are filed under the code the change synchronisation plans for them.
 constexpr int kSite = 11001;
 constexpr int kThirdParty = 15000;

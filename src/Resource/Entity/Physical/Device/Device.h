@@ -1,14 +1,22 @@
 #pragma once
 // CDevice: one encoding device of a site as the client holds it: the
-// description the server delivered and the live state its login adds.
+// description the server delivered, the live state its login adds (SDK
+// session handle, channel numbers, online flag), its permissions and which
+// element kinds were downloaded for it. Observers receive its notices
+// (DeviceObserver.h) on the notification loop.
 //
-// Only what the elements read of their device is here so far: the getters of
-// the description, the login parameters and the SDK login handle. Device
-// logins and device observers are the device-login code's.
+// The device manager creates, modifies and drops devices; the other plug-ins
+// and the elements read them through the getters.
 //
-// Threads: the download worker replaces the description while other plug-ins
-// and the elements read it; a small mutex inside guards it, each getter
-// copying what it returns.
+// Threads: the download worker replaces the description while other
+// plug-ins, the elements, the login loop and the SDK callbacks read it; a
+// small mutex inside guards it (each getter copies what it returns), and the
+// live login fields are atomics. Notices are queued outside that mutex.
+//
+// Login: Logout, AsyncLogin and SetLoginData are small stand-ins for the
+// device-login code, which replaces their bodies: Logout closes an open SDK
+// session (through the device-login loop or at once), AsyncLogin posts a
+// login task to that loop, SetLoginData stores what a login learned.
 
 #include <atomic>
 #include <cstdint>
@@ -18,78 +26,164 @@
 #include <string>
 #include <vector>
 
+#include <boost/thread/shared_mutex.hpp>
+
 #include "Keystone/Entity.h"
+#include "Resource/Entity/IBasePublicDef/DeviceExtend.h"
 #include "Resource/Entity/IBasePublicDef/InventoryEnums.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/IBasePublicDef/LoginParam.h"
+#include "Resource/Entity/Physical/Device/DeviceObserver.h"
 #include "Resource/Entity/Physical/Device/EncodeDeviceStruct.h"
 #include "WrenBase/NonThreadSafe.h"
+#include "WrenBase/Observer.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
 
-class CDevice : public Keystone::CEntity, private Wren::Base::CNonThreadSafe {
+class CCameraElement;
+
+// What a device login learns of the device (stored by SetLoginData).
+struct DeviceLoginDataStruct {
+    std::int64_t user_id = -1;  // the SDK session handle; -1: none
+    std::int32_t sdk_code_format = 0;
+    std::int32_t audio_channel_num = 0;
+    std::int32_t talk_start_dchan_no = 0;
+    std::int32_t start_achan_no = 0;
+    std::int32_t start_dchan_no = 0;
+    std::int32_t achan_count = 0;
+    std::int32_t dchan_count = 0;
+    std::int32_t zchan_count = 0;
+};
+
+class CDevice : public Keystone::CEntity,
+                public Wren::Base::CObserverableWrap<CDevice, CAbstractDeviceObserver>,
+                private Wren::Base::CNonThreadSafe {
 public:
     using Ref = Wren::Base::CScopedRefptr<CDevice>;
+    using State = AbstractDeviceObserverStates::State;
 
-    // A device of the central site registers its permission codes with the
-    // work-station manager.
+    // The entity id is the description's id. A device of the central site
+    // registers its permission codes with the work-station manager.
     explicit CDevice(const EncodeDeviceStruct& description);
+    // Closes an open session at once (not through the login loop).
     ~CDevice() override;
 
     // Replaces the description; false, with last error (20, 2), once the
-    // device has left the model.
+    // device has left the model. A change of address, port, user name or
+    // password logs the device out (through the login loop). A device that
+    // turns visible is announced by the device manager (state 0); otherwise a
+    // change of name, login parameters or (non-empty) Ovlink version sends a
+    // device notice of state 5.
     bool ModifyBasicInfo(const EncodeDeviceStruct& description);
 
-    ID GetWorkStationID() const;
-    std::string GetName() const;
-    std::string GetDeviceGuid() const;
-    bool bIsOnline() const;
-    std::int32_t GetCompanyType() const;
-    std::string GetCompanyName() const;
-    // A new record holding a copy of the login parameters; never empty.
-    std::shared_ptr<CLoginParam> GetLoginParam() const;
-    std::string GetStreamSecretKey() const;
-    comm_method::ResourceType GetDeviceType() const;
-    EncDevice::EncodeDeviceClass GetEncodeDeviceClass() const;
-    std::string GetSN() const;
-    Device::AccessProtocol GetAccessProtocol() const;
-    std::string GetOvlinkProtocolVersion() const;
-    std::int32_t GetDeviceNetwork() const;
-    EncDevice::DeviceSubType GetDeviceSubType() const;
-    bool IsVisible() const;
-    // Replaces `out` by the device's ability codes.
-    void GetAbility(std::vector<unsigned int>& out) const;
-
-    // Live state of the login: first analog, digital and talk channels, and
-    // the SDK login handle (-1 while not logged in).
-    unsigned int GetStartAChanNo() const { return m_startAChanNo.load(); }
-    unsigned int GetStartDChanNo() const { return m_startDChanNo.load(); }
-    unsigned int GetTalkStartDChanNo() const { return m_talkStartDChanNo.load(); }
-    std::int64_t GetUserID() const { return m_userId.load(); }
-    // Stored by the login code when a session opens (the handle) or closes (-1).
-    void SetUserID(std::int64_t userId) { m_userId.store(userId); }
-
-    // The last connection exception the SDK reported: 0 after a restored
-    // connection (and before any report), 2 after a lost one.
-    std::int32_t GetConnectExceptType() const { return m_connectExceptType.load(); }
-    // Records a connection change reported by the SDK, while the device is
-    // in the model: the exception type and the online flag.
-    void SetConnectedStatus(bool connected, std::int32_t exceptType);
-    // The device's reaction to an SDK exception event: a lost connection
-    // (0x8000) marks it disconnected, a restored one (0x8017) connected
-    // again; other codes do nothing.
-    void SetSDKCallBack(std::uint32_t eventCode);
+    // Stores the online flag and, when it changed while the device is in the
+    // model, sends a device notice of state 0 (online) or 1 (offline).
+    void SetOnlineStatus(bool online);
 
     // While the stored login mode is 0 (by address), replaces the stored
-    // login parameters by the given ones; an empty pointer changes nothing.
+    // login parameters by the given ones, logging the device out first when
+    // its session depends on what changes; an empty pointer or another mode
+    // changes nothing.
     void SetIPModeLoginParam(const std::shared_ptr<CLoginParam>& login);
+
+    // The camera element standing for the whole device (id: device id plus
+    // 2000000), built on first use and the same one afterwards.
+    Wren::Base::CScopedRefptr<CCameraElement> GetCameraElement();
 
     // Which element kinds were downloaded for this device alone (an element
     // download that named the device): set once a download of the kind
     // succeeded; false for a kind never set.
     void SetElementDownloadSucc(comm_method::ResourceType type);
     bool IsElementDownload(comm_method::ResourceType type) const;
+
+    // --- The description ------------------------------------------------
+    ID GetWorkStationID() const;
+    ID GetSiteID() const { return GetWorkStationID(); }
+    void SetWorkstationID(ID site);
+    std::string GetName() const;
+    std::string GetDeviceGuid() const;
+    std::string GetSN() const;
+    std::string GetCompanyName() const;
+    std::int32_t GetCompanyType() const;
+    std::string GetOvlinkProtocolVersion() const;
+    std::string GetStreamSecretKey() const;
+    // A new record holding a copy of the login parameters; never empty.
+    std::shared_ptr<CLoginParam> GetLoginParam() const;
+    std::string GetIPAddress() const;
+    std::uint16_t GetPort() const;
+    bool bIsOnline() const;
+    bool IsVisible() const;
+    std::string GetSoftwareVersion() const;
+    // Replaces `out` by the device's ability codes.
+    void GetAbility(std::vector<unsigned int>& out) const;
+    comm_method::ResourceType GetDeviceType() const;
+    EncDevice::EncodeDeviceClass GetEncodeDeviceClass() const;
+    EncDevice::DeviceSubType GetDeviceSubType() const;
+    // The same field as the sub-type: an alarm host's kind.
+    std::int32_t GetAlarmHostType() const;
+    std::int32_t GetDeviceNetwork() const;
+    Device::AccessProtocol GetAccessProtocol() const;
+    // Replaces `out` by the device's permission codes.
+    void GetPermission(std::vector<unsigned int>& out) const;
+    bool HasPermission(unsigned int code) const;
+    // Replaces `out` by the device's raw JSON (empty unless cached for its
+    // category).
+    void GetRawInfo(std::string& out) const;
+    // A new wrapper sharing the stored extension record; an empty wrapper
+    // (default record) when the device has none.
+    std::shared_ptr<CAccessControllerExtend> GetAccessControlExtend() const;
+    std::shared_ptr<CVideoIntercomExtend> GetVideoIntercomExtend() const;
+
+    // --- Live state of the login ----------------------------------------
+    std::int64_t GetUserID() const { return m_userId.load(); }
+    // True while an SDK session is open (any handle but -1, 0 included).
+    bool IsLogin() const { return GetUserID() != -1; }
+    // Stored by the login code when a session opens (the handle) or closes (-1).
+    void SetUserID(std::int64_t userId) { m_userId.store(userId); }
+    std::int32_t GetSDKCodeFormat() const { return m_sdkCodeFormat.load(); }
+    // The character set of the device's texts: "GB2312" for 0 and 1, "GBK",
+    // "BIG5", "Shift_JIS", "EUC-KR", "UTF-8" for 2 to 6, "ISO8859-1" to
+    // "ISO8859-15" for 7 to 21; "" for any other code.
+    std::string GetSDKStrCodeFormat() const;
+    static std::string CodeFormatName(std::int32_t codeFormat);
+    std::int32_t GetAudioChannelNum() const { return m_audioChannelNum.load(); }
+    unsigned int GetTalkStartDChanNo() const { return static_cast<unsigned int>(m_talkStartDChanNo.load()); }
+    unsigned int GetStartAChanNo() const { return static_cast<unsigned int>(m_startAChanNo.load()); }
+    unsigned int GetStartDChanNo() const { return static_cast<unsigned int>(m_startDChanNo.load()); }
+    std::int32_t GetAChanCount() const { return m_aChanCount.load(); }
+    std::int32_t GetDChanCount() const { return m_dChanCount.load(); }
+    std::int32_t GetZChanCount() const { return m_zChanCount.load(); }
+    // Analog, digital and zero channels together.
+    std::int32_t GetChanCount() const { return GetAChanCount() + GetDChanCount() + GetZChanCount(); }
+    bool IsNeedCycleLogin() const { return m_needCycleLogin.load(); }
+    void SetIsNeedCycleLogin(bool need) { m_needCycleLogin.store(need); }
+
+    // The last connection exception the SDK reported: 0 after a restored
+    // connection (and before any report), 2 after a lost one.
+    std::int32_t GetConnectExceptType() const { return m_connectExceptType.load(); }
+    // Records a connection change reported by the SDK, while the device is
+    // in the model: the exception type and the online flag (with its notice,
+    // and the physical-resource notice when the flag changed).
+    void SetConnectedStatus(bool connected, std::int32_t exceptType);
+    // The device's reaction to an SDK exception event: a lost connection
+    // (0x8000) marks it disconnected, a restored one (0x8017) connected
+    // again; other codes do nothing.
+    void SetSDKCallBack(std::uint32_t eventCode);
+
+    // Login stand-ins (see the head of this file).
+    // Closes an open session: posted to the device-login loop when
+    // `throughLoginLoop`, else at once. Nothing when no session is open.
+    void Logout(bool throughLoginLoop);
+    // Posts a login of the device to the device-login loop (with priority
+    // when asked); false, with last error (2, 20, 2), when it cannot be
+    // posted or the device has left the model.
+    bool AsyncLogin(bool priority);
+    // Stores what a login learned of the device.
+    void SetLoginData(const DeviceLoginDataStruct& data);
+
+    // Runs on the notification loop; calls every registered device observer.
+    void NotifyObserversEIT(const CAbstractDeviceObserver::Param& param);
 
 private:
     template <typename Field>
@@ -98,18 +192,32 @@ private:
         return m_description.*field;
     }
 
+    // A notice with the device's site, id and type (and the given state).
+    std::shared_ptr<CAbstractDeviceObserverParam> NewNotice(State state) const;
+    void CloseSession();
+
     mutable std::mutex m_mutex;
     EncodeDeviceStruct m_description;
 
-    std::atomic<unsigned int> m_startAChanNo{0};
-    std::atomic<unsigned int> m_startDChanNo{0};
-    std::atomic<unsigned int> m_talkStartDChanNo{0};
     std::atomic<std::int64_t> m_userId{-1};
+    std::atomic<std::int32_t> m_sdkCodeFormat{0};
     std::atomic<std::int32_t> m_connectExceptType{0};
+    std::atomic<std::int32_t> m_audioChannelNum{0};
+    std::atomic<std::int32_t> m_talkStartDChanNo{0};
+    std::atomic<bool> m_needCycleLogin{true};
+    std::atomic<std::int32_t> m_startAChanNo{0};
+    std::atomic<std::int32_t> m_startDChanNo{0};
+    std::atomic<std::int32_t> m_aChanCount{0};
+    std::atomic<std::int32_t> m_dChanCount{0};
+    std::atomic<std::int32_t> m_zChanCount{0};
 
     // Written by download workers, read by any thread.
     mutable std::mutex m_elementDownloadMutex;
     std::map<comm_method::ResourceType, bool> m_elementDownloads;
+
+    // The camera element standing for the device, built once.
+    mutable boost::shared_mutex m_cameraMutex;
+    Wren::Base::CScopedRefptr<CCameraElement> m_camera;
 };
 
 }  // namespace Inventory

@@ -15,6 +15,10 @@ void CDeviceIPManager::UnInit() {
         boost::unique_lock<boost::shared_mutex> lock(m_addressMutex);
         m_addresses.clear();
     }
+    {
+        boost::unique_lock<boost::shared_mutex> lock(m_needLoginMutex);
+        m_needLogin.clear();
+    }
     EndThread();
 }
 
@@ -32,6 +36,21 @@ std::string CDeviceIPManager::GetIP(std::uint32_t deviceId) const {
     boost::shared_lock<boost::shared_mutex> lock(m_addressMutex);
     const auto found = m_addresses.find(deviceId);
     return found != m_addresses.end() ? found->second : std::string();
+}
+
+void CDeviceIPManager::AddNeedLoginID(std::uint32_t deviceId) {
+    boost::unique_lock<boost::shared_mutex> lock(m_needLoginMutex);
+    m_needLogin.insert(deviceId);
+}
+
+void CDeviceIPManager::DeleteNeedLoginID(std::uint32_t deviceId) {
+    boost::unique_lock<boost::shared_mutex> lock(m_needLoginMutex);
+    m_needLogin.erase(deviceId);
+}
+
+bool CDeviceIPManager::IsNeedLoginID(std::uint32_t deviceId) const {
+    boost::shared_lock<boost::shared_mutex> lock(m_needLoginMutex);
+    return m_needLogin.count(deviceId) != 0;
 }
 
 bool CDeviceIPManager::Run() { return true; }

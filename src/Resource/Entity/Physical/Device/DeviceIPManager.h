@@ -4,10 +4,11 @@
 //
 // The device manager's InitManager calls Init, which begins the thread (a pass
 // every 2000 ms); its UninitManager calls UnInit, which empties the address map
-// and ends the thread.
+// and the re-login list and ends the thread.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include <boost/thread/shared_mutex.hpp>
@@ -33,6 +34,11 @@ public:
     // The stored address, or "" when none is stored.
     std::string GetIP(std::uint32_t deviceId) const;
 
+    // The devices the re-login thread is to log in again.
+    void AddNeedLoginID(std::uint32_t deviceId);
+    void DeleteNeedLoginID(std::uint32_t deviceId);
+    bool IsNeedLoginID(std::uint32_t deviceId) const;
+
     // One pass of the re-login thread; always true.
     bool Run() override;
 
@@ -42,6 +48,9 @@ private:
 
     mutable boost::shared_mutex m_addressMutex;
     std::map<std::uint32_t, std::string> m_addresses;
+
+    mutable boost::shared_mutex m_needLoginMutex;
+    std::set<std::uint32_t> m_needLogin;
 };
 
 }  // namespace Inventory

@@ -1,47 +1,157 @@
 #pragma once
-// CStorageServer: one storage (recording) server of a site as the client
-// holds it: its description and the SDK login handle.
+// CStorageServer: one storage (recording) server as the client holds it: a
+// record server, an NVR sub-system, a cloud-storage server, or a remote
+// site's server kept only to log in to for playback. It keeps the server's
+// description, its SDK sessions, its connected state, its abilities and the
+// last URL error another plug-in stored, and tells its observers about every
+// change (StorageServerObserver.h) on the notification loop.
 //
-// Only what the cameras need for playback is here so far: the login
-// parameters and the handle. Logging in and out is the server-login code's.
+// The server manager creates, finds and deletes these entities; the server
+// factory changes them with ModifyBasicInfo.
 //
-// Threads: a small mutex inside guards the description; the handle is atomic.
+// Reading a remote site's server (work station other than 0) through the
+// work-station, session-id, record-server-type and login getters marks it as
+// recently used in the server manager, which keeps a bounded number of them.
+//
+// Sessions. The SDK session ids survive every change of the description:
+// only the login code opens a session (SetUserID) and only Logout closes it.
+// Opening sessions belongs to the login code; what is here is the part the
+// description changes need (IsLogin, Logout).
+//
+// Threads: the entity is used from the download worker, the login loop, the
+// re-login thread and other plug-ins' threads. A small mutex guards the
+// description and the abilities, the GUID has its own reader-writer lock,
+// the session ids and flags are atomic.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include <boost/thread/shared_mutex.hpp>
 
 #include "Keystone/Entity.h"
 #include "Resource/Entity/IBasePublicDef/LoginParam.h"
 #include "Resource/Entity/IBasePublicDef/StorageServerStruct.h"
+#include "Resource/Entity/Physical/Servers/StorageServerObserver.h"
+#include "WrenBase/Error.h"
+#include "WrenBase/NonThreadSafe.h"
+#include "WrenBase/Observer.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
 
-class CStorageServer : public Keystone::CEntity {
+class CServerManager;
+
+class CStorageServer : public Keystone::CEntity,
+                       public Wren::Base::CObserverableWrap<CStorageServer, CStorageServerObserver>,
+                       public StorageServerObserverStates,
+                       private Wren::Base::CNonThreadSafe {
 public:
     using Ref = Wren::Base::CScopedRefptr<CStorageServer>;
 
-    explicit CStorageServer(const StorageServerStruct& description);
-    ~CStorageServer() override;
+    static constexpr std::int64_t kNoSession = -1;
 
+    // A server of the description (entity id = its id), permitted; the
+    // description's user id, when set, is the open main session.
+    explicit CStorageServer(const StorageServerStruct& description);
+    // A login-only server: entity id = id; the description's own id stays
+    // INVALID_ID. A null login gives empty login parameters.
+    CStorageServer(ID workstationId, ID id, const std::string& guid, const std::string& name, RecordServerType type,
+                   const std::shared_ptr<CLoginParam>& login, ServerLocation location, bool hasPermission);
+
+    // --- Getters --------------------------------------------------------------
     ID GetWorkStationID() const;
-    std::string GetName() const;
+    std::int64_t GetUserID() const;  // main SDK session; -1 while not logged in
+    std::int64_t GetFileTransferUserID() const;
+    std::uint64_t GetCloudStorageUserID() const;  // all ones: none
+    RecordServerType GetRecordServerType() const;
     // A new record holding a copy of the login parameters; never empty.
     std::shared_ptr<CLoginParam> GetLoginParam() const;
-    void SetLoginParam(const LoginParam& login);
-    // The SDK login handle; -1 while not logged in.
-    std::int64_t GetUserID() const { return m_userId.load(); }
-    // Closes the SDK session, if one is open; `exception` tells that the SDK
-    // reported the connection lost.
-    void Logout(bool exception);
+    std::string GetName() const;
+    Device::DeviceCategory GetDeviceCategoty() const;
+    std::string GetIPAddress() const;
+    std::uint16_t GetPort() const;
+    ServerLocation GetServerLocation() const;
+    bool bIsConnected() const { return m_connected.load(); }
+    bool HasPermission() const { return m_hasPermission; }
+    bool IsNeedCycleLogin() const { return m_needCycleLogin.load(); }
+    std::string GetGuid() const;
+    void GetAbilitySet(std::vector<std::int32_t>& out) const;
+    void GetUrlError(Wren::Base::Error::ErrorCode& out) const;
+    Wren::Base::Error::ErrorCode GetUrlError() const;
+    bool IsHighSpeedSupport() const { return false; }
+    bool GetCloudAbility() const { return false; }
+    bool IsDirectSwitchSupport() const { return false; }
+    // A copy of the description, with the live session ids.
+    StorageServerStruct GetDescription() const;
+
+    // --- Setters --------------------------------------------------------------
+    void SetGuid(const std::string& guid);
+    void SetAbilitySet(const std::vector<std::int32_t>& abilities);
+    void SetUrlError(const Wren::Base::Error::ErrorCode& error);
+    // Sends state 0 or 1 when the value changes on a live entity.
+    void SetConnectedStatus(bool connected);
+    // `full`: takes every login field of `login`; otherwise only address,
+    // port and (not for an NVR sub-system, whose credentials come from its
+    // token) user name and password. A change that an open session depends
+    // on logs the server out. A null login does nothing.
+    void SetLoginParam(const std::shared_ptr<CLoginParam>& login, bool full);
+    // The full form for a plain record.
+    void SetLoginParam(const LoginParam& login) { SetLoginParam(std::make_shared<CLoginParam>(login), true); }
+    // Takes over the downloaded description (never the live session ids):
+    // a changed address, port, user name or password logs out first (state 4)
+    // and sends state 5; otherwise state 5 follows only a new name. True.
+    bool ModifyBasicInfo(const StorageServerStruct& description);
+
+    // --- Sessions -------------------------------------------------------------
+    // True while a main or a cloud session is open.
+    bool IsLogin() const;
+    // Stores the id of a main session the login code opened.
+    void SetUserID(std::int64_t userId);
+    // Closes the main and cloud sessions of a live, logged-in server and
+    // sends state 4; `async` asks for the logout to be done on the login
+    // loop (done at once here).
+    void Logout(bool async);
+
+    void NotifyObserversEIT(const CStorageServerObserver::Param& param);
+
+protected:
+    ~CStorageServer() override;
 
 private:
+    friend class CServerManager;
+
+    // Without touching the last-use time: for the manager's own walks.
+    ID WorkStationQuiet() const;
+    std::int64_t UserIDQuiet() const { return m_userId.load(); }
+    RecordServerType RecordServerTypeQuiet() const;
+    bool IsLoginQuiet() const;
+
+    void TouchLastUse() const;
+    // Closes whatever session is open; true when one was.
+    bool CloseSessions();
+    void QueueNotice(StorageServerObserverStates::State state);
+    void QueueBasicInfoNotice();
+
+    // m_mutex guards the description, the abilities and the URL error; the
+    // GUID is also guarded by m_guidMutex (both taken to replace the whole
+    // description, m_mutex first).
     mutable std::mutex m_mutex;
     StorageServerStruct m_description;
+    std::vector<std::int32_t> m_abilities;
+    Wren::Base::Error::ErrorCode m_urlError;
+    mutable boost::shared_mutex m_guidMutex;  // guards m_description.strGuid
+
     std::atomic<std::int64_t> m_userId;
+    std::atomic<std::int64_t> m_fileTransferUserId{kNoSession};
+    std::atomic<std::uint64_t> m_cloudUserId;
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_needCycleLogin{true};
+    std::atomic<std::int32_t> m_pendingLogins{0};  // for the login code
+    const bool m_hasPermission;
 };
 
 }  // namespace Inventory

@@ -1,0 +1,377 @@
+#include "FuzzEntries.h"
+
+#include <atomic>
+#include <map>
+#include <set>
+
+#include "Download/DeviceFactory.h"
+#include "Download/ElementDownloadPlan.h"
+#include "Download/ElementFactories.h"
+#include "Download/EmapFactory.h"
+#include "Download/IconFactory.h"
+#include "Download/ResourceFactory.h"
+#include "Download/ServerFactory.h"
+#include "Download/SiteFactory.h"
+#include "Download/VideoResourceFactory.h"
+#include "Download/ViewFactory.h"
+#include "Download/WebServiceComm/CmsAlarmInputElementList.h"
+#include "Download/WebServiceComm/CmsAreaList.h"
+#include "Download/WebServiceComm/CmsAuditSystemServerList.h"
+#include "Download/WebServiceComm/CmsCameraElementList.h"
+#include "Download/WebServiceComm/CmsCameraSerialList.h"
+#include "Download/WebServiceComm/CmsDeployControlGroupList.h"
+#include "Download/WebServiceComm/CmsDoorElementList.h"
+#include "Download/WebServiceComm/CmsElevatorElementList.h"
+#include "Download/WebServiceComm/CmsEmapList.h"
+#include "Download/WebServiceComm/CmsEncodeDeviceList.h"
+#include "Download/WebServiceComm/CmsFaceAttributes.h"
+#include "Download/WebServiceComm/CmsFavoritesList.h"
+#include "Download/WebServiceComm/CmsHotSpotsList.h"
+#include "Download/WebServiceComm/CmsHumanAttributes.h"
+#include "Download/WebServiceComm/CmsIconList.h"
+#include "Download/WebServiceComm/CmsInnerCameraSession.h"
+#include "Download/WebServiceComm/CmsIntelligentServerList.h"
+#include "Download/WebServiceComm/CmsLogicalSession.h"
+#include "Download/WebServiceComm/CmsOtherElementList.h"
+#include "Download/WebServiceComm/CmsRadarElementList.h"
+#include "Download/WebServiceComm/CmsRecordServerList.h"
+#include "Download/WebServiceComm/CmsRecordSettingList.h"
+#include "Download/WebServiceComm/CmsResourceInViewList.h"
+#include "Download/WebServiceComm/CmsSMSList.h"
+#include "Download/WebServiceComm/CmsSearchElementSession.h"
+#include "Download/WebServiceComm/CmsThirdPartyElementList.h"
+#include "Download/WebServiceComm/CmsViewList.h"
+#include "Resource/DeviceManager.h"
+#include "Resource/Entity/Favorites/FavoritesMgr.h"
+#include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/Entity/Logical/InnerCameraManager.h"
+#include "Resource/Entity/Material/MaterialManager.h"
+#include "Resource/PMXSystem/DeployControlGroupManage.h"
+#include "Resource/ServerManager.h"
+#include "Resource/VideoResource/RecordSettingManage.h"
+#include "Resource/ViewGroupManager.h"
+#include "Resource/WorkStation/WorkStationManager.h"
+#include "Wirelink/RapidJsonProto.h"
+
+namespace InventoryFuzz {
+namespace {
+
+using namespace Inventory;
+
+constexpr int kFull = kFullDownloadVersion;
+
+// The element lists: the whole-site request of the download plan, then the
+// kind's factory, announcing as a change download would.
+template <typename List, typename Apply>
+void ElementList(comm_method::ResourceType type, bool (*request)(List&, const ElementRequest&), Apply apply) {
+    List list;
+    const ElementRequest whole = details::WholeSiteElementRequest(kHostWorkstationID, type, kFull);
+    request(list, whole);
+    std::string areaMessage;
+    apply(list, whole, areaMessage);
+}
+
+// Reads and rewrites the document at a path taken from the input, then checks
+// that its text reads back: "path\njson".
+void JsonDocument(const std::string& input) {
+    const std::size_t cut = input.find('\n');
+    const std::string path = cut == std::string::npos ? "/" : input.substr(0, cut);
+    const std::string text = cut == std::string::npos ? input : input.substr(cut + 1);
+
+    Wirelink::CRapidJsonProto doc;
+    doc.parse(text);
+    doc.get_count(path);
+    doc.get_string(path, "");
+    doc.get_int(path, 0);
+    doc.get_int64(path, 0);
+    doc.get_bool(path, false);
+    doc.has_node(path);
+    doc.get_count(path + "/A");
+    doc.get_string(path + "[2]", "");
+
+    // Both styles carry the same tokens, so they must read back alike. (The
+    // text itself may change: the default number reader can read a number
+    // far outside the integers back a unit off.)
+    Wirelink::CRapidJsonProto compact;
+    Wirelink::CRapidJsonProto indented;
+    if (!compact.parse(doc.get_str(Wirelink::CRapidJsonProto::kCompact)) ||
+        !indented.parse(doc.get_str(Wirelink::CRapidJsonProto::kIndented)) ||
+        compact.get_str(Wirelink::CRapidJsonProto::kCompact) != indented.get_str(Wirelink::CRapidJsonProto::kCompact)) {
+        __builtin_trap();  // a document whose text does not read back
+    }
+
+    doc.set_v(path, text.substr(0, 64));
+    doc.set_int64(path + "[3]", -1);
+    doc.set_uint64(path + "/N", 4294967295u);
+    doc.set_bool(path + "/B[1]", true);
+    if (!compact.parse(doc.get_str(Wirelink::CRapidJsonProto::kCompact))) {
+        __builtin_trap();  // a write that left text which is not JSON
+    }
+}
+
+const CameraIdsBySite kCameras = {{kHostWorkstationID, {101, 102, 103}}};
+
+std::vector<FuzzEntryStruct> MakeEntries() {
+    std::vector<FuzzEntryStruct> rows = {
+        {"json_proto", false, JsonDocument},
+        {"area_list", true,
+         [](const std::string&) {
+             CmsAreaList list;
+             CmsAreaList::DownloadAreaList(list, kHostWorkstationID, -1, kFull, true, true);
+             CAreaFactory::CreateAreasFromRawData(&list, kHostWorkstationID, 3);
+         }},
+        {"area_custom_fields", true,
+         [](const std::string&) {
+             CmsAreaCustomFieldList list;
+             CmsAreaCustomFieldList::GetAreaCustomFieldList(list, kFull);
+             CAreaManager::Instance().SetAreaCustomFields(list.custom_field_list);
+         }},
+        {"camera_list", true,
+         [](const std::string&) {
+             ElementList<CmsCameraElementList>(
+                 comm_method::RESOURCE_CAMERA, &CmsCameraElementList::GetCmsCameraElementList,
+                 [](const auto& list, const ElementRequest&, std::string& text) {
+                     CCameraElementFactory::CreateCameraElementsFromRawData(&list, true, text, false);
+                 });
+         }},
+        {"door_list", true,
+         [](const std::string&) {
+             ElementList<CmsDoorElementList>(
+                 comm_method::RESOURCE_DOOR, &CmsDoorElementList::GetCmsDoorElementList,
+                 [](const auto& list, const ElementRequest&, std::string& text) {
+                     CDoorElementFactory::CreateDoorElementsFromRawData(&list, true, text, false);
+                 });
+         }},
+        {"alarm_input_list", true,
+         [](const std::string&) {
+             ElementList<CmsAlarmInputElementList>(
+                 comm_method::RESOURCE_ALARM_INPUT, &CmsAlarmInputElementList::GetCmsAlarmInputElementList,
+                 [](const auto& list, const ElementRequest&, std::string&) {
+                     CAlarmInputElementFactory::CreateAlarmInputElementsFromRawData(&list, true);
+                 });
+         }},
+        {"elevator_list", true,
+         [](const std::string&) {
+             ElementList<CmsElevatorElementList>(
+                 comm_method::RESOURCE_ELEVATOR, &CmsElevatorElementList::GetCmsElevatorElementList,
+                 [](const auto& list, const ElementRequest&, std::string& text) {
+                     CElevatorElementFactory::CreateElevatorElementsFromRawData(&list, true, text, false);
+                 });
+         }},
+        {"radar_list", true,
+         [](const std::string&) {
+             ElementList<CmsRadarElementList>(
+                 comm_method::RESOURCE_RADAR, &CmsRadarElementList::GetCmsRadarElementList,
+                 [](const auto& list, const ElementRequest&, std::string& text) {
+                     CRadarElementFactory::CreateRadarElementsFromRawData(&list, true, text, false);
+                 });
+         }},
+        {"radar_details", true,
+         [](const std::string&) {
+             CmsRadarElementList list;
+             CmsRadarElementList::GetCmsRadarDetails(list);
+         }},
+        {"other_element_list", true,
+         [](const std::string&) {
+             ElementList<CmsOtherElementList>(
+                 comm_method::RESOURCE_OTHER_ELEMENT_1026, &CmsOtherElementList::GetCmsOtherElementList,
+                 [](const auto& list, const ElementRequest& request, std::string& text) {
+                     COtherElementFactory::CreateOtherElementsFromRawData(&list, true, request.element_type, text,
+                                                                          false);
+                 });
+         }},
+        {"third_party_list", true,
+         [](const std::string&) {
+             ElementList<CmsThirdPartyElementList>(
+                 comm_method::RESOURCE_THIRD_PARTY_ELEMENT, &CmsThirdPartyElementList::GetCmsThirdPartyElementList,
+                 [](const auto& list, const ElementRequest&, std::string& text) {
+                     CThirdPartyElementFactory::CreateThirdPartyElementFromRawData(&list, true, text, false);
+                 });
+         }},
+        {"sites", true,
+         [](const std::string&) {
+             CmsStationList list;
+             CmsStationList::GetCmsStationList(list, kFull);
+             CStationFactory::CreateStationFromRawData(&list);
+         }},
+        {"remote_site_changes", true,
+         [](const std::string&) {
+             CmsRemoteSiteResourceList list;
+             CmsRemoteSiteResourceList::GetCmsRemoteSiteResourceList(list);
+             CRemoteResourceUpdateFactory::CreateRemoteResourceFromRawData(&list);
+         }},
+        {"emaps", true,
+         [](const std::string&) {
+             CmsEmapList list;
+             const EmapRequestParam param;
+             CmsEmapList::GetCmsEmapList(list, param, kFull);
+             CEmapFactory::CreateEmapFromRawData(&list, param);
+         }},
+        {"hot_spots", true,
+         [](const std::string&) {
+             CmsHotSpotsList list;
+             CmsHotSpotsList::GetCmsHotSpotsList(list, kHostWorkstationID, kFull);
+             CElementManagerInner::Instance().AddHotSpotsData(kHostWorkstationID, list.hot_spots);
+         }},
+        {"camera_serials", true,
+         [](const std::string&) {
+             CmsCameraSerialList list;
+             const std::atomic<bool> stop{false};
+             CmsCameraSerialList::GetCameraSerialList(list, kFull, stop);
+             CElementManagerInner::Instance().UpdateCameraSerial(list.camera_serials);
+         }},
+        {"search", true,
+         [](const std::string&) {
+             SearchElementParam param;
+             param.workstation_id = kHostWorkstationID;
+             param.vc_type = {comm_method::RESOURCE_CAMERA, comm_method::RESOURCE_DOOR, comm_method::RESOURCE_EMAP,
+                              comm_method::RESOURCE_THIRD_PARTY_ELEMENT, comm_method::RESOURCE_AREA};
+             param.page_index = 1;
+             param.page_size = 100;
+             CmsElementPathList list;
+             CmsElementPathList::GetCmsElementPathList(list, param);
+             CmsElementPathList byArea;
+             param.area_ids = {1};
+             CmsElementPathList::GetCmsElementPathByArea(byArea, param);
+         }},
+        {"in_camera_queues", true,
+         [](const std::string&) {
+             CmsQueuesInCamera list;
+             CmsQueuesInCamera::GetCmsQueuesInCamera(list, kCameras);
+             for (const auto& [key, rules] : list.camera_rules) {
+                 CInnerCameraManager::Instance().SetQueues(key.resource_id, rules);
+             }
+         }},
+        {"in_camera_thermal", true,
+         [](const std::string&) {
+             CmsThermalImageryInCamera list;
+             CmsThermalImageryInCamera::GetCmsThermalImageryInCamera(list, kCameras);
+             for (const auto& [key, rules] : list.camera_rules) {
+                 CInnerCameraManager::Instance().SetThermalImagerys(key.resource_id, rules);
+             }
+         }},
+        {"in_camera_vca_rules", true,
+         [](const std::string&) {
+             PMXVCARuleInCamera list;
+             const auto subType = static_cast<ResourceSubType>(1);
+             PMXVCARuleInCamera::GetVCARuleInCamera(list, kCameras, 0, subType);
+             for (const auto& [key, rules] : list.camera_rules) {
+                 CInnerCameraManager::Instance().SetVCARules(key.resource_id, rules, 0, subType);
+             }
+         }},
+        {"record_settings", true,
+         [](const std::string&) {
+             CmsRecordSettingList list;
+             RecordSettingQueryParam query;
+             query.camera_id = INVALID_ID;
+             query.workstation_id = kHostWorkstationID;
+             query.i_version = kFull;
+             CmsRecordSettingList::GetPlayBackRecordSetting(list, query);
+             CRecordSettingFactory::CreateRecordSettingFromRawData(&list);
+         }},
+        {"deploy_groups", true,
+         [](const std::string&) {
+             CmsDeployControlGroupList list;
+             CmsDeployControlGroupList::GetCmsDeployControlGroupList(list, kFull);
+             CDeployControlGroupFactory::CreateDeployControlGroupFromRawData(&list);
+         }},
+        {"icons", true,
+         [](const std::string&) {
+             CmsIconList list;
+             CmsIconList::GetCmsIconList(list, {}, kFull);
+             CIconFactory::CreateIconFromRawData(&list, false);
+         }},
+        {"views", true,
+         [](const std::string&) {
+             CmsViewList list;
+             CmsViewList::GetCmsViewList(list, kFull);
+             CViewFactory::CreateViewFromRawData(&list, kFull);
+             CmsViewGroupList groups;
+             CmsViewGroupList::GetCmsViewGroupList(groups, kFull);
+             CViewGroupFactory::CreateViewGroupFromRawData(&groups, kFull);
+         }},
+        {"favorites", true,
+         [](const std::string&) {
+             CmsFavoritesList list;
+             CmsFavoritesList::GetCmsFavoritesList(list, kFull);
+             CFavoritesFactory::CreateFavoritesFromRawData(&list, kFull);
+         }},
+        {"resource_in_view", true,
+         [](const std::string&) {
+             CmsResourceInViewList list;
+             CmsResourceInViewList::GetCmsResourceInViewList(list);
+         }},
+        {"face_human_attributes", true,
+         [](const std::string&) {
+             CmsFaceAttributes faces;
+             CmsFaceAttributes::GetCmsFaceAttributes(faces, kHostWorkstationID, {101, 102});
+             CmsHumanAttributes humans;
+             CmsHumanAttributes::GetCmsHumanAttributes(humans, kHostWorkstationID, {101, 102});
+         }},
+        {"devices", true,
+         [](const std::string&) {
+             CmsEncodeDeviceList list;
+             CmsEncodeDeviceList::GetCmsEncodeDeviceList(list, comm_method::RESOURCE_ENCODE_DEVICE, kFull);
+             CDeviceFactory::CreateDevicesFromRawData(&list);
+         }},
+        {"record_servers", true,
+         [](const std::string&) {
+             CmsRecordServerList list;
+             CmsRecordServerList::GetCmsRecordServerList(list, kFull);
+             CServerFactory::CreateRecordServerFromRawData(&list);
+         }},
+        {"stream_media_servers", true,
+         [](const std::string&) {
+             CmsSMSList list;
+             CmsSMSList::GetCmsSMSList(list, kFull);
+             CServerFactory::CreateSMSFromRawData(&list);
+         }},
+        {"intelligent_servers", true,
+         [](const std::string&) {
+             CmsIntelligentServerList list;
+             CmsIntelligentServerList::GetCmsIntelligentServerList(list, kFull);
+             CServerFactory::CreateIntelligentServerFromRawData(&list);
+         }},
+        {"audit_servers", true,
+         [](const std::string&) {
+             CmsAuditSystemServerList list;
+             CmsAuditSystemServerList::GetCmsAuditSystemServerList(list, kFull);
+             CServerFactory::CreateAuditSystemFromRawData(&list);
+         }},
+    };
+    return rows;
+}
+
+}  // namespace
+
+const std::vector<FuzzEntryStruct>& Entries() {
+    static const std::vector<FuzzEntryStruct> entries = MakeEntries();
+    return entries;
+}
+
+const FuzzEntryStruct* FindEntry(const std::string& name) {
+    for (const FuzzEntryStruct& entry : Entries()) {
+        if (name == entry.name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void ResetModel() {
+    CElementManagerInner::Instance().UninitManager();
+    CAreaManager::Instance().UnInit();
+    CWorkStationManager::Instance().UninitManager();
+    CInnerCameraManager::Instance().UninitManager();
+    CServerManager::Instance().UninitManager();
+    CDeviceManager::Instance().UninitManager();
+    CMaterialManager::Instance().UninitManager();
+    CRecordSettingManage::Instance().UninitManager();
+    CDeployControlGroupManage::Instance().UninitManager();
+    CViewGroupManager::Instance().UninitManager();
+    CFavoritesMgr::Instance().UninitManager();
+    CElementManagerInner::Instance().InitManager();
+}
+
+}  // namespace InventoryFuzz
