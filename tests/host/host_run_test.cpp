@@ -55,7 +55,8 @@ TEST_F(HostRunTest, WithoutAServerItRunsAnEmbeddedOneAndRemovesItsPasswordFile) 
 }
 
 // Three sites of four areas each (one root, three children); every area holds
-// every device-backed kind, the central areas also external-platform elements.
+// every device-backed kind, the central areas also external-platform elements,
+// e-maps, and the central site its icons, record settings and deploy groups.
 TEST_F(HostRunTest, PrintsEveryKindOfEverySiteAsTheEmbeddedServerGeneratedIt) {
     const HostRunStruct run =
         Run({"--sites", "2", "--area-depth", "2", "--area-fan-out", "3", "--cameras-per-area", "5",
@@ -65,7 +66,9 @@ TEST_F(HostRunTest, PrintsEveryKindOfEverySiteAsTheEmbeddedServerGeneratedIt) {
     ASSERT_EQ(run.exitCode, 0) << run.Transcript();
     EXPECT_TRUE(InOrder(run.out, {"sites: 3\n", "areas: 12\n", "cameras: 60\n", "doors: 12\n", "alarm inputs: 24\n",
                                   "elevators: 12\n", "radars: 12\n", "third-party elements: 4\n",
-                                  "other elements: 12\n"}));
+                                  "other elements: 12\n", "e-maps: 4\n", "record servers: 1\n", "icons: 4\n",
+                                  "record settings: 20\n", "deploy-control groups: 3\n"}))
+        << run.out;
 }
 
 TEST_F(HostRunTest, AWrongPasswordIsRefusedWithOneClearLine) {

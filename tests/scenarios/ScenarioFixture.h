@@ -75,6 +75,32 @@ inline CentralSim::EditStruct Patch(int type, std::uint32_t id, const std::strin
 }
 inline CentralSim::EditStruct Remove(int type, std::uint32_t id) { return Edit(CentralSim::EditStruct::Op::kRemove, type, id); }
 
+// Records as the server keeps them.
+inline rapidjson::Document AreaRecord(std::uint32_t id, std::int64_t parent, const std::string& name) {
+    CentralSim::AreaSpecStruct spec;
+    spec.id = id;
+    spec.parentId = parent;
+    spec.name = name;
+    spec.guid = "guid-area-" + std::to_string(id);
+    return CentralSim::MakeAreaRecord(spec);
+}
+
+inline rapidjson::Document ElementRecord(int type, std::uint32_t id, std::uint32_t area, const std::string& name) {
+    CentralSim::ElementSpecStruct spec;
+    spec.type = type;
+    spec.id = id;
+    spec.areaId = area;
+    spec.areaName = "area " + std::to_string(area);
+    spec.name = name;
+    spec.guid = "guid-element-" + std::to_string(id);
+    if (type != Types::kThirdParty && type != kOtherType) {
+        spec.deviceId = 7000 + id % 3;
+        spec.deviceAddress = "10.9.9." + std::to_string(id % 200);
+        spec.channelNo = static_cast<int>(id % 64) + 1;
+    }
+    return CentralSim::MakeElementRecord(spec);
+}
+
 class ScenarioTest : public ::testing::Test {
 protected:
     // Two remote sites, a small tree on each and one element of every kind

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Resource/Entity/Material/MaterialManager.h"
+#include "Resource/PMXSystem/DeployControlGroupManage.h"
+#include "Resource/VideoResource/RecordSettingManage.h"
 #include "ScenarioFixture.h"
 
 namespace ScenarioTest {
@@ -16,31 +19,6 @@ namespace {
 
 using CentralSim::EditStruct;
 using CentralSim::FaultKind;
-
-rapidjson::Document AreaRecord(std::uint32_t id, std::int64_t parent, const std::string& name) {
-    CentralSim::AreaSpecStruct spec;
-    spec.id = id;
-    spec.parentId = parent;
-    spec.name = name;
-    spec.guid = "guid-area-" + std::to_string(id);
-    return CentralSim::MakeAreaRecord(spec);
-}
-
-rapidjson::Document ElementRecord(int type, std::uint32_t id, std::uint32_t area, const std::string& name) {
-    CentralSim::ElementSpecStruct spec;
-    spec.type = type;
-    spec.id = id;
-    spec.areaId = area;
-    spec.areaName = "area " + std::to_string(area);
-    spec.name = name;
-    spec.guid = "guid-element-" + std::to_string(id);
-    if (type != Types::kThirdParty && type != kOtherType) {
-        spec.deviceId = 7000 + id % 3;
-        spec.deviceAddress = "10.9.9." + std::to_string(id % 200);
-        spec.channelNo = static_cast<int>(id % 64) + 1;
-    }
-    return CentralSim::MakeElementRecord(spec);
-}
 
 class ChangeSyncScenarioTest : public ScenarioTest {
 protected:
@@ -246,6 +224,71 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         SyncFaultCase{"ServerRestartsAtTheAreaList", FaultKind::kRefuse, kAreasPath, 1, false, true}),
     [](const ::testing::TestParamInfo<SyncFaultCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ScenarioTest
+
+namespace ScenarioTest {
+namespace {
+
+// Icons, record settings and deploy-control groups: filled by the initial
+// download and kept up to date by the change synchronisation.
+class VideoSettingScenarioTest : public ScenarioTest {
+protected:
+    void TearDown() override {
+        Inventory::CMaterialManager::Instance().UninitManager();
+        Inventory::CRecordSettingManage::Instance().UninitManager();
+        Inventory::CDeployControlGroupManage::Instance().UninitManager();
+        ScenarioTest::TearDown();
+    }
+};
+
+TEST_F(VideoSettingScenarioTest, IconsRecordSettingsAndDeployGroupsFollowTheirChanges) {
+    auto options = DefaultOptions();
+    options.generator.icons = 3;
+    options.generator.recordSettings = 4;
+    options.generator.deployControlGroups = 2;
+    StartServer(options);
+    std::vector<comm_method::ResourceType> types = LogicalTypes();
+    types.push_back(comm_method::RESOURCE_ICON);
+    types.push_back(comm_method::RESOURCE_RECORD_SETTING);
+    types.push_back(comm_method::RESOURCE_DEPLOY_CONTROL_GROUP);
+    CDownloadInventory::Instance().SetDownloadResourceTypes(types);
+    ErrorCode error;
+    ASSERT_TRUE(InitialDownload(error)) << error.ToString();
+    ASSERT_TRUE(CDownloadInventory::Instance().IsResourceAllDownloadMode()) << "record settings need it";
+
+    auto& icons = Inventory::CMaterialManager::Instance();
+    auto& settings = Inventory::CRecordSettingManage::Instance();
+    auto& groups = Inventory::CDeployControlGroupManage::Instance();
+    std::vector<Inventory::CMaterialManager::IconRef> held;
+    icons.GetAllIcons(held);
+    EXPECT_EQ(held.size(), 3u);
+    EXPECT_EQ(settings.Count(), 4u);
+    EXPECT_EQ(groups.Count(), 2u);
+    ASSERT_TRUE(settings.FindRecordSettingByCameraID(2));
+
+    Apply({Edit(CentralSim::EditStruct::Op::kAdd, Types::kIcon, 4, CentralSim::MakeIconRecord(4, "icon-type-4", "a.png")),
+           Patch(Types::kIcon, 1, R"({"FilePath":"icons/renamed.png"})"),
+           Remove(Types::kRecordSetting, 2),
+           Patch(Types::kDeployControlGroup, 1, R"({"Name":"renamed group"})"),
+           Remove(Types::kDeployControlGroup, 2)});
+    EXPECT_TRUE(Synchronise(error)) << error.ToString();
+
+    held.clear();
+    icons.GetAllIcons(held);
+    EXPECT_EQ(held.size(), 4u);
+    const auto renamed = icons.FindIconByTypeName("icon-type-1");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->GetIconFilePath(), "icons/renamed.png");
+    EXPECT_EQ(settings.Count(), 3u);
+    EXPECT_FALSE(settings.FindRecordSettingByCameraID(2));
+    EXPECT_EQ(groups.Count(), 1u);
+    ASSERT_TRUE(groups.FindDeployControlGroupByID(1));
+    EXPECT_EQ(groups.FindDeployControlGroupByID(1)->GetName(), "renamed group");
+    EXPECT_FALSE(groups.FindDeployControlGroupByID(2));
+    EXPECT_EQ(ClientVersion(), Model().Version());
+}
 
 }  // namespace
 }  // namespace ScenarioTest

@@ -373,6 +373,9 @@ bool ValidateGeneratorOptions(const GeneratorOptionsStruct& o, std::string* erro
         {"record servers", o.recordServers, 0, 10000},
         {"stream-media servers", o.streamMediaServers, 0, 10000},
         {"area custom fields", o.areaCustomFields, 0, 100},
+        {"icons", o.icons, 0, 10000},
+        {"record settings", o.recordSettings, 0, 100000},
+        {"deploy-control groups", o.deployControlGroups, 0, 10000},
     };
     for (const RangeStruct& r : ranges) {
         if (r.value < r.low || r.value > r.high) {
@@ -443,6 +446,21 @@ bool GenerateFixture(const GeneratorOptionsStruct& options, rapidjson::Document&
         const std::uint32_t id = builder.NextId(ResourceTypes::kRecordServer);
         builder.Add(ResourceTypes::kRecordServer,
                     MakeRecordServerRecord(id, "Record Server " + std::to_string(id), "10.255.1." + std::to_string(id % 256)));
+    }
+    for (int i = 0; i < options.icons; ++i) {
+        const std::uint32_t id = builder.NextId(ResourceTypes::kIcon);
+        builder.Add(ResourceTypes::kIcon,
+                    MakeIconRecord(id, "icon-type-" + std::to_string(id), "icons/" + std::to_string(id) + ".png"));
+    }
+    // The central site's cameras were numbered first, from 1.
+    for (int i = 0; i < options.recordSettings; ++i) {
+        const std::uint32_t id = builder.NextId(ResourceTypes::kRecordSetting);
+        builder.Add(ResourceTypes::kRecordSetting, MakeRecordSettingRecord(id, id, 0));
+    }
+    for (int i = 0; i < options.deployControlGroups; ++i) {
+        const std::uint32_t id = builder.NextId(ResourceTypes::kDeployControlGroup);
+        builder.Add(ResourceTypes::kDeployControlGroup,
+                    MakeDeployControlGroupRecord(id, "Deploy Group " + std::to_string(id), id));
     }
     for (int i = 0; i < options.streamMediaServers; ++i) {
         const std::uint32_t id = builder.NextId(ResourceTypes::kStreamMediaServer);
@@ -570,6 +588,45 @@ rapidjson::Document MakeSiteRecord(const SiteSpecStruct& spec) {
     SetString(doc, "SoftVersion", "V1.0.0", a);
     SetInt(doc, "Status/Network", spec.online ? 1 : 0, a);
     SetInt(doc, "SiteID", spec.id, a);
+    return doc;
+}
+
+rapidjson::Document MakeIconRecord(std::uint32_t id, const std::string& typeName, const std::string& filePath) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", id, a);
+    SetString(doc, "TypeName", typeName, a);
+    SetInt(doc, "CustomIcon", 1, a);
+    SetString(doc, "FilePath", filePath, a);
+    return doc;
+}
+
+rapidjson::Document MakeRecordSettingRecord(std::uint32_t id, std::uint32_t cameraId, std::uint32_t siteId) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", id, a);
+    SetInt(doc, "CameraElementID", cameraId, a);
+    SetInt(doc, "SiteID", siteId, a);
+    SetInt(doc, "EnableMainStorage", 1, a);
+    SetInt(doc, "MainStorage/EnableRecordPassback", 0, a);
+    SetInt(doc, "MainStorage/RecordSettingParam/StorageLocationType", 1, a);
+    SetInt(doc, "MainStorage/RecordSettingParam/RecordServerID", 1, a);
+    SetString(doc, "MainStorage/RecordSettingParam/RecordServerName", "Record Server 1", a);
+    return doc;
+}
+
+rapidjson::Document MakeDeployControlGroupRecord(std::uint32_t id, const std::string& name, std::uint32_t cameraId) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", id, a);
+    SetString(doc, "Name", name, a);
+    SetInt(doc, "GroupType", 2, a);
+    SetInt(doc, "Status", 1, a);
+    rapidjson::Value elements(rapidjson::kArrayType);
+    rapidjson::Value element(rapidjson::kObjectType);
+    element.AddMember("ElementID", cameraId, a);
+    elements.PushBack(std::move(element), a);
+    SetValue(doc, "CameraElementList/Element", std::move(elements), a);
     return doc;
 }
 

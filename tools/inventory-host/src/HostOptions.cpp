@@ -169,6 +169,10 @@ CentralSim::GeneratorOptionsStruct HostOptionsStruct::DefaultGenerator() {
     generator.areaDepth = 4;
     generator.areaFanOut = 10;
     generator.camerasPerArea = 5;
+    generator.emapsPerArea = 1;
+    generator.icons = 4;
+    generator.recordSettings = 20;
+    generator.deployControlGroups = 3;
     return generator;
 }
 

@@ -35,6 +35,9 @@ struct GeneratorOptionsStruct {
     int recordServers = 1;        // central site only
     int streamMediaServers = 1;   // central site only
     int areaCustomFields = 2;     // definitions; every area carries a value of each
+    int icons = 0;                // central site only
+    int recordSettings = 0;       // one for each of the first central cameras
+    int deployControlGroups = 0;  // central site only, each holding one central camera
 };
 
 // Refuses sizes that are negative, out of range, or that would make more
@@ -102,6 +105,9 @@ rapidjson::Document MakeAreaRecord(const AreaSpecStruct& spec);
 rapidjson::Document MakeElementRecord(const ElementSpecStruct& spec);
 rapidjson::Document MakeEncodeDeviceRecord(const DeviceSpecStruct& spec);
 rapidjson::Document MakeSiteRecord(const SiteSpecStruct& spec);
+rapidjson::Document MakeIconRecord(std::uint32_t id, const std::string& typeName, const std::string& filePath);
+rapidjson::Document MakeRecordSettingRecord(std::uint32_t id, std::uint32_t cameraId, std::uint32_t siteId);
+rapidjson::Document MakeDeployControlGroupRecord(std::uint32_t id, const std::string& name, std::uint32_t cameraId);
 rapidjson::Document MakeRecordServerRecord(std::uint32_t id, const std::string& name, const std::string& address);
 rapidjson::Document MakeStreamMediaServerRecord(std::uint32_t id, const std::string& name, const std::string& address);
 rapidjson::Document MakeEmapRecord(std::uint32_t id, std::uint32_t siteId, const std::string& name,
