@@ -44,7 +44,6 @@ void MakeHostHotSpots(Keystone::DownloadObjectList& list, Keystone::CDownloadRes
 // All e-maps of the central site, with sub-areas.
 void MakeHostEmaps(Keystone::DownloadObjectList& list, Keystone::CDownloadResource* owner, int version) {
     EmapRequestParam param;
-    param.keyword.clear();
     param.area_id = INVALID_ID;
     param.workstation_id = kHostWorkstationID;
     param.is_include_sub_area = true;
