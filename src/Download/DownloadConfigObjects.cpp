@@ -140,9 +140,7 @@ CDownloadTovikAccountResource::CDownloadSynchObject::CDownloadSynchObject(std::f
 CDownloadTovikAccountResource::CDownloadSynchObject::~CDownloadSynchObject() = default;
 
 void CDownloadTovikAccountResource::CDownloadSynchObject::ExecInWorkThread() {
-    if (std::function<void()> callback = std::exchange(m_callback, nullptr)) {
-        callback();
-    }
+    details::CallSynchCallbackOnce(m_callback);
 }
 
 }  // namespace Inventory

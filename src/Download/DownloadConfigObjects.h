@@ -188,10 +188,7 @@ void CSettingDownloadResource<Result>::CDownloadSynchObject::ExecInWorkThread() 
     if (m_result && details::MayApplyList(m_result->error_code)) {
         details::SettingDownloadRow<Result>::Apply(*m_result);
     }
-    // Once per run, also if this synch object were run again.
-    if (std::function<void()> callback = std::exchange(m_callback, nullptr)) {
-        callback();
-    }
+    details::CallSynchCallbackOnce(m_callback);
     m_result.reset();
 }
 

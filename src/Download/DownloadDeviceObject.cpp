@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Download/DeviceFactory.h"
+#include "Download/DownloadLog.h"
 #include "Download/DownloadResult.h"
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "Resource/DeviceManager.h"
@@ -19,15 +20,17 @@ CDownloadDeviceResource::~CDownloadDeviceResource() = default;
 void CDownloadDeviceResource::DownloadEIT() {
     auto list = std::make_unique<CmsEncodeDeviceList>();
     const bool succeeded = CmsEncodeDeviceList::GetCmsEncodeDeviceList(*list, m_deviceType, GetClientVersion());
-    details::MarkRequestOutcome(succeeded, list->error_code);
-    if (!succeeded) {
-        INVENTORY_LOG_ERROR_NARROW(
-            "[CDownloadDeviceResource::DownloadEIT()]Failed to GetCmsEncodeDeviceList, error code: %d, device type :%d",
-            list->error_code.GetSubError(), static_cast<int>(m_deviceType));
-    }
+    const comm_method::ResourceType deviceType = m_deviceType;
+    const Wren::Base::Error::ErrorCode reported =
+        details::PrepareListReport(succeeded, list->error_code, "Encode Device", [deviceType](int subError) {
+            DOWNLOAD_LOG_ERROR_AS(
+                "DownloadEIT",
+                "[CDownloadDeviceResource::DownloadEIT()]Failed to GetCmsEncodeDeviceList, error code: %d, device "
+                "type :%d",
+                subError, static_cast<int>(deviceType));
+        });
     std::function<void()> callback = GetSynchResultCallback();
-    list->error_code.SetDetail("description", "Encode Device");
-    ResultCallback(details::ReportedListError(list->error_code));
+    ResultCallback(reported);
     auto synch =
         std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_deviceType, GetClientVersion());
     synch->ExecInWorkThread();
@@ -53,10 +56,7 @@ void CDownloadDeviceResource::CDownloadSynchObject::ExecInWorkThread() {
             CDeviceManager::Instance().SetDeviceDownload(m_deviceType);
         }
     }
-    // Once per run, also if this synch object were run again.
-    if (std::function<void()> callback = std::exchange(m_callback, nullptr)) {
-        callback();
-    }
+    details::CallSynchCallbackOnce(m_callback);
     m_list.reset();
 }
 

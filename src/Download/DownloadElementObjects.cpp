@@ -191,13 +191,10 @@ void CElementDownloadResource<List>::DownloadEIT() {
     using Row = details::ElementDownloadRow<List>;
     auto list = std::make_unique<List>();
     const bool succeeded = Row::Request(*list, m_request);
-    details::MarkRequestOutcome(succeeded, list->error_code);
-    if (!succeeded) {
-        Row::LogFailure(list->error_code.GetSubError());
-    }
+    const Wren::Base::Error::ErrorCode reported =
+        details::PrepareListReport(succeeded, list->error_code, Row::kDescription, &Row::LogFailure);
     std::function<void()> callback = GetSynchResultCallback();
-    list->error_code.SetDetail("description", Row::kDescription);
-    ResultCallback(details::ReportedListError(list->error_code));
+    ResultCallback(reported);
     auto synch = std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_request);
     synch->ExecInWorkThread();
 }
@@ -237,10 +234,7 @@ void CElementDownloadResource<List>::CDownloadSynchObject::ExecInWorkThread() {
             CWorkStationManager::Instance().SendAreaUpdateFinish(message);
         }
     }
-    // Once per run, also if this synch object were run again.
-    if (std::function<void()> callback = std::exchange(m_callback, nullptr)) {
-        callback();
-    }
+    details::CallSynchCallbackOnce(m_callback);
     m_list.reset();
 }
 

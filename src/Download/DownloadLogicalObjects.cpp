@@ -289,23 +289,19 @@ void CLogicalDownloadResource<List>::DownloadEIT() {
     using Row = details::LogicalRow<List>;
     auto list = std::make_unique<List>();
     const bool succeeded = Row::Request(*list, m_param, GetClientVersion());
-    details::MarkRequestOutcome(succeeded, list->error_code);
-    if (!succeeded) {
-        Row::LogFailure(list->error_code.GetSubError());
-    }
+    // A copy: in the modes that report after the synch object has the list,
+    // the synch object may release the list before ResultCallback runs.
+    const Wren::Base::Error::ErrorCode reported =
+        details::PrepareListReport(succeeded, list->error_code, Row::kDescription, &Row::LogFailure);
     std::function<void()> callback = GetSynchResultCallback();
-    list->error_code.SetDetail("description", Row::kDescription);
     const int synchVersion = Row::kSynchCarriesVersion ? GetClientVersion() : 0;
 
     if constexpr (Row::kMode == details::SynchMode::kReportThenApply) {
-        ResultCallback(details::ReportedListError(list->error_code));
+        ResultCallback(reported);
         auto synch =
             std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_param, synchVersion);
         synch->ExecInWorkThread();
     } else {
-        // Reported after the synch object has the list, which it may release
-        // before ResultCallback runs: report a copy.
-        const Wren::Base::Error::ErrorCode reported = details::ReportedListError(list->error_code);
         auto synch =
             std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_param, synchVersion);
         if constexpr (Row::kMode == details::SynchMode::kHandOverThenReport) {
@@ -339,10 +335,7 @@ void CLogicalDownloadResource<List>::CDownloadSynchObject::ExecInWorkThread() {
     if (m_list && Row::MayApply(*m_list)) {
         Row::Apply(*m_list, m_param, GetClientVersion());
     }
-    // Once per run, also if this synch object were run again.
-    if (std::function<void()> callback = std::exchange(m_callback, nullptr)) {
-        callback();
-    }
+    details::CallSynchCallbackOnce(m_callback);
     m_list.reset();
 }
 

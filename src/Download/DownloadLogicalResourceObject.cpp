@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Download/DownloadLog.h"
 #include "Download/DownloadResult.h"
 #include "Download/ResourceFactory.h"
 #include "Download/WebServiceComm/WebServicePaging.h"
@@ -24,14 +25,14 @@ void CDownloadAreaResource::DownloadEIT() {
     auto list = std::make_unique<CmsAreaList>();
     const bool succeeded = CmsAreaList::DownloadAreaList(*list, m_siteId, static_cast<int>(m_parentAreaId),
                                                          GetClientVersion(), m_depthTraversal, m_wholeSite);
-    details::MarkRequestOutcome(succeeded, list->error_code);
-    if (!succeeded) {
-        INVENTORY_LOG_ERROR_NARROW("[CDownloadAreaResource::DownloadEIT()]Failed to GetCmsAreaList, error code: %d",
-                                   list->error_code.GetSubError());
-    }
+    const Wren::Base::Error::ErrorCode reported =
+        details::PrepareListReport(succeeded, list->error_code, "Area", [](int subError) {
+            DOWNLOAD_LOG_ERROR_AS("DownloadEIT",
+                                  "[CDownloadAreaResource::DownloadEIT()]Failed to GetCmsAreaList, error code: %d",
+                                  subError);
+        });
     std::function<void()> callback = GetSynchResultCallback();
-    list->error_code.SetDetail("description", "Area");
-    ResultCallback(details::ReportedListError(list->error_code));
+    ResultCallback(reported);
     auto synch = std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_siteId,
                                                         m_parentAreaId, GetClientVersion(), m_depthTraversal);
     synch->ExecInWorkThread();
@@ -59,10 +60,7 @@ void CDownloadAreaResource::CDownloadSynchObject::ExecInWorkThread() {
                                                          m_depthTraversal);
         }
     }
-    // Once per run, also if this synch object were run again.
-    if (std::function<void()> callback = std::exchange(m_callback, nullptr)) {
-        callback();
-    }
+    details::CallSynchCallbackOnce(m_callback);
     m_list.reset();
 }
 

@@ -1,5 +1,7 @@
 #include "Download/DownloadResult.h"
 
+#include <utility>
+
 #include "Download/DownloadErrors.h"
 #include "Download/WebServiceComm/WebServicePaging.h"
 
@@ -48,6 +50,12 @@ Wren::Base::Error::ErrorCode ReportedListError(const Wren::Base::Error::ErrorCod
         DownloadError::SetOwnError(reported, DownloadError::kIncompleteAnswer, "the list came incomplete");
     }
     return reported;
+}
+
+void CallSynchCallbackOnce(std::function<void()>& callback) {
+    if (std::function<void()> once = std::exchange(callback, nullptr)) {
+        once();
+    }
 }
 
 }  // namespace details

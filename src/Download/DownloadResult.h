@@ -9,6 +9,8 @@
 // (an empty first answer, say) an own error, so that neither the framework
 // nor the apply step takes it for a success.
 
+#include <functional>
+
 #include "WrenBase/Error.h"
 
 namespace Inventory {
@@ -39,6 +41,25 @@ bool MayApplyList(const Wren::Base::Error::ErrorCode& error);
 // success, so the client's resource version stays and the next
 // synchronisation asks for the missing records again.
 Wren::Base::Error::ErrorCode ReportedListError(const Wren::Base::Error::ErrorCode& listError);
+
+// What every download object does with its fetched list's error code before
+// it reports: a failed request is marked (MarkRequestOutcome) and logged with
+// `logFailure(sub error)`, the kind is named in the "description" detail.
+// Returns the error to report (ReportedListError).
+template <typename LogFailure>
+Wren::Base::Error::ErrorCode PrepareListReport(bool succeeded, Wren::Base::Error::ErrorCode& listError,
+                                               const char* description, LogFailure&& logFailure) {
+    MarkRequestOutcome(succeeded, listError);
+    if (!succeeded) {
+        logFailure(listError.GetSubError());
+    }
+    listError.SetDetail("description", description);
+    return ReportedListError(listError);
+}
+
+// Calls a synch object's callback and empties it: once per run, also if the
+// synch object were run again.
+void CallSynchCallbackOnce(std::function<void()>& callback);
 
 }  // namespace details
 }  // namespace Inventory

@@ -89,13 +89,10 @@ void CServerDownloadResource<Kind>::DownloadEIT() {
     using Ops = details::ServerKindOps<Kind>;
     auto list = std::make_unique<List>();
     const bool succeeded = Ops::Request(*list, GetClientVersion());
-    details::MarkRequestOutcome(succeeded, list->error_code);
-    if (!succeeded) {
-        Ops::LogFailure(list->error_code.GetSubError());
-    }
+    const Wren::Base::Error::ErrorCode reported =
+        details::PrepareListReport(succeeded, list->error_code, Ops::kDescription, &Ops::LogFailure);
     std::function<void()> callback = GetSynchResultCallback();
-    list->error_code.SetDetail("description", Ops::kDescription);
-    ResultCallback(details::ReportedListError(list->error_code));
+    ResultCallback(reported);
     auto synch = std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), GetClientVersion());
     synch->ExecInWorkThread();
 }
@@ -114,10 +111,7 @@ void CServerDownloadResource<Kind>::CDownloadSynchObject::ExecInWorkThread() {
     if (m_list && details::MayApplyList(m_list->error_code)) {
         details::ServerKindOps<Kind>::Apply(m_list.get());
     }
-    // Once per run, also if this synch object were run again.
-    if (std::function<void()> callback = std::exchange(m_callback, nullptr)) {
-        callback();
-    }
+    details::CallSynchCallbackOnce(m_callback);
     m_list.reset();
 }
 
