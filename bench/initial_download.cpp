@@ -21,7 +21,11 @@
 // and answers are part of it), and the growth of the resident size over the
 // download divided by the areas and elements the client holds afterwards.
 //
-// Usage: bench_initial_download [--small]   (--small: a tenth of the size)
+// Usage: bench_initial_download [--small] [--timeline]
+//   --small     a tenth of the size
+//   --timeline  also lists the download's requests: the server's time on
+//               each and the client's time before it (since the previous
+//               answer was built), to show where the client spends its time
 // The last lines are "name: value" pairs.
 
 #include <unistd.h>
@@ -260,10 +264,32 @@ std::size_t AreasHeld(const CentralSim::CServer& server) {
     return areas;
 }
 
+// Each request with the server's time on it and the time since the previous
+// answer was built (the client's share, the transfer included), then sums.
+void PrintTimeline(const std::vector<CentralSim::JournalEntryStruct>& requests) {
+    double serverSum = 0;
+    double gapSum = 0;
+    std::printf("timeline: gap-ms server-ms site path page\n");
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const CentralSim::JournalEntryStruct& entry = requests[i];
+        const double server = Seconds(entry.answered - entry.arrived) * 1e3;
+        const double gap = i == 0 ? 0 : Seconds(entry.arrived - requests[i - 1].answered) * 1e3;
+        serverSum += server;
+        gapSum += gap;
+        std::printf("timeline: %8.1f %8.1f %u %s %d\n", gap, server, entry.listenerSiteId, entry.path.c_str(), entry.page);
+    }
+    std::printf("timeline: server %.3f s, between answers %.3f s\n", serverSum / 1e3, gapSum / 1e3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
+    bool small = false;
+    bool timeline = false;
+    for (int i = 1; i < argc; ++i) {
+        small = small || std::strcmp(argv[i], "--small") == 0;
+        timeline = timeline || std::strcmp(argv[i], "--timeline") == 0;
+    }
     std::string folder;
     if (!DeclareRemoteKinds(folder)) {
         std::fprintf(stderr, "no temporary folder\n");
@@ -305,6 +331,10 @@ int main(int argc, char** argv) {
     // Ends the serial-number fetch that follows the download.
     CDownloadInventory::Instance().UninitManager();
     const std::vector<CentralSim::JournalEntryStruct> requests = DownloadRequests(server, requestsAtEnd);
+
+    if (timeline) {
+        PrintTimeline(requests);
+    }
 
     std::vector<double> floors;
     std::size_t bytes = 0;

@@ -38,6 +38,8 @@ TEST(JsonParse, TextThatIsNotJsonLeavesAnEmptyDocument) {
         std::string(R"({"ResponseStatus":{"ErrorCode":0}})") + std::string(1, '\0') + "x",
         std::string("{\"a\":\"x\0y\"}", 11),
         "{\"a\":\"\\ud800\"}",  // a lone surrogate escape
+        R"({"A":21.6e308})",       // beyond a double: would write back as no number
+        R"({"A":[-1e400]})",
     };
     for (const std::string& text : texts) {
         CRapidJsonProto doc;

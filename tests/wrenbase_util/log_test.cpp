@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +201,39 @@ TEST_F(LogConfiguration, CaptureFollowsTheConfiguredLevels) {
     CLog::Instance().UseDefaultConfiguration();
     INVENTORY_LOG_INFO("back on");
     EXPECT_EQ(capture.Texts(LoggerName::kInventoryInfo).size(), 1u);
+}
+
+// With the built-in configuration the console is the only output: a line
+// below its threshold is wanted only while a capture listens.
+TEST_F(LogConfiguration, DefaultConsoleThresholdDecidesWhatIsWritten) {
+    CLog::Instance().UseDefaultConfiguration();  // console at WARN (WREN_LOG_CONSOLE aside)
+    const char* console = std::getenv("WREN_LOG_CONSOLE");
+    if (console == nullptr || std::string(console) == "WARN") {
+        EXPECT_FALSE(CLog::Instance().IsEnabled(LoggerName::kInventoryInfo, LogLevel::Info));
+        EXPECT_TRUE(CLog::Instance().IsEnabled(LoggerName::kInventoryError, LogLevel::Warn));
+    }
+    LogCapture capture;
+    EXPECT_TRUE(CLog::Instance().IsEnabled(LoggerName::kInventoryInfo, LogLevel::Info));
+    INVENTORY_LOG_INFO("seen by the capture");
+    EXPECT_EQ(capture.Texts(LoggerName::kInventoryInfo).size(), 1u);
+}
+
+TEST_F(LogConfiguration, ConfiguredOutputsReceiveEveryEnabledLevel) {
+    const std::string file = ::testing::TempDir() + "wb_util_log." + std::to_string(::getpid()) + ".log";
+    const std::string path = WriteProperties(
+        "log4j.rootLogger=INFO, file\n"
+        "log4j.appender.file=org.apache.log4j.FileAppender\n"
+        "log4j.appender.file.File=" + file + "\n"
+        "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
+        "log4j.appender.file.layout.ConversionPattern=%m%n\n");
+    ASSERT_TRUE(CLog::Instance().Configure(path));
+    EXPECT_TRUE(CLog::Instance().IsEnabled(LoggerName::kInventoryInfo, LogLevel::Info));
+    INVENTORY_LOG_INFO("to the file");
+    CLog::Instance().UseDefaultConfiguration();  // closes the file
+    std::ifstream written(file);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("to the file"), std::string::npos) << text;
+    std::remove(file.c_str());
 }
 
 TEST_F(LogConfiguration, MissingFileKeepsTheCurrentConfiguration) {

@@ -1,5 +1,6 @@
 #include "JsonText.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <rapidjson/memorystream.h>
@@ -25,7 +26,9 @@ public:
     bool Uint(unsigned u) { return m_document.Uint(u); }
     bool Int64(int64_t i) { return m_document.Int64(i); }
     bool Uint64(uint64_t u) { return m_document.Uint64(u); }
-    bool Double(double d) { return m_document.Double(d); }
+    // A number too large for a double reads as infinity, which no JSON text
+    // can carry: written back it would cut the text short.
+    bool Double(double d) { return std::isfinite(d) && m_document.Double(d); }
     bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
         return m_document.RawNumber(str, length, copy);
     }
@@ -78,16 +81,20 @@ bool ParseJson(std::string_view text, int maxDepth, JsonDocument& document) {
     return ok;
 }
 
-void WriteJson(const JsonValue& value, bool indented, std::string& out) {
+bool WriteJson(const JsonValue& value, bool indented, std::string& out) {
     rapidjson::StringBuffer buffer;
+    bool complete = false;
     if (indented) {
         rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        value.Accept(writer);
+        complete = value.Accept(writer);
     } else {
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        value.Accept(writer);
+        complete = value.Accept(writer);
     }
-    out.append(buffer.GetString(), buffer.GetSize());
+    if (complete) {
+        out.append(buffer.GetString(), buffer.GetSize());
+    }
+    return complete;
 }
 
 }  // namespace details

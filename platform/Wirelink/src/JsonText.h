@@ -16,7 +16,7 @@ namespace details {
 bool ParseJson(std::string_view text, int maxDepth, JsonDocument& document);
 
 // Appends the value's JSON text to `out`.
-void WriteJson(const JsonValue& value, bool indented, std::string& out);
+bool WriteJson(const JsonValue& value, bool indented, std::string& out);
 
 }  // namespace details
 }  // namespace Wirelink

@@ -24,7 +24,7 @@ public:
         return details::ParseJson(text, kMaxDepth, m_document);
     }
 
-    void Serialise(bool indented, std::string& out) const { details::WriteJson(m_document, indented, out); }
+    bool Serialise(bool indented, std::string& out) const { return details::WriteJson(m_document, indented, out); }
 
     const JsonValue* Find(const std::string& path) { return m_cursor.Resolve(m_document, path); }
 
@@ -71,10 +71,7 @@ bool CRapidJsonProto::parse(const std::string& text) {
 
 bool CRapidJsonProto::get_str(std::string& out, int style) const {
     out.clear();
-    const bool ok = Guarded(false, [&] {
-        m_impl->Serialise(style != kCompact, out);
-        return true;
-    });
+    const bool ok = Guarded(false, [&] { return m_impl->Serialise(style != kCompact, out); });
     if (!ok) {
         out.clear();
     }

@@ -26,8 +26,7 @@ bool ReadText(const JsonValue& value, std::string& out) {
         return true;
     }
     out.clear();
-    WriteJson(value, false, out);
-    return true;
+    return WriteJson(value, false, out);
 }
 
 bool ReadInteger(const JsonValue& value, std::int64_t& out) {

@@ -70,6 +70,7 @@ void CLog::InstallDefaultConfiguration() {
     log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
     m_console.reset();
     if (!root->getAllAppenders().empty()) {
+        m_outputLevels.store(kEveryLevel, std::memory_order_release);  // log4cxx's own configuration decides
         return;
     }
     auto layout = std::make_shared<log4cxx::PatternLayout>(
@@ -87,9 +88,24 @@ void CLog::InstallDefaultConfiguration() {
 
 void CLog::ApplyConsoleThreshold() {
     if (m_console) {
-        m_console->setThreshold(m_consoleMutes > 0 ? log4cxx::Level::getOff()
-                                                   : ConsoleThresholdFromEnvironment());
+        const log4cxx::LevelPtr threshold =
+            m_consoleMutes > 0 ? log4cxx::Level::getOff() : ConsoleThresholdFromEnvironment();
+        m_console->setThreshold(threshold);
+        // The console is the default configuration's only output: a line
+        // below its threshold would be formatted for nobody.
+        unsigned levels = 0;
+        for (const LogLevel level : {LogLevel::Info, LogLevel::Warn, LogLevel::Error}) {
+            if (Log4cxxLevel(level)->isGreaterOrEqual(threshold)) {
+                levels |= LevelBit(level);
+            }
+        }
+        m_outputLevels.store(levels, std::memory_order_release);
     }
+}
+
+bool CLog::Wanted(LogLevel level) const {
+    return (m_outputLevels.load(std::memory_order_acquire) & LevelBit(level)) != 0 ||
+           m_sinkCount.load(std::memory_order_acquire) > 0;
 }
 
 bool CLog::Configure(const std::string& propertiesPath) {
@@ -106,6 +122,7 @@ bool CLog::Configure(const std::string& propertiesPath) {
             return false;
         }
         m_console.reset();
+        m_outputLevels.store(kEveryLevel, std::memory_order_release);
         return true;
     } catch (...) {
         return false;
@@ -136,7 +153,7 @@ void CLog::PopConsoleMute() {
 }
 
 bool CLog::IsEnabled(const char* logger, LogLevel level) const {
-    if (logger == nullptr) {
+    if (logger == nullptr || !Wanted(level)) {
         return false;
     }
     try {
@@ -180,7 +197,7 @@ void CLog::Write(LogLevel level, const LogLimits& limits, const char* logger, co
 
 void CLog::WriteV(LogLevel level, const LogLimits& limits, const char* logger, const char* function,
                   const log4cxx::spi::LocationInfo& location, const char* format, va_list args) {
-    if (logger == nullptr) {
+    if (logger == nullptr || !Wanted(level)) {
         return;
     }
     // Logging must never throw into the caller.

@@ -24,6 +24,7 @@ std::optional<std::string> Header(const HttpRequest& request, const char* name) 
 
 JournalEntryStruct StartEntry(const HttpRequest& request, std::uint32_t siteId) {
     JournalEntryStruct entry;
+    entry.arrived = std::chrono::steady_clock::now();
     entry.listenerSiteId = siteId;
     entry.method = std::string(request.method_string());
     entry.target = std::string(request.target());
@@ -103,6 +104,7 @@ HttpOutcomeStruct CSiteService::Process(const HttpRequest& request) {
         outcome.status = status;
         outcome.body = std::move(body);
         entry.httpStatus = outcome.refuse ? 0 : status;
+        entry.answered = std::chrono::steady_clock::now();
         details::RedactLogin(entry);
         shared_.journal->Append(std::move(entry));
         return std::move(outcome);
@@ -185,6 +187,7 @@ HttpOutcomeStruct CSiteService::Reject(const HttpRequest& partial, unsigned stat
                                        const std::string& info) {
     JournalEntryStruct entry = details::StartEntry(partial, siteId_);
     entry.httpStatus = status;
+    entry.answered = entry.arrived;
     entry.rawBody.clear();
     shared_.journal->Append(std::move(entry));
     HttpOutcomeStruct outcome;

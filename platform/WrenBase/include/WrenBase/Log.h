@@ -110,8 +110,14 @@ private:
     void InstallDefaultConfiguration();
     void ApplyConsoleThreshold();
     void Capture(const char* logger, LogLevel level, const std::string& text);
+    // Whether a line of this level can reach an output or a capture sink.
+    bool Wanted(LogLevel level) const;
+    static constexpr unsigned LevelBit(LogLevel level) { return 1u << static_cast<unsigned>(level); }
+    static constexpr unsigned kEveryLevel = 0x7;
 
     mutable std::mutex m_configMutex;
+    // The levels the configuration's outputs accept, as LevelBit flags.
+    std::atomic<unsigned> m_outputLevels{kEveryLevel};
     int m_consoleMutes = 0;
     std::shared_ptr<log4cxx::ConsoleAppender> m_console;  // of the default configuration
 

@@ -39,6 +39,8 @@ struct JournalEntryStruct {
     int page = 1;                      // the body's PageIndex, 1 when absent
     unsigned httpStatus = 0;           // 0: the connection was closed without an answer
     std::vector<FaultKind> faults;     // the faults applied to this request
+    std::chrono::steady_clock::time_point arrived;   // when the whole request had been read
+    std::chrono::steady_clock::time_point answered;  // when its answer was built (before it is sent)
 };
 
 class CRequestJournal {
