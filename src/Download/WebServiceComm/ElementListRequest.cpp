@@ -1,10 +1,13 @@
 #include "Download/WebServiceComm/ElementListRequest.h"
 
+#include <memory>
+
 #include <string>
 
 #include "Download/DownloadErrors.h"
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/RequestInFlight.h"
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "Wirelink/ClientSendInfo.h"
 #include "Wirelink/NetlibWrapper.h"
@@ -240,12 +243,19 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
     const std::size_t initial = paging.apply_page ? 0 : paging.records();
     std::size_t received = 0;
     bool result = false;
-    for (;;) {
+    const auto makeSend = [&] {
         WebServiceRequestStruct send = MakeElementsRequest(request, paging.function);
         send.sendFailedText = failedText.c_str();
         send.emptyBodyText = emptyText.c_str();
+        return send;
+    };
+    // The next page's request, sent while the page in hand is applied.
+    std::unique_ptr<CRequestInFlight> next;
+    for (;;) {
         std::string raw;
-        switch (SendWebServiceRequest(send, raw, error)) {
+        const SendOutcome outcome = next ? next->Wait(raw, error) : SendWebServiceRequest(makeSend(), raw, error);
+        next.reset();
+        switch (outcome) {
             case SendOutcome::kSendFailed:
                 return false;
             case SendOutcome::kEmptyBody:
@@ -317,8 +327,12 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
                                            "the element pages do not add up to their total");
                 return false;
             case CTotalNumPager::Step::kNextPage:
-                applyPage();
                 request.page_index = pager.PageIndex();
+                if (paging.apply_page) {
+                    // The server builds the next page while this one is applied.
+                    next = std::make_unique<CRequestInFlight>(makeSend());
+                    applyPage();
+                }
                 break;
         }
     }
