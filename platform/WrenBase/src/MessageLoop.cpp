@@ -43,6 +43,7 @@ bool CMessageLoopBase::Enqueue(std::shared_ptr<CTask> task, bool priority) {
     if (!task) {
         return false;
     }
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_accepting) {
@@ -51,8 +52,11 @@ bool CMessageLoopBase::Enqueue(std::shared_ptr<CTask> task, bool priority) {
         // Tasks that fell due before this post go ahead of it, busy loop or not.
         PromoteDueDelayedTasks(Clock::now());
         (priority ? m_priorityTasks : m_tasks).push_back(std::move(task));
+        wake = m_sleeping;
     }
-    m_wake.notify_one();
+    if (wake) {
+        m_wake.notify_one();
+    }
     return true;
 }
 
@@ -78,6 +82,7 @@ void CMessageLoopBase::Run() {
         if (m_quit) {
             break;  // Quit promoted every delayed task, so nothing is left
         }
+        m_sleeping = true;
         if (m_delayedTasks.empty()) {
             m_wake.wait(lock);
         } else {
@@ -85,6 +90,7 @@ void CMessageLoopBase::Run() {
             const Clock::time_point nextDue = m_delayedTasks.begin()->first;
             m_wake.wait_until(lock, nextDue);
         }
+        m_sleeping = false;
     }
     m_running = false;
     m_runThread = std::thread::id();

@@ -9,6 +9,7 @@
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/CmsFaceAttributes.h"
 #include "Download/WebServiceComm/CmsHumanAttributes.h"
+#include "Download/WebServiceComm/FieldPaths.h"
 #include "Download/WebServiceComm/ElementAttributeParse.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
@@ -181,15 +182,15 @@ void ParseCameraElementStruct(CameraStruct& camera, std::shared_ptr<Wirelink::CR
         return;
     }
     XmlElementAttribute(camera.device_attribute, camera.element_attribute, doc, prefix);
-    const std::string c = prefix + (camera.device_attribute.workstation_id != kHostWorkstationID
-                                        ? "RsmChannel/"
-                                        : "Device/ChannelInfo/");
+    CFieldPaths at(prefix);
+    CFieldPaths c(at(camera.device_attribute.workstation_id != kHostWorkstationID ? "RsmChannel/"
+                                                                                   : "Device/ChannelInfo/"));
     CameraAttributeStruct attribute;
-    attribute.multi_stream_proto = static_cast<std::uint8_t>(doc->get_int(c + "MultiStreamProto", -1));
-    attribute.preview_adaptive_stream = static_cast<std::uint8_t>(doc->get_int(c + "Adaption/StreamType", 0));
-    attribute.b_support_playback_adaptive_stream = doc->get_int(c + "Adaption/IsSupportPlayBack", -1) == 1;
+    attribute.multi_stream_proto = static_cast<std::uint8_t>(doc->get_int(c("MultiStreamProto"), -1));
+    attribute.preview_adaptive_stream = static_cast<std::uint8_t>(doc->get_int(c("Adaption/StreamType"), 0));
+    attribute.b_support_playback_adaptive_stream = doc->get_int(c("Adaption/IsSupportPlayBack"), -1) == 1;
     attribute.playback_limit_time =
-        Wren::Base::StringUtil::String2T<std::int32_t>(doc->get_string(prefix + "PlaybackTimeLimit", "-1"));
+        Wren::Base::StringUtil::String2T<std::int32_t>(doc->get_string(at("PlaybackTimeLimit"), "-1"));
     camera.camera_attribute = std::move(attribute);
 }
 
@@ -207,8 +208,9 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
     const int n = doc->get_count(kElementArrayPath);
     for (int i = 1; i <= n; ++i) {
         CameraStruct record;
-        ParseCameraElementStruct(record, doc, ArrayItemPrefix(kElementArrayPath, i));
-        record.method = doc->get_int(ArrayItemPrefix(kElementArrayPath, i) + "Method", RECORD_METHOD_ADD);
+        CFieldPaths at(ArrayItemPrefix(kElementArrayPath, i));
+        ParseCameraElementStruct(record, doc, std::string(at.Prefix()));
+        record.method = doc->get_int(at("Method"), RECORD_METHOD_ADD);
         const ElementAttributeStruct& element = record.element_attribute;
         const ID site = record.device_attribute.workstation_id;
         const ID key = CameraKey(record);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Download/DownloadLog.h"
+#include "Download/WebServiceComm/FieldPaths.h"
 #include "Download/WebServiceComm/SecretFieldParse.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "IndustryConnect/IndustryConnectManager.h"
@@ -27,39 +28,39 @@ std::vector<unsigned int> SplitCodes(const std::string& text) {
     return codes;
 }
 
-void ReadDevicePart(EncodeDeviceAttribute& device, Wirelink::CRapidJsonProto& doc, const std::string& p,
-                    const std::string& d) {
-    device.tovik_sub_serial = doc.get_string(d + "TovikSubSerial", "");
-    device.login_address = doc.get_string(d + "LoginAddress", "");
-    device.device_category = doc.get_int(d + "DeviceCategory", comm_method::RESOURCE_ENCODE_DEVICE);
-    device.device_sub_category = doc.get_int(d + "DeviceSubCategory", 0);
-    device.ip_version = doc.get_int(d + "IPVersion", -1);
-    device.device_id = static_cast<ID>(doc.get_int(d + "ID", -1));
-    device.protocol_type_category = doc.get_int(d + "ProtocolTypeCategory", -1);
-    device.alias = doc.get_string(d + "Alias", "");
+void ReadDevicePart(EncodeDeviceAttribute& device, Wirelink::CRapidJsonProto& doc, CFieldPaths& at,
+                    CFieldPaths& d) {
+    device.tovik_sub_serial = doc.get_string(d("TovikSubSerial"), "");
+    device.login_address = doc.get_string(d("LoginAddress"), "");
+    device.device_category = doc.get_int(d("DeviceCategory"), comm_method::RESOURCE_ENCODE_DEVICE);
+    device.device_sub_category = doc.get_int(d("DeviceSubCategory"), 0);
+    device.ip_version = doc.get_int(d("IPVersion"), -1);
+    device.device_id = static_cast<ID>(doc.get_int(d("ID"), -1));
+    device.protocol_type_category = doc.get_int(d("ProtocolTypeCategory"), -1);
+    device.alias = doc.get_string(d("Alias"), "");
 
-    const std::string cipher = doc.get_string(d + kStreamKeyName, "");
-    const int encryptType = doc.get_int(d + "SecureEncryptType", -1);
+    const std::string cipher = doc.get_string(d(kStreamKeyName), "");
+    const int encryptType = doc.get_int(d("SecureEncryptType"), -1);
     if (!cipher.empty()) {
         WipeSecretText(device.stream_secret_key);
         // The element keys are enciphered for the central site.
         device.stream_secret_key = DecryptSecretField(cipher, encryptType, kHostWorkstationID);
     }
-    if (doc.get_int(d + "DeviceClass", -1) == kKeptDeviceClass) {
+    if (doc.get_int(d("DeviceClass"), -1) == kKeptDeviceClass) {
         device.device_class = kKeptDeviceClass;
     }
-    device.device_permission = SplitCodes(doc.get_string(p + "Device/DeviceInfo/Permission", ""));
+    device.device_permission = SplitCodes(doc.get_string(at("Device/DeviceInfo/Permission"), ""));
 }
 
-void ReadAreaPath(ElementAttributeStruct& element, Wirelink::CRapidJsonProto& doc, const std::string& p) {
-    const std::string areas = p + "Area";
+void ReadAreaPath(ElementAttributeStruct& element, Wirelink::CRapidJsonProto& doc, CFieldPaths& at) {
+    const std::string areas = at("Area");
     const int n = doc.get_count(areas);
     for (int i = 1; i <= n; ++i) {
-        const std::string a = ArrayItemPrefix(areas, i);
-        const ID id = static_cast<ID>(doc.get_int(a + "ID", -1));
+        CFieldPaths a(ArrayItemPrefix(areas, i));
+        const ID id = static_cast<ID>(doc.get_int(a("ID"), -1));
         auto brief = std::make_shared<CAreaInfoBrief>();
-        brief->SetAreaName(doc.get_string(a + "Name", ""));
-        brief->SetAreaType(static_cast<AreaType>(doc.get_int(a + "AreaType", -1)));
+        brief->SetAreaName(doc.get_string(a("Name"), ""));
+        brief->SetAreaType(static_cast<AreaType>(doc.get_int(a("AreaType"), -1)));
         element.area_path.emplace_back(id, std::move(brief));
     }
 }
@@ -74,9 +75,9 @@ void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned 
     const std::string list = prefix + "RelatedElementList/RelatedElement";
     const int n = doc->get_count(list);
     for (int i = 1; i <= n; ++i) {
-        const std::string r = ArrayItemPrefix(list, i);
-        const auto type = static_cast<comm_method::ResourceType>(doc->get_int(r + "RelatedElementType", -1));
-        related[type].push_back(static_cast<unsigned int>(doc->get_int(r + "RelatedElementID", -1)));
+        CFieldPaths r(ArrayItemPrefix(list, i));
+        const auto type = static_cast<comm_method::ResourceType>(doc->get_int(r("RelatedElementType"), -1));
+        related[type].push_back(static_cast<unsigned int>(doc->get_int(r("RelatedElementID"), -1)));
     }
 }
 
@@ -85,34 +86,34 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     if (!doc) {
         return;
     }
-    const std::string& p = prefix;
-    const ID site = static_cast<ID>(doc->get_int(p + "SiteID", 0));
+    CFieldPaths at(prefix);
+    const ID site = static_cast<ID>(doc->get_int(at("SiteID"), 0));
     device.workstation_id = site;
     const bool central = site == kHostWorkstationID;
-    const std::string d = central ? p + "Device/DeviceInfo/BaseInfo/" : p + "RsmDevice/";
-    const std::string c = central ? p + "Device/ChannelInfo/" : p + "RsmChannel/";
+    CFieldPaths d(at(central ? "Device/DeviceInfo/BaseInfo/" : "RsmDevice/"));
+    CFieldPaths c(at(central ? "Device/ChannelInfo/" : "RsmChannel/"));
     device.ovlink_protocol_version =
-        doc->get_string(central ? d + "AddByOvlink/OvlinkProtocolVersion" : d + "OvlinkProtocolVersion", "");
-    ReadDevicePart(device, *doc, p, d);
+        doc->get_string(d(central ? "AddByOvlink/OvlinkProtocolVersion" : "OvlinkProtocolVersion"), "");
+    ReadDevicePart(device, *doc, at, d);
 
-    element = ElementAttributeStruct(static_cast<unsigned int>(doc->get_int(c + "ID", -1)),
-                                     doc->get_string(p + "GUID", ""), doc->get_string(p + "Name", ""),
-                                     static_cast<unsigned int>(doc->get_int(c + "No", -1)),
-                                     doc->get_int(c + "Type", -1), doc->get_int(p + "Online", -1) == 1,
-                                     static_cast<comm_method::ResourceType>(doc->get_int(p + "Type", -1)));
-    element.wakeup_state = doc->get_int(p + "WakeupState", -1);
-    element.permission = SplitCodes(doc->get_string(p + "Permission", ""));
-    element.protocol_type = static_cast<Stream::ProtocolType>(doc->get_int(c + "ProtocolType", -1));
-    element.b_enable = doc->get_int(p + "Disabled", 0) == 0;
-    element.picture_storage_cfg_id = static_cast<unsigned int>(doc->get_int(p + "PictureStorageCfg/SettingID", -1));
-    element.opcal_no = static_cast<unsigned int>(doc->get_int(c + "CameraOPCALNo", -1));
-    element.remote_channel_id = static_cast<unsigned int>(doc->get_int(c + "RemoteID", 0));
-    element.element_id = static_cast<ID>(doc->get_int(p + "ID", -1));
-    XmlRelatedElement(element.related_elements, doc, p);
-    element.area_id = static_cast<ID>(doc->get_int(p + "AreaID", -1));
-    element.area_name = doc->get_string(p + "AreaName", "");
-    element.channel_address = doc->get_string(c + "RelatedChannelAddress", "");
-    element.channel_port = static_cast<unsigned int>(doc->get_int(c + "RelatedChannelPort", -1));
+    element = ElementAttributeStruct(static_cast<unsigned int>(doc->get_int(c("ID"), -1)),
+                                     doc->get_string(at("GUID"), ""), doc->get_string(at("Name"), ""),
+                                     static_cast<unsigned int>(doc->get_int(c("No"), -1)),
+                                     doc->get_int(c("Type"), -1), doc->get_int(at("Online"), -1) == 1,
+                                     static_cast<comm_method::ResourceType>(doc->get_int(at("Type"), -1)));
+    element.wakeup_state = doc->get_int(at("WakeupState"), -1);
+    element.permission = SplitCodes(doc->get_string(at("Permission"), ""));
+    element.protocol_type = static_cast<Stream::ProtocolType>(doc->get_int(c("ProtocolType"), -1));
+    element.b_enable = doc->get_int(at("Disabled"), 0) == 0;
+    element.picture_storage_cfg_id = static_cast<unsigned int>(doc->get_int(at("PictureStorageCfg/SettingID"), -1));
+    element.opcal_no = static_cast<unsigned int>(doc->get_int(c("CameraOPCALNo"), -1));
+    element.remote_channel_id = static_cast<unsigned int>(doc->get_int(c("RemoteID"), 0));
+    element.element_id = static_cast<ID>(doc->get_int(at("ID"), -1));
+    XmlRelatedElement(element.related_elements, doc, prefix);
+    element.area_id = static_cast<ID>(doc->get_int(at("AreaID"), -1));
+    element.area_name = doc->get_string(at("AreaName"), "");
+    element.channel_address = doc->get_string(c("RelatedChannelAddress"), "");
+    element.channel_port = static_cast<unsigned int>(doc->get_int(c("RelatedChannelPort"), -1));
 
     // A central-site element is always enabled; a disabled element of a
     // remote site is offline whatever the site says.
@@ -122,19 +123,19 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
         element.b_online = false;
     }
 
-    const std::string abilities = doc->get_string(p + "AbilitySet", "");
+    const std::string abilities = doc->get_string(at("AbilitySet"), "");
     element.ability = SplitCodes(abilities);
     DOWNLOAD_LOG_INFO_AS("XmlElementAttribute", "Camera ID: %d,name: %s, AbilitySet:%s, wake up:%d",
                          static_cast<int>(element.element_id), element.name.c_str(), abilities.c_str(),
                          element.wakeup_state);
 
-    ReadAreaPath(element, *doc, p);
+    ReadAreaPath(element, *doc, at);
 
-    if (CIndustryConnectManager::Instance().CheckCacheRawDataRes(element.element_type) && !p.empty() &&
-        p.back() == '/') {
+    if (CIndustryConnectManager::Instance().CheckCacheRawDataRes(element.element_type) && !prefix.empty() &&
+        prefix.back() == '/') {
         // Peers read the element's own object; its stream key is not theirs
         // to read.
-        element.raw_info = WithoutSecretMembers(doc->get_string(p.substr(0, p.size() - 1), ""));
+        element.raw_info = WithoutSecretMembers(doc->get_string(prefix.substr(0, prefix.size() - 1), ""));
     }
 }
 

@@ -136,6 +136,9 @@ private:
     bool m_accepting = true;
     bool m_quit = false;
     bool m_running = false;
+    // The run thread waits for work: only then does a post need to wake it
+    // (a busy loop looks at its queues again before it waits).
+    bool m_sleeping = false;
     std::thread::id m_runThread;
 };
 
