@@ -48,9 +48,7 @@
 #include "Download/WebServiceComm/CmsCameraSerialList.h"
 #include "HostDeckBackend/FrameworkManagerInterface.h"
 #include "IndustryConnect/IndustryConnectManager.h"
-#include "Keystone/Keystone.h"
 #include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
 #include "Keystone/NetCommManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
@@ -59,14 +57,14 @@
 #include "WrenBase/Error.h"
 #include "central_sim/Server.h"
 
+#include "BenchCentral.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Inventory::CDownloadInventory;
 using Inventory::CElementManagerInner;
 
-constexpr const char* kUser = "operator";
-constexpr const char* kPassword = "bench-initial-download-pw";
 constexpr auto kDownloadLimit = std::chrono::minutes(10);
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -84,37 +82,8 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-// 3 sites x (root areas x (1 + 9 children)) areas; 13 device-backed elements
-// per area, 26 per device: 10 000 areas, 130 000 elements, 5 000 devices.
 CentralSim::ServerOptionsStruct Options(bool small) {
-    CentralSim::ServerOptionsStruct options;
-    options.users = {{kUser, kPassword, 7, {"10"}}};
-    options.ioThreads = 2;
-    options.maxBodyBytes = 64 * 1024 * 1024;
-    options.journalCapacity = 1000000;
-    CentralSim::GeneratorOptionsStruct& g = options.generator;
-    g.remoteSites = 2;
-    g.rootAreas = small ? 33 : 333;
-    g.centralRootAreas = small ? 34 : 334;
-    g.areaDepth = 2;
-    g.areaFanOut = 9;
-    g.camerasPerArea = 10;
-    g.doorsPerArea = 2;
-    g.alarmInputsPerArea = 1;
-    g.channelsPerDevice = 26;
-    return options;
-}
-
-std::string ClientConfig(const CentralSim::CServer& server) {
-    std::string sites;
-    for (const CentralSim::SiteAddressStruct& site : server.Sites()) {
-        if (site.siteId != 0) {
-            sites += std::string(sites.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
-                     R"(,"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(site.port) + "}";
-        }
-    }
-    return R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(server.Port()) +
-           R"(},"UserName":")" + kUser + R"(","Password":")" + kPassword + R"(","Sites":[)" + sites + "]}";
+    return BenchCentral::Options(small ? 33 : 333, small ? 34 : 334);
 }
 
 // The kinds the remote sites serve, as another plug-in declares them.
@@ -295,21 +264,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    CentralSim::CServer server(Options(small));
-    std::string error;
-    if (!server.Start(&error)) {
-        std::fprintf(stderr, "central-sim did not start: %s\n", error.c_str());
+    const std::unique_ptr<CentralSim::CServer> started = BenchCentral::StartAndLogIn(Options(small));
+    if (!started) {
         return 1;
     }
-    if (!Keystone::InitKeystone(nullptr, ClientConfig(server))) {
-        std::fprintf(stderr, "the client refused the configuration\n");
-        return 1;
-    }
-    Wren::Base::Error::ErrorCode loginError;
-    if (!Keystone::CLoginManager::Instance().Login(loginError)) {
-        std::fprintf(stderr, "login failed: %s\n", loginError.ToString().c_str());
-        return 1;
-    }
+    CentralSim::CServer& server = *started;
     server.Journal().Clear();
     CElementManagerInner::Instance().InitManager();
     CDownloadInventory::Instance().SetDownloadResourceTypes(

@@ -63,6 +63,42 @@ TEST(JsonCursor, InterleavedArraysAndIndexesReadTheRightNodes) {
     }
 }
 
+// A parser reads the objects of one element in turn (the element, its
+// channel, its device, the device's base info); more objects in turn than
+// the cursor keeps, in a shuffled order, must still each read their own
+// values.
+TEST(JsonCursor, ObjectsReadInTurnKeepTheirOwnValues) {
+    std::string text = R"({"E":[)";
+    const int kElements = 3;
+    const int kObjects = 7;
+    for (int e = 1; e <= kElements; ++e) {
+        text += e > 1 ? "," : "";
+        text += "{";
+        for (int o = 1; o <= kObjects; ++o) {
+            const std::string v = std::to_string(10 * e + o);
+            text += (o > 1 ? "," : "") + ("\"O" + std::to_string(o) + "\":{\"ID\":") + v + R"(,"In":{"ID":)" + v +
+                    R"(,"Name":"n)" + v + R"("}})";
+        }
+        text += "}";
+    }
+    text += "]}";
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(text));
+    for (int e = 1; e <= kElements; ++e) {
+        const std::string element = "/E[" + std::to_string(e) + "]/";
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < kObjects; ++i) {
+                const int o = (i * 3 + round) % kObjects + 1;  // every object once a round, shuffled
+                const int v = 10 * e + o;
+                const std::string object = element + "O" + std::to_string(o) + "/";
+                EXPECT_EQ(doc.get_int(object + "In/ID", -1), v) << object;
+                EXPECT_EQ(doc.get_int(object + "ID", -1), v) << object;
+                EXPECT_EQ(doc.get_string(object + "In/Name", ""), "n" + std::to_string(v)) << object;
+            }
+        }
+    }
+}
+
 TEST(JsonCursor, AMissingPathDoesNotLeaveAWrongNodeBehind) {
     CRapidJsonProto doc;
     ASSERT_TRUE(doc.parse(Page(3)));

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -59,17 +58,19 @@ private:
 
 }  // namespace
 
-bool ParseJson(std::string_view text, int maxDepth, JsonDocument& document) {
+bool ParseJsonInPlace(std::vector<char>& text, int maxDepth, JsonDocument& document) {
     JsonDocument parsed;
     // A NUL byte can never be part of a JSON text, but the reader would take
     // it for the end of the input and accept whatever came before it.
     bool ok = false;
-    if (!text.empty() && std::memchr(text.data(), '\0', text.size()) == nullptr) {
-        rapidjson::MemoryStream stream(text.data(), text.size());
+    const std::size_t length = text.empty() ? 0 : text.size() - 1;
+    if (length > 0 && text[length] == '\0' && std::memchr(text.data(), '\0', length) == nullptr) {
+        rapidjson::InsituStringStream stream(text.data());
         auto generator = [&](JsonDocument& target) {
             CDepthLimitedHandler handler(target, maxDepth);
             rapidjson::Reader reader;
-            ok = !reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler).IsError();
+            ok = !reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, handler)
+                      .IsError();
             return ok;
         };
         parsed.Populate(generator);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "JsonText.h"
 #include "JsonWrite.h"
@@ -21,7 +22,17 @@ public:
 
     bool Parse(const std::string& text) {
         m_cursor.Forget();
-        return details::ParseJson(text, kMaxDepth, m_document);
+        std::vector<char> buffer;
+        buffer.reserve(text.size() + 1);
+        buffer.assign(text.begin(), text.end());
+        buffer.push_back('\0');
+        details::JsonDocument parsed;
+        const bool ok = details::ParseJsonInPlace(buffer, kMaxDepth, parsed);
+        // The new document's strings live in the new buffer: the two change
+        // places together, and the old pair goes together.
+        m_document.Swap(parsed);
+        m_text.swap(buffer);
+        return ok;
     }
 
     bool Serialise(bool indented, std::string& out) const { return details::WriteJson(m_document, indented, out); }
@@ -42,6 +53,7 @@ public:
     }
 
 private:
+    std::vector<char> m_text;  // the parsed text, which the document's parsed strings point into
     details::JsonDocument m_document;
     details::CPathCursor m_cursor;
 };
