@@ -175,6 +175,7 @@ private:
 
     void FileKeys(ID id, Entry& entry) {
         entry.keys.clear();
+        entry.keys.reserve(Keys::kSlotCount);  // a kind files one key per slot
         Keys::Read(*entry.element, entry.keys);
         for (const SlotKey& key : entry.keys) {
             m_byKey[key.slot][key.key].insert(id);
