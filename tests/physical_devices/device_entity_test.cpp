@@ -49,7 +49,7 @@ struct ModifyCase {
     const char* name;
     void (*change)(EncodeDeviceStruct&);
     bool announced;  // a state-5 notice
-    bool loggedOut;
+    bool loggedOut;  // the session closed, with a state-4 notice
 };
 
 class DeviceModifyTest : public DeviceEntityTest, public ::testing::WithParamInterface<ModifyCase> {};
@@ -62,17 +62,21 @@ TEST_P(DeviceModifyTest, AModificationAnnouncesAndLogsOutOnlyWhatMatters) {
     ASSERT_TRUE(device->ModifyBasicInfo(next));
     ASSERT_TRUE(FlushLoginLoop());
 
+    // A logout is announced first (state 4), then the change (state 5).
     const auto notices = DeviceNotices();
+    const std::size_t logoutNotices = GetParam().loggedOut ? 1 : 0;
+    ASSERT_EQ(notices.size(), logoutNotices + (GetParam().announced ? 1 : 0));
+    if (GetParam().loggedOut) {
+        EXPECT_EQ(notices[0]->GetVal_enumState(), AbstractDeviceObserverStates::DEVICE_LOGGED_OUT);
+    }
     if (GetParam().announced) {
-        ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0]->GetVal_enumState(), AbstractDeviceObserverStates::DEVICE_BASIC_INFO_CHANGED);
-        EXPECT_EQ(notices[0]->GetVal_idDevice(), 7u);
-        EXPECT_EQ(notices[0]->GetVal_workstation_id(), 0u);
-        EXPECT_EQ(notices[0]->GetVal_strName(), next.name);
-        EXPECT_EQ(notices[0]->GetVal_struLoginParam()->GetVal_strUserPwd(), next.login_param.strUserPwd);
-        EXPECT_EQ(notices[0]->GetVal_device_type(), comm_method::RESOURCE_ENCODE_DEVICE);
-    } else {
-        EXPECT_TRUE(notices.empty());
+        const auto& change = notices[logoutNotices];
+        EXPECT_EQ(change->GetVal_enumState(), AbstractDeviceObserverStates::DEVICE_BASIC_INFO_CHANGED);
+        EXPECT_EQ(change->GetVal_idDevice(), 7u);
+        EXPECT_EQ(change->GetVal_workstation_id(), 0u);
+        EXPECT_EQ(change->GetVal_strName(), next.name);
+        EXPECT_EQ(change->GetVal_struLoginParam()->GetVal_strUserPwd(), next.login_param.strUserPwd);
+        EXPECT_EQ(change->GetVal_device_type(), comm_method::RESOURCE_ENCODE_DEVICE);
     }
     const auto logouts = DevLinkSim::CSimulator::Instance().Logouts();
     if (GetParam().loggedOut) {

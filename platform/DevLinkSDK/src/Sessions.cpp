@@ -47,7 +47,9 @@ uint32_t CSimulatorState::Login(const DLK_DEV_LoginInfoStruct& record, DLK_DEV_D
     uint32_t error = DLK_DEV_NETWORK_CONNECT_FAILED;
     if (device) {
         // Waited out without the lock, so that concurrent logins overlap.
+        m_loginsInProgress.fetch_add(1);
         std::this_thread::sleep_for(device->loginLatency);
+        m_loginsInProgress.fetch_sub(1);
         error = LoginOutcome(*device, attempt);
     }
 

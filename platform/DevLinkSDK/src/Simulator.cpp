@@ -32,6 +32,8 @@ std::optional<DLK_DEV_LoginInfoStruct> CSimulator::LastLoginRecord() const { ret
 
 std::vector<LoginAttemptStruct> CSimulator::LoginAttempts() const { return m_state->LoginAttempts(); }
 
+std::size_t CSimulator::LoginsInProgress() const { return m_state->LoginsInProgress(); }
+
 std::vector<SessionStruct> CSimulator::OpenSessions() const { return m_state->OpenSessions(); }
 
 std::vector<int> CSimulator::OpenUserIds() const {

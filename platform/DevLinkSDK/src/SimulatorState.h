@@ -6,6 +6,7 @@
 // The operations return DLK_DEV_NOERROR or the code of their failure; the
 // entry points turn that into the thread's last error.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -50,6 +51,7 @@ public:
     // Observations.
     std::optional<DLK_DEV_LoginInfoStruct> LastLoginRecord() const;
     std::vector<LoginAttemptStruct> LoginAttempts() const;
+    std::size_t LoginsInProgress() const { return m_loginsInProgress.load(); }
     std::vector<SessionStruct> OpenSessions() const;
     std::size_t OpenSessionCount() const;
     std::vector<LogoutStruct> Logouts() const;
@@ -86,6 +88,8 @@ private:
     std::vector<LogoutStruct> m_logouts;
     std::vector<QueryCallStruct> m_queryCalls;
     std::vector<ResolveQueryStruct> m_resolveQueries;
+
+    std::atomic<std::size_t> m_loginsInProgress{0};
 
     // Locked on its own, so that a callback never runs under m_mutex.
     CExceptionCallbackSlot m_exceptionCallback;

@@ -159,6 +159,9 @@ public:
     // The record of the latest login call, as received; none before the first.
     std::optional<DLK_DEV_LoginInfoStruct> LastLoginRecord() const;
     std::vector<LoginAttemptStruct> LoginAttempts() const;
+    // Logins that reached a device and are waiting out its latency now (an
+    // attempt is recorded only once it ends).
+    std::size_t LoginsInProgress() const;
 
     // Sessions opened by a login and not yet logged out, by ascending id.
     std::vector<SessionStruct> OpenSessions() const;

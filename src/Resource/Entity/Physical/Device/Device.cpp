@@ -5,15 +5,12 @@
 
 #include <boost/thread/locks.hpp>
 
-#include "DevLinkSDK/DevLinkSDK.h"
 #include "Resource/DeviceManager.h"
 #include "Resource/Entity/Logical/CameraElement.h"
 #include "Resource/Entity/Physical/Device/PhysicalInventory.h"
-#include "Resource/Entity/Physical/Login/MessageLoopForDeviceLogin.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "WrenBase/Error.h"
 #include "WrenBase/Log.h"
-#include "WrenBase/Task.h"
 
 namespace Inventory {
 
@@ -58,7 +55,13 @@ CDevice::CDevice(const EncodeDeviceStruct& description)
 CDevice::~CDevice() {
     // A notice being delivered still reads this device.
     RevokeNotices();
-    Logout(false);
+    // Closed at once, also for a device no longer in the model (Logout only
+    // acts on live ones): a destroyed device leaks no session.
+    const std::int64_t userId = m_userId.exchange(-1);
+    if (userId != -1) {
+        CloseSession(userId, false);
+        CPhysicalResourceLoginManager::Instance().LogoutDevice(LoginKey());
+    }
 }
 
 std::shared_ptr<CAbstractDeviceObserverParam> CDevice::NewNotice(State state) const {
@@ -268,70 +271,6 @@ void CDevice::SetConnectedStatus(bool connected, std::int32_t exceptType) {
         CPhysicalInventory::Instance().SetResourceStateChanged(CPhysicalInventory::PHYSICAL_ENCODE_DEVICE,
                                                                GetWorkStationID(), GetID(), connected);
     }
-}
-
-void CDevice::SetSDKCallBack(std::uint32_t eventCode) {
-    constexpr std::uint32_t kConnectionLost = 0x8000;
-    constexpr std::uint32_t kConnectionRestored = 0x8017;
-    constexpr std::int32_t kExceptLost = 2;
-    constexpr std::int32_t kExceptNone = 0;
-    if (eventCode != kConnectionLost && eventCode != kConnectionRestored) {
-        return;
-    }
-    const bool restored = eventCode == kConnectionRestored;
-    SetConnectedStatus(restored, restored ? kExceptNone : kExceptLost);
-    INVENTORY_LOG_INFO("login device, device id: %d, device ip: %s", static_cast<int>(GetID()),
-                       GetIPAddress().c_str());
-}
-
-void CDevice::CloseSession() {
-    const std::int64_t userId = m_userId.exchange(-1);
-    if (userId != -1) {
-        DLK_DEV_Logout_V30(static_cast<int>(userId));
-    }
-}
-
-void CDevice::Logout(bool throughLoginLoop) {
-    if (!IsLogin()) {
-        return;
-    }
-    if (throughLoginLoop) {
-        Ref self(this);
-        if (CMessageLoopForDeviceLogin::Instance().PostTask(Wren::Base::MakeTask([self] { self->CloseSession(); }))) {
-            return;
-        }
-    }
-    // The loop is not running (or not wanted): close the session here, so
-    // that it is never left open.
-    CloseSession();
-}
-
-bool CDevice::AsyncLogin(bool priority) {
-    (void)priority;  // the device-login code orders its tasks
-    if (!IsAlive()) {
-        Wren::Base::Error::SetLastError(Wren::Base::Error::ErrorCode(2, 20, 2));
-        return false;
-    }
-    Ref self(this);
-    // The login itself belongs to the device-login code; until it is here the
-    // task opens no session.
-    if (!CMessageLoopForDeviceLogin::Instance().PostTask(Wren::Base::MakeTask([self] {}))) {
-        Wren::Base::Error::SetLastError(Wren::Base::Error::ErrorCode(2, 20, 2));
-        return false;
-    }
-    return true;
-}
-
-void CDevice::SetLoginData(const DeviceLoginDataStruct& data) {
-    m_sdkCodeFormat.store(data.sdk_code_format);
-    m_audioChannelNum.store(data.audio_channel_num);
-    m_talkStartDChanNo.store(data.talk_start_dchan_no);
-    m_startAChanNo.store(data.start_achan_no);
-    m_startDChanNo.store(data.start_dchan_no);
-    m_aChanCount.store(data.achan_count);
-    m_dChanCount.store(data.dchan_count);
-    m_zChanCount.store(data.zchan_count);
-    m_userId.store(data.user_id);
 }
 
 void CDevice::NotifyObserversEIT(const CAbstractDeviceObserver::Param& param) {

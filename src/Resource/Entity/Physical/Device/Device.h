@@ -13,10 +13,17 @@
 // small mutex inside guards it (each getter copies what it returns), and the
 // live login fields are atomics. Notices are queued outside that mutex.
 //
-// Login: Logout, AsyncLogin and SetLoginData are small stand-ins for the
-// device-login code, which replaces their bodies: Logout closes an open SDK
-// session (through the device-login loop or at once), AsyncLogin posts a
-// login task to that loop, SetLoginData stores what a login learned.
+// Login (DeviceLogin.cpp): a device is logged in while it holds an SDK
+// session (user id other than -1). AsyncLogin queues a login on the
+// device-login loop; Login and LoginOtherMakerDevice log in on the caller's
+// thread. Every login, queued or not, holds the device's login lock from the
+// logged-in check to the stored result, so two logins of one device never
+// overlap. SetLoginData
+// stores a result: the session, the channels, the logged-in cap, the network
+// detection and the device IP manager, and a notice of state 2 or 3. Logout
+// closes the session (on the login loop or at once) with a notice of state 4.
+// Devices of another maker (access protocol 2) get no SDK session: their
+// login stores an empty result that counts as success.
 
 #include <atomic>
 #include <cstdint>
@@ -35,6 +42,9 @@
 #include "Resource/Entity/IBasePublicDef/LoginParam.h"
 #include "Resource/Entity/Physical/Device/DeviceObserver.h"
 #include "Resource/Entity/Physical/Device/EncodeDeviceStruct.h"
+#include "Resource/Entity/Physical/Login/DeviceLoginData.h"
+#include "Resource/Entity/Physical/Login/PhysicalResourceLoginManager.h"
+#include "WrenBase/Error.h"
 #include "WrenBase/NonThreadSafe.h"
 #include "WrenBase/Observer.h"
 #include "WrenBase/ScopedRefptr.h"
@@ -43,18 +53,9 @@ namespace Inventory {
 
 class CCameraElement;
 
-// What a device login learns of the device (stored by SetLoginData).
-struct DeviceLoginDataStruct {
-    std::int64_t user_id = -1;  // the SDK session handle; -1: none
-    std::int32_t sdk_code_format = 0;
-    std::int32_t audio_channel_num = 0;
-    std::int32_t talk_start_dchan_no = 0;
-    std::int32_t start_achan_no = 0;
-    std::int32_t start_dchan_no = 0;
-    std::int32_t achan_count = 0;
-    std::int32_t dchan_count = 0;
-    std::int32_t zchan_count = 0;
-};
+namespace details {
+class CDeviceLoginTask;
+}
 
 class CDevice : public Keystone::CEntity,
                 public Wren::Base::CObserverableWrap<CDevice, CAbstractDeviceObserver>,
@@ -171,16 +172,38 @@ public:
     // again; other codes do nothing.
     void SetSDKCallBack(std::uint32_t eventCode);
 
-    // Login stand-ins (see the head of this file).
-    // Closes an open session: posted to the device-login loop when
-    // `throughLoginLoop`, else at once. Nothing when no session is open.
-    void Logout(bool throughLoginLoop);
-    // Posts a login of the device to the device-login loop (with priority
-    // when asked); false, with last error (2, 20, 2), when it cannot be
-    // posted or the device has left the model.
+    // --- Login (see the head of this file) -------------------------------
+    // Queues a login on the device-login loop, with priority when asked.
+    // False with last error: (20, 2) once the device left the model,
+    // (2, 20, 2112) when logged in, (2, 20, 2114) when two non-priority
+    // logins are pending, (2, 20, 5) for access protocols 5 and 10019,
+    // (2, 20, 2) when the task cannot be posted. A queued login reports only
+    // through its notice (state 2, or 3 with the error).
     bool AsyncLogin(bool priority);
-    // Stores what a login learned of the device.
-    void SetLoginData(const DeviceLoginDataStruct& data);
+    // Logs in on the calling thread: the SDK user id, -1 on failure (with
+    // `err` and the last error), the held id when logged in already, and 0,
+    // with last error (20, 2) and `err` untouched, once the device left the
+    // model. Protocol 0 gives -1 without error; protocols 3 and 5 (2, 20, 5);
+    // protocol 2 is logged in as another maker's device. A failure sends no
+    // notice.
+    std::int64_t Login(Wren::Base::Error::ErrorCode& err);
+    // The same for devices of access protocol 2 only (others: (2, 20, 5)).
+    std::int64_t LoginOtherMakerDevice(Wren::Base::Error::ErrorCode& err);
+    // Stores a login result; `priority` false for the result of a queued
+    // non-priority login (it lowers the pending count).
+    void SetLoginData(const DeviceLoginData& data, bool priority = true);
+    // Closes the SDK session of a device in the model: posted to the
+    // device-login loop when `async` and the loop runs, else at once. Sends
+    // state 4 and tells the camera elements. Nothing when not logged in.
+    void Logout(bool async);
+    // Tells every camera element of the device its logged-in state.
+    void SetCameraElemenrsLoginState(bool loggedIn);
+    // Non-priority logins queued and not yet stored.
+    std::int32_t GetPendingLoginCount() const { return m_pendingLogins.load(); }
+    std::uint32_t GetAlarmInputCount() const { return m_alarmInCount.load(); }
+    std::uint32_t GetAlarmOutputCount() const { return m_alarmOutCount.load(); }
+    // How the device is reached (1 to 3; 3: not yet detected).
+    void SetDeviceNetwork(std::int32_t network);
 
     // Runs on the notification loop; calls every registered device observer.
     void NotifyObserversEIT(const CAbstractDeviceObserver::Param& param);
@@ -192,9 +215,18 @@ private:
         return m_description.*field;
     }
 
+    friend class details::CDeviceLoginTask;
+
     // A notice with the device's site, id and type (and the given state).
     std::shared_ptr<CAbstractDeviceObserverParam> NewNotice(State state) const;
-    void CloseSession();
+    // The login of a queued task, under the login lock.
+    void RunQueuedLogin(bool priority);
+    // Ends the session `userId` through the SDK, on the login loop when
+    // `async` and the loop runs, else at once (nothing for another maker's
+    // device, which holds none).
+    void CloseSession(std::int64_t userId, bool async) const;
+    MultiResourceKey LoginKey() const;
+    std::string LoginAddress() const;
 
     mutable std::mutex m_mutex;
     EncodeDeviceStruct m_description;
@@ -210,6 +242,13 @@ private:
     std::atomic<std::int32_t> m_aChanCount{0};
     std::atomic<std::int32_t> m_dChanCount{0};
     std::atomic<std::int32_t> m_zChanCount{0};
+    std::atomic<std::uint32_t> m_alarmInCount{0};
+    std::atomic<std::uint32_t> m_alarmInSpare{0};
+    std::atomic<std::uint32_t> m_alarmOutCount{0};
+    std::atomic<std::uint32_t> m_alarmOutSpare{0};
+    std::atomic<std::int32_t> m_pendingLogins{0};
+    // Held by every login from the logged-in check to the stored result.
+    std::mutex m_loginMutex;
 
     // Written by download workers, read by any thread.
     mutable std::mutex m_elementDownloadMutex;

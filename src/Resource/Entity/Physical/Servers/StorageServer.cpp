@@ -52,7 +52,9 @@ CStorageServer::~CStorageServer() {
     RevokeNotices();
     // Whatever is still open is closed, also on an entity no longer alive
     // (Logout only acts on live ones): a destroyed server leaks no session.
-    CloseSessions();
+    if (CloseSessions()) {
+        CPhysicalResourceLoginManager::Instance().LogoutDevice(LoginKey());
+    }
     const std::int64_t fileTransfer = m_fileTransferUserId.exchange(kNoSession);
     if (fileTransfer != kNoSession) {
         DLK_DEV_Logout_V30(static_cast<int>(fileTransfer));
@@ -276,24 +278,13 @@ bool CStorageServer::CloseSessions() {
     return userId != kNoSession || cloud != StorageServerStruct().cloud_userID;
 }
 
-void CStorageServer::Logout(bool async) {
-    // The check does not mark the server used: the manager logs servers out
-    // while it holds its storage lock.
-    if (!IsAlive() || !IsLoginQuiet()) {
-        return;
-    }
-    if (CloseSessions()) {
-        INVENTORY_LOG_INFO("storage server logout, server id: %d, async: %d", static_cast<int>(GetID()),
-                           async ? 1 : 0);
-        QueueNotice(STORAGE_SERVER_LOGGED_OUT);
-    }
-}
-
 // --- Notices -----------------------------------------------------------------
 
-void CStorageServer::QueueNotice(StorageServerObserverStates::State state) {
-    AddToNotifyQueue(std::make_shared<CStorageServerObserverParam>(
-        StorageServerObserverParam(WorkStationQuiet(), GetID(), state, GetServerLocation())));
+void CStorageServer::QueueNotice(StorageServerObserverStates::State state,
+                                 const Wren::Base::Error::ErrorCode& error) {
+    StorageServerObserverParam param(WorkStationQuiet(), GetID(), state, GetServerLocation());
+    param.error_code_ = error;
+    AddToNotifyQueue(std::make_shared<CStorageServerObserverParam>(param));
 }
 
 void CStorageServer::QueueBasicInfoNotice() {

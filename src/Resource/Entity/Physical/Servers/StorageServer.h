@@ -14,9 +14,13 @@
 // recently used in the server manager, which keeps a bounded number of them.
 //
 // Sessions. The SDK session ids survive every change of the description:
-// only the login code opens a session (SetUserID) and only Logout closes it.
-// Opening sessions belongs to the login code; what is here is the part the
-// description changes need (IsLogin, Logout).
+// only a login opens a session and only Logout closes it (StorageServerLogin.cpp).
+// AsyncLogin queues a login on the device-login loop; Login, LoginFileTransfer
+// and LoginCloudStorage log in on the caller's thread. Every login holds the
+// server's login lock from the logged-in check to the stored result, so one
+// server never opens two main sessions. Record servers (type 1) log in with
+// their own credentials, NVR sub-systems (type 10) with a token from the
+// central server; cloud storage (types 4 and 5) is not supported here.
 //
 // Threads: the entity is used from the download worker, the login loop, the
 // re-login thread and other plug-ins' threads. A small mutex guards the
@@ -35,6 +39,8 @@
 #include "Keystone/Entity.h"
 #include "Resource/Entity/IBasePublicDef/LoginParam.h"
 #include "Resource/Entity/IBasePublicDef/StorageServerStruct.h"
+#include "Resource/Entity/Physical/Login/PhysicalResourceLoginManager.h"
+#include "Resource/Entity/Physical/Login/StorageServerLoginData.h"
 #include "Resource/Entity/Physical/Servers/StorageServerObserver.h"
 #include "WrenBase/Error.h"
 #include "WrenBase/NonThreadSafe.h"
@@ -44,6 +50,10 @@
 namespace Inventory {
 
 class CServerManager;
+
+namespace details {
+class CLoginTask;
+}
 
 class CStorageServer : public Keystone::CEntity,
                        public Wren::Base::CObserverableWrap<CStorageServer, CStorageServerObserver>,
@@ -111,10 +121,32 @@ public:
     bool IsLogin() const;
     // Stores the id of a main session the login code opened.
     void SetUserID(std::int64_t userId);
+    // Queues a login on the device-login loop (with priority when asked).
+    // False with last error: (20, 2) once the server left the model,
+    // (2, 20, 2112) when logged in, (2, 20, 2114) when two non-priority
+    // logins are pending, (2, 20, 2) when the task cannot be posted.
+    bool AsyncLogin(bool priority);
+    // Logs in on the calling thread: the held session id when logged in,
+    // else the new one, or -1 with `err` (2, main, sub) on failure ((20, 2)
+    // once the server left the model).
+    std::int64_t Login(Wren::Base::Error::ErrorCode& err);
+    // The file-transfer session (held, or opened at the file-transfer port);
+    // -1 with `err` on failure. Opening it sends no notice.
+    std::int64_t LoginFileTransfer(Wren::Base::Error::ErrorCode& err);
+    // The cloud session; never opens on this platform (err (2, 20, 5)).
+    std::uint64_t LoginCloudStorage(Wren::Base::Error::ErrorCode& err);
+    // Stores a main-login result: the session with state 2, or state 3 with
+    // the error. `priority` false for the result of a queued non-priority
+    // login (it lowers the pending count).
+    void SetLoginData(const StorageServerLoginData& data, bool priority = true);
+    void SetLoginData(const CloudStorageLoginData& data, bool priority = true);
     // Closes the main and cloud sessions of a live, logged-in server and
-    // sends state 4; `async` asks for the logout to be done on the login
-    // loop (done at once here).
+    // sends state 4: on the login loop when `async` and the loop runs, else
+    // at once. The file-transfer session has its own logout.
     void Logout(bool async);
+    void LogoutFileTransfer(bool async);
+    // Non-priority logins queued and not yet stored.
+    std::int32_t GetPendingLoginCount() const { return m_pendingLogins.load(); }
 
     void NotifyObserversEIT(const CStorageServerObserver::Param& param);
 
@@ -123,6 +155,16 @@ protected:
 
 private:
     friend class CServerManager;
+    friend class details::CLoginTask;
+
+    // The login of a queued task, under the login lock.
+    void RunQueuedLogin(bool priority);
+    // The main or NVR sub-system login of this server's type.
+    bool RequestMainLogin(StorageServerLoginData& data) const;
+    MultiResourceKey LoginKey() const;
+    // Ends an SDK session: posted with priority to the login loop when
+    // `async` and the loop runs, else at once.
+    static void CloseSdkSession(std::int64_t userId, bool async);
 
     // Without touching the last-use time: for the manager's own walks.
     ID WorkStationQuiet() const;
@@ -133,7 +175,8 @@ private:
     void TouchLastUse() const;
     // Closes whatever session is open; true when one was.
     bool CloseSessions();
-    void QueueNotice(StorageServerObserverStates::State state);
+    void QueueNotice(StorageServerObserverStates::State state,
+                     const Wren::Base::Error::ErrorCode& error = Wren::Base::Error::ErrorCode());
     void QueueBasicInfoNotice();
 
     // m_mutex guards the description, the abilities and the URL error; the
@@ -150,7 +193,9 @@ private:
     std::atomic<std::uint64_t> m_cloudUserId;
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_needCycleLogin{true};
-    std::atomic<std::int32_t> m_pendingLogins{0};  // for the login code
+    std::atomic<std::int32_t> m_pendingLogins{0};  // non-priority logins queued
+    // Held by every login from the logged-in check to the stored result.
+    mutable std::mutex m_loginMutex;
     const bool m_hasPermission;
 };
 
