@@ -33,6 +33,8 @@
 #include "Download/WebServiceComm/CmsIntelligentServerList.h"
 #include "Download/WebServiceComm/CmsLogicalSession.h"
 #include "Download/WebServiceComm/CmsOtherElementList.h"
+#include "Download/WebServiceComm/CmsPersonCustomFieldList.h"
+#include "Download/WebServiceComm/CmsPersonList.h"
 #include "Download/WebServiceComm/CmsRadarElementList.h"
 #include "Download/WebServiceComm/CmsRecordServerList.h"
 #include "Download/WebServiceComm/CmsRecordSettingList.h"
@@ -275,6 +277,15 @@ std::vector<FuzzEntryStruct> MakeEntries() {
              CmsDeployControlGroupList list;
              CmsDeployControlGroupList::GetCmsDeployControlGroupList(list, kFull);
              CDeployControlGroupFactory::CreateDeployControlGroupFromRawData(&list);
+         }},
+        {"person_list", true,
+         [](const std::string&) {
+             CmsGetPersons search;
+             CmsGetPersons::GetCmsGetPersons(search, PersonnelPoolParam());
+             CmsGetPersons single;
+             CmsGetPersons::GetPersonByID(single, 1, kHostWorkstationID, "4,7,20,10,11,74");
+             CmsGetCustomFieldList fields;
+             CmsGetCustomFieldList::GetCmsGetCustomFieldList(fields);
          }},
         {"icons", true,
          [](const std::string&) {

@@ -1,0 +1,109 @@
+// The person records of the simulated person-credential service: persons
+// in their answer form and the custom person field definitions.
+
+#include <utility>
+
+#include "central_sim/Generator.h"
+#include "central_sim/Json.h"
+
+namespace CentralSim {
+
+std::string PersonCipherText(const std::string& plain, std::uint32_t siteId) {
+    return "ENC[" + std::to_string(siteId) + "]:" + plain;
+}
+
+rapidjson::Document MakePersonRecord(const PersonSpecStruct& spec) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    const auto secret = [&spec](const std::string& plain) { return PersonCipherText(plain, spec.siteId); };
+    SetInt(doc, "ID", spec.id, a);
+    const std::string b = "BaseInfo/";
+    SetString(doc, b + "FullName", secret(spec.fullName), a);
+    SetString(doc, b + "GivenName", secret(spec.fullName.substr(0, spec.fullName.find(' '))), a);
+    SetString(doc, b + "FamilyName", secret(spec.fullName.substr(spec.fullName.find(' ') + 1)), a);
+    SetString(doc, b + "Description", secret("generated person"), a);
+    SetString(doc, b + "Email", secret("person" + std::to_string(spec.id) + "@example.test"), a);
+    SetString(doc, b + "PhoneNum", secret(spec.phone), a);
+    SetInt(doc, b + "Gender", spec.id % 2, a);
+    SetString(doc, b + "PersonCode", spec.personCode, a);
+    SetInt(doc, b + "PersonGroupID", spec.groupId, a);
+    SetString(doc, b + "FullPath", "All Persons", a);
+    SetInt(doc, b + "IsNeedShowGroupName", 1, a);
+    SetInt(doc, b + "DisableStatus", 0, a);
+    SetString(doc, b + "DisableReason", "", a);
+    SetString(doc, b + "PhotoUrl", "/pictures/" + std::to_string(spec.id) + ".jpg", a);
+    SetString(doc, b + "SmallPhotoUrl", "/pictures/" + std::to_string(spec.id) + "-small.jpg", a);
+    SetInt(doc, b + "Type", spec.type, a);
+    SetString(doc, b + "BeginDate", "2026-01-01T00:00:00Z", a);
+    SetString(doc, b + "EndDate", "2036-01-01T00:00:00Z", a);
+
+    rapidjson::Value fields(rapidjson::kArrayType);
+    for (const auto& field : spec.customFields) {
+        rapidjson::Value item(rapidjson::kObjectType);
+        SetInt(item, "ID", field.id, a);
+        SetString(item, "CustomFieldName", field.name, a);
+        SetString(item, "CustomFieldValue", field.value, a);
+        SetInt(item, "CustomFieldType", field.type, a);
+        fields.PushBack(std::move(item), a);
+    }
+    SetValue(doc, "CustomFieldList/CustomField", std::move(fields), a);
+
+    rapidjson::Value infos(rapidjson::kArrayType);
+    const std::pair<int, std::string> texts[] = {{4, "1,2"},
+                                                 {7, secret(spec.identityCode)},
+                                                 {11, "Room " + std::to_string(spec.id)},
+                                                 {20, "R-" + std::to_string(spec.id)}};
+    for (const auto& text : texts) {
+        rapidjson::Value item(rapidjson::kObjectType);
+        SetInt(item, "Type", text.first, a);
+        SetString(item, "Value", text.second, a);
+        infos.PushBack(std::move(item), a);
+    }
+    SetValue(doc, "Additionalinfos/Additionalinfo", std::move(infos), a);
+
+    rapidjson::Value cards(rapidjson::kArrayType);
+    rapidjson::Value card(rapidjson::kObjectType);
+    SetInt(card, "ID", spec.id, a);
+    SetString(card, "CardNo", "C" + std::to_string(spec.id), a);
+    SetString(card, "SecondbandCardNo", "", a);
+    SetInt(card, "Type", 1, a);
+    SetInt(card, "IsVirtualCard", 0, a);
+    SetInt(card, "IsTempCard", 0, a);
+    SetInt(card, "Status", 1, a);
+    SetInt(card, "DisableStatus", 0, a);
+    SetString(card, "DisableReason", "", a);
+    cards.PushBack(std::move(card), a);
+    SetValue(doc, "CardList/Card", std::move(cards), a);
+
+    rapidjson::Value prints(rapidjson::kArrayType);
+    rapidjson::Value print(rapidjson::kObjectType);
+    SetInt(print, "ID", spec.id, a);
+    SetString(print, "Data", "ZmluZ2VycHJpbnQ=", a);
+    SetInt(print, "Type", 1, a);
+    SetString(print, "Name", "right thumb", a);
+    SetString(print, "RelatedCardNo", "C" + std::to_string(spec.id), a);
+    prints.PushBack(std::move(print), a);
+    SetValue(doc, "FingerPrintList/FingerPrint", std::move(prints), a);
+    return doc;
+}
+
+rapidjson::Document MakePersonCustomFieldRecord(std::uint32_t id, const std::string& name, int type,
+                                                const std::vector<std::pair<std::uint32_t, std::string>>& presets) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    auto& a = doc.GetAllocator();
+    SetInt(doc, "ID", id, a);
+    SetString(doc, "CustomFieldName", name, a);
+    SetString(doc, "CustomFieldValue", "", a);
+    SetInt(doc, "CustomFieldType", type, a);
+    rapidjson::Value values(rapidjson::kArrayType);
+    for (const auto& preset : presets) {
+        rapidjson::Value item(rapidjson::kObjectType);
+        SetInt(item, "ID", preset.first, a);
+        SetString(item, "Value", preset.second, a);
+        values.PushBack(std::move(item), a);
+    }
+    SetValue(doc, "PresetValueList/PresetValue", std::move(values), a);
+    return doc;
+}
+
+}  // namespace CentralSim
