@@ -343,6 +343,40 @@ void GenerateElements(CFixtureBuilder& builder, std::mt19937& rng, const Generat
     }
 }
 
+// Person custom field definitions (every third a selection field with the
+// presets 1 Red, 2 Green, 3 Blue), then the central persons, each with a
+// value of every definition (a selection field names a preset by id).
+void GeneratePersons(CFixtureBuilder& builder, const GeneratorOptionsStruct& options) {
+    const std::vector<std::pair<std::uint32_t, std::string>> presets = {{1, "Red"}, {2, "Green"}, {3, "Blue"}};
+    constexpr int kSelection = 3;
+    std::vector<AreaSpecStruct::CustomFieldStruct> fields;
+    for (int i = 1; i <= options.personCustomFields; ++i) {
+        AreaSpecStruct::CustomFieldStruct field;
+        field.id = builder.NextId(ResourceTypes::kPersonCustomField);
+        field.name = "Person Field " + std::to_string(i);
+        field.type = i % 3 == 0 ? kSelection : 1;
+        builder.Add(ResourceTypes::kPersonCustomField,
+                    MakePersonCustomFieldRecord(field.id, field.name, field.type,
+                                                field.type == kSelection ? presets : decltype(presets){}));
+        fields.push_back(field);
+    }
+    for (int i = 0; i < options.persons; ++i) {
+        PersonSpecStruct person;
+        person.id = builder.NextId(ResourceTypes::kPerson);
+        const std::string n = std::to_string(person.id);
+        person.fullName = "Person " + n;
+        person.personCode = "P" + n;
+        person.type = person.id % 3 == 0 ? 1 : 0;
+        person.phone = "555-" + n;
+        person.identityCode = "ID-" + n;
+        person.customFields = fields;
+        for (auto& field : person.customFields) {
+            field.value = field.type == kSelection ? std::to_string(person.id % 3 + 1) : "value " + n;
+        }
+        builder.Add(ResourceTypes::kPerson, MakePersonRecord(person));
+    }
+}
+
 }  // namespace
 }  // namespace details
 
@@ -376,6 +410,8 @@ bool ValidateGeneratorOptions(const GeneratorOptionsStruct& o, std::string* erro
         {"icons", o.icons, 0, 10000},
         {"record settings", o.recordSettings, 0, 100000},
         {"deploy-control groups", o.deployControlGroups, 0, 10000},
+        {"persons", o.persons, 0, 100000},
+        {"person custom fields", o.personCustomFields, 0, 100},
     };
     for (const RangeStruct& r : ranges) {
         if (r.value < r.low || r.value > r.high) {
@@ -462,6 +498,7 @@ bool GenerateFixture(const GeneratorOptionsStruct& options, rapidjson::Document&
         builder.Add(ResourceTypes::kDeployControlGroup,
                     MakeDeployControlGroupRecord(id, "Deploy Group " + std::to_string(id), id));
     }
+    details::GeneratePersons(builder, options);
     for (int i = 0; i < options.streamMediaServers; ++i) {
         const std::uint32_t id = builder.NextId(ResourceTypes::kStreamMediaServer);
         builder.Add(ResourceTypes::kStreamMediaServer,

@@ -67,12 +67,16 @@ void RegisterDefaultEndpoints(CRouter& router) {
     RegisterUserViewEndpoints(router);
     RegisterPhysicalEndpoints(router);
     RegisterDeviceServiceEndpoints(router);
+    RegisterNvrLoginEndpoints(router);
     RegisterSearchEndpoints(router);  // after the lists it shares paths with
     RegisterEmapSerialEndpoints(router);  // after the e-map search it shares paths with
     RegisterConfigEndpoints(router);
     RegisterVideoSettingEndpoints(router);
     RegisterRemoteChangeEndpoints(router);
     RegisterInCameraEndpoints(router);
+    RegisterStatusEndpoints(router);
+    RegisterPersonGroupEndpoints(router);
+    RegisterPersonEndpoints(router);
 }
 
 }  // namespace CentralSim

@@ -1,5 +1,7 @@
 #include "InventoryHost/EmbeddedServer.h"
 
+#include "HostDeckBackend/WebSocketSource.h"
+#include "central_sim/Push.h"
 #include "central_sim/Server.h"
 #include "central_sim/Sessions.h"
 
@@ -61,6 +63,12 @@ bool CEmbeddedServer::Start(const CentralSim::GeneratorOptionsStruct& generator,
         m_passwordFile.Remove();
         return false;
     }
+    // What the server pushes goes over the framework's websocket channel to
+    // whichever plug-in listens there.
+    server->Push().SetSink([](const CentralSim::PushedMessageStruct& message) {
+        WrenHostDeck::CWebSocketSource::Instance().PushMessage(message.text, message.messageType,
+                                                               message.websocketMessageType);
+    });
     m_server = std::move(server);
     m_userName = userName;
     return true;
@@ -68,6 +76,7 @@ bool CEmbeddedServer::Start(const CentralSim::GeneratorOptionsStruct& generator,
 
 void CEmbeddedServer::Stop() {
     if (m_server) {
+        m_server->Push().SetSink(nullptr);
         m_server->Stop();
         m_server.reset();
     }

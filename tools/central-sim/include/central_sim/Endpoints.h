@@ -22,6 +22,16 @@ constexpr const char* kElements = "/OPCAL/Hornbeam/DeviceResource/V1/LogicalReso
 constexpr const char* kThirdPartyElements = "/OPCAL/Hornbeam/Integration/V0/ThirdParty/ThirdPartyElements";
 constexpr const char* kFaceCaptureAttribute = "/OPCAL/Hornbeam/AI/V1/CameraElements/FaceCaptureAttribute";
 constexpr const char* kHumanAttribute = "/OPCAL/Hornbeam/AI/V0/CameraElements/HumanAttribute";
+// NVR sub-system login tokens.
+constexpr const char* kNvrSubSystemToken = "/OPCAL/Hornbeam/Platform/V0/SAM/NVRSubSystem/Token";
+// Persons.
+constexpr const char* kPersons = "/OPCAL/Hornbeam/Platform/V1/PersonCredential/Persons";
+constexpr const char* kPersonById = "/OPCAL/Hornbeam/Platform/V1/PersonCredential/Persons/{personId}";
+constexpr const char* kPersonCode = "/OPCAL/Hornbeam/Platform/V0/PersonCredential/Persons/PersonCode";
+constexpr const char* kFaceMatchPersonCode = "/OPCAL/Hornbeam/AI/V1/FaceMatchGroup/PersonCode";
+constexpr const char* kPersonCustomFields = "/OPCAL/Hornbeam/Platform/V0/PersonCredential/CustomFields";
+// The status poll.
+constexpr const char* kResourceStatusVersion = "/OPCAL/Hornbeam/Platform/V0/LogicalResource/Status/ResourceVersion";
 }  // namespace Paths
 
 // Login and "what changed since a version".
@@ -101,6 +111,27 @@ void RegisterDeviceServiceEndpoints(CRouter& router);
 // Record settings (paged by TotalNum), deploy-control groups (paged) and
 // icons (whole), all versioned. See VideoSettingEndpoints.cpp.
 void RegisterVideoSettingEndpoints(CRouter& router);
+
+// Person groups, the person uploads (person, temperature, photo, custom
+// fields, face-match links) and the visitor service's groups and visitors,
+// from the model's records of the person codes of Model.h. See
+// PersonGroupEndpoints.cpp.
+void RegisterPersonGroupEndpoints(CRouter& router);
+
+// The person search (paged), one person by id, the proposed person codes
+// and the custom person field definitions (paged, no total). See
+// PersonEndpoints.cpp.
+void RegisterPersonEndpoints(CRouter& router);
+
+// The status poll: the global status version and the online and offline ids
+// per type, from the model's status board (central_sim/StatusBoard.h). See
+// StatusEndpoints.cpp.
+void RegisterStatusEndpoints(CRouter& router);
+
+// The login token and session of an NVR sub-system storage server (a record
+// server of "Type" 10), from the "NVRSubSysToken" block of its record. See
+// NvrLoginEndpoints.cpp.
+void RegisterNvrLoginEndpoints(CRouter& router);
 
 // Every family above.
 void RegisterDefaultEndpoints(CRouter& router);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -38,6 +39,8 @@ struct GeneratorOptionsStruct {
     int icons = 0;                // central site only
     int recordSettings = 0;       // one for each of the first central cameras
     int deployControlGroups = 0;  // central site only, each holding one central camera
+    int persons = 0;              // central site only; each carries a value of every person custom field
+    int personCustomFields = 0;   // definitions; every third one is a selection field with three presets
 };
 
 // Refuses sizes that are negative, out of range, or that would make more
@@ -113,5 +116,27 @@ rapidjson::Document MakeStreamMediaServerRecord(std::uint32_t id, const std::str
 rapidjson::Document MakeEmapRecord(std::uint32_t id, std::uint32_t siteId, const std::string& name,
                                    const std::string& areaIds);
 rapidjson::Document MakeAreaCustomFieldRecord(std::uint32_t id, const std::string& name, int type);
+
+// Persons in the answer form of the person-credential service. Their
+// personal texts (names, e-mail, telephone, description, identity code) are
+// held as the visible test cipher of the site they belong to,
+// "ENC[<site>]:<text>", which the client deciphers with its test cipher.
+struct PersonSpecStruct {
+    std::uint32_t id = 0;
+    std::uint32_t siteId = 0;
+    std::string fullName;
+    std::string personCode;
+    std::int64_t groupId = 1;
+    int type = 0;
+    std::string phone;
+    std::string identityCode;
+    // (definition id, name, type, value) of each custom field the person carries.
+    std::vector<AreaSpecStruct::CustomFieldStruct> customFields;
+};
+std::string PersonCipherText(const std::string& plain, std::uint32_t siteId);
+rapidjson::Document MakePersonRecord(const PersonSpecStruct& spec);
+// A custom person field definition; `presets` are (id, text) pairs.
+rapidjson::Document MakePersonCustomFieldRecord(std::uint32_t id, const std::string& name, int type,
+                                                const std::vector<std::pair<std::uint32_t, std::string>>& presets);
 
 }  // namespace CentralSim

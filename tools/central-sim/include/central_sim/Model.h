@@ -17,6 +17,7 @@
 #include <rapidjson/document.h>
 
 #include "central_sim/Json.h"
+#include "central_sim/StatusBoard.h"
 
 namespace CentralSim {
 
@@ -44,6 +45,17 @@ constexpr int kThirdParty = 15000;
 constexpr int kIcon = 14004;
 constexpr int kRecordSetting = 18001;
 constexpr int kDeployControlGroup = 32101;
+// Persons of the person-credential service (uploads add to them), their
+// groups, face-match groups, and the visitor service's groups and visitors.
+// The client downloads none of them; the server files them under codes of
+// its own.
+constexpr int kPerson = 31001;
+constexpr int kPersonGroup = 31002;
+constexpr int kFaceMatchGroup = 31003;
+constexpr int kVisitorGroup = 31011;
+constexpr int kVisitor = 31012;
+// Definitions of the custom person fields, with their preset values.
+constexpr int kPersonCustomField = 31004;
 }  // namespace ResourceTypes
 
 // The "Method" of a change record.
@@ -77,6 +89,10 @@ public:
     CInventoryModel& operator=(const CInventoryModel&) = delete;
 
     std::uint32_t LocalSiteId() const { return localSiteId_; }
+
+    // The live status of the site's resources, for the status poll.
+    CStatusBoard& Status() { return status_; }
+    const CStatusBoard& Status() const { return status_; }
 
     // The server resource version: 0 for an empty model, one more after each
     // successful Apply.
@@ -126,6 +142,7 @@ private:
     mutable std::shared_mutex mutex_;
     int version_ = 0;
     std::map<int, TableType> tables_;  // live records and tombstones, per type
+    CStatusBoard status_;
 };
 
 // The id of a fixture or generated record: "ID", else "BaseInfo/ID". False
