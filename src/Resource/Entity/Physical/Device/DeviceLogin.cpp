@@ -16,6 +16,7 @@
 #include "Resource/Entity/Physical/Device/DeviceTask.h"
 #include "Resource/Entity/Physical/Login/LoginErrors.h"
 #include "Resource/Entity/Physical/Login/MessageLoopForDeviceLogin.h"
+#include "Resource/Entity/Physical/Login/QueuedLogin.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "WrenBase/Clock.h"
 #include "WrenBase/Log.h"
@@ -78,13 +79,6 @@ void ReportDetection(ID device, const std::string& address, DetectResult::Accses
     CDeviceNetworkDetectManager::Instance().SetNetworkDetectResult(std::make_shared<CDetectResult>(result), success);
 }
 
-// Lowers a pending count that a queued login raised, never below 0.
-void LowerPending(std::atomic<std::int32_t>& pending) {
-    std::int32_t current = pending.load();
-    while (current > 0 && !pending.compare_exchange_weak(current, current - 1)) {
-    }
-}
-
 }  // namespace
 }  // namespace details
 
@@ -113,30 +107,8 @@ bool CDevice::AsyncLogin(bool priority) {
         SetLastError(LoginError::Own(LoginError::kNotSupported));
         return false;
     }
-    auto task = std::make_shared<details::CDeviceLoginTask>(Ref(this), priority);
-    auto& loop = CMessageLoopForDeviceLogin::Instance();
-    if (priority) {
-        if (!loop.PostPriorityTask(task)) {
-            SetLastError(LoginError::Own(LoginError::kPostFailed));
-            return false;
-        }
-        return true;
-    }
-    // Counted before the post, so that a task stored at once never lowers the
-    // count first; two callers can never both take the last slot.
-    std::int32_t pending = m_pendingLogins.load();
-    do {
-        if (pending >= 2) {
-            SetLastError(LoginError::Own(LoginError::kTooManyPending));
-            return false;
-        }
-    } while (!m_pendingLogins.compare_exchange_weak(pending, pending + 1));
-    if (!loop.PostTask(task)) {
-        details::LowerPending(m_pendingLogins);
-        SetLastError(LoginError::Own(LoginError::kPostFailed));
-        return false;
-    }
-    return true;
+    return details::PostQueuedLogin(std::make_shared<details::CDeviceLoginTask>(Ref(this), priority), priority,
+                                    m_pendingLogins);
 }
 
 void CDevice::RunQueuedLogin(bool priority) {
@@ -146,7 +118,7 @@ void CDevice::RunQueuedLogin(bool priority) {
     // open session would leak it.
     if (!IsAlive() || IsLogin()) {
         if (!priority) {
-            details::LowerPending(m_pendingLogins);
+            details::LowerPendingLogins(m_pendingLogins);
         }
         return;
     }
@@ -222,7 +194,7 @@ std::int64_t CDevice::LoginOtherMakerDevice(Wren::Base::Error::ErrorCode& err) {
 
 void CDevice::SetLoginData(const DeviceLoginData& data, bool priority) {
     if (!priority) {
-        details::LowerPending(m_pendingLogins);
+        details::LowerPendingLogins(m_pendingLogins);
     }
     if (!IsAlive()) {
         return;

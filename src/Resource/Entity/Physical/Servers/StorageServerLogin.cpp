@@ -8,6 +8,7 @@
 #include "Resource/Entity/Logical/Attribute/SecretText.h"
 #include "Resource/Entity/Physical/Login/LoginErrors.h"
 #include "Resource/Entity/Physical/Login/MessageLoopForDeviceLogin.h"
+#include "Resource/Entity/Physical/Login/QueuedLogin.h"
 #include "Resource/Entity/Physical/Servers/StorageServer.h"
 #include "Resource/Entity/Physical/Servers/StorageServerTask.h"
 #include "WrenBase/Log.h"
@@ -16,31 +17,6 @@ namespace Inventory {
 
 namespace details {
 namespace {
-
-// Lowers a pending count that a queued login raised, never below 0.
-void LowerPending(std::atomic<std::int32_t>& pending) {
-    std::int32_t current = pending.load();
-    while (current > 0 && !pending.compare_exchange_weak(current, current - 1)) {
-    }
-}
-
-// Lowers the pending count of a queued non-priority login on every way out
-// of its task, stored result or not.
-class CPendingLoginGuard {
-public:
-    CPendingLoginGuard(std::atomic<std::int32_t>& pending, bool priority) : m_pending(pending), m_active(!priority) {}
-    ~CPendingLoginGuard() {
-        if (m_active) {
-            LowerPending(m_pending);
-        }
-    }
-    CPendingLoginGuard(const CPendingLoginGuard&) = delete;
-    CPendingLoginGuard& operator=(const CPendingLoginGuard&) = delete;
-
-private:
-    std::atomic<std::int32_t>& m_pending;
-    bool m_active;
-};
 
 // The login parameters of a server, wiped when they go.
 struct CLoginCopy {
@@ -90,28 +66,8 @@ bool CStorageServer::AsyncLogin(bool priority) {
         SetLastError(LoginError::Own(LoginError::kAlreadyLoggedIn));
         return false;
     }
-    auto task = std::make_shared<details::CLoginTask>(Ref(this), priority);
-    auto& loop = CMessageLoopForDeviceLogin::Instance();
-    if (priority) {
-        if (!loop.PostPriorityTask(task)) {
-            SetLastError(LoginError::Own(LoginError::kPostFailed));
-            return false;
-        }
-        return true;
-    }
-    std::int32_t pending = m_pendingLogins.load();
-    do {
-        if (pending >= 2) {
-            SetLastError(LoginError::Own(LoginError::kTooManyPending));
-            return false;
-        }
-    } while (!m_pendingLogins.compare_exchange_weak(pending, pending + 1));
-    if (!loop.PostTask(task)) {
-        details::LowerPending(m_pendingLogins);
-        SetLastError(LoginError::Own(LoginError::kPostFailed));
-        return false;
-    }
-    return true;
+    return details::PostQueuedLogin(std::make_shared<details::CLoginTask>(Ref(this), priority), priority,
+                                    m_pendingLogins);
 }
 
 void CStorageServer::RunQueuedLogin(bool priority) {
@@ -206,7 +162,7 @@ std::uint64_t CStorageServer::LoginCloudStorage(Wren::Base::Error::ErrorCode& er
 void CStorageServer::SetLoginData(const StorageServerLoginData& data, bool priority) {
     TouchLastUse();
     if (!priority) {
-        details::LowerPending(m_pendingLogins);
+        details::LowerPendingLogins(m_pendingLogins);
     }
     const std::string address = GetIPAddress();
     if (data.Succeeded()) {
@@ -227,7 +183,7 @@ void CStorageServer::SetLoginData(const StorageServerLoginData& data, bool prior
 void CStorageServer::SetLoginData(const CloudStorageLoginData& data, bool priority) {
     TouchLastUse();
     if (!priority) {
-        details::LowerPending(m_pendingLogins);
+        details::LowerPendingLogins(m_pendingLogins);
     }
     const std::string address = GetIPAddress();
     if (data.Succeeded()) {
