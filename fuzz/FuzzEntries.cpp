@@ -1,6 +1,8 @@
 #include "FuzzEntries.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -34,7 +36,12 @@
 #include "Download/WebServiceComm/CmsLogicalSession.h"
 #include "Download/WebServiceComm/CmsOtherElementList.h"
 #include "Download/WebServiceComm/CmsPersonCustomFieldList.h"
+#include "Download/WebServiceComm/CmsNvrServerLoginParam.h"
+#include "Download/WebServiceComm/CmsPersonCode.h"
+#include "Download/WebServiceComm/CmsPersonGroupList.h"
 #include "Download/WebServiceComm/CmsPersonList.h"
+#include "Download/WebServiceComm/CmsResourceStatus.h"
+#include "Download/WebServiceComm/CmsVisitor.h"
 #include "Download/WebServiceComm/CmsRadarElementList.h"
 #include "Download/WebServiceComm/CmsRecordServerList.h"
 #include "Download/WebServiceComm/CmsRecordSettingList.h"
@@ -54,6 +61,8 @@
 #include "Resource/VideoResource/RecordSettingManage.h"
 #include "Resource/ViewGroupManager.h"
 #include "Resource/WorkStation/WorkStationManager.h"
+#include "WebSocket/MessageLoopForUpdate.h"
+#include "WebSocket/WebSockMessMgr.h"
 #include "Wirelink/RapidJsonProto.h"
 
 namespace InventoryFuzz {
@@ -110,6 +119,19 @@ void JsonDocument(const std::string& input) {
     if (!compact.parse(doc.get_str(Wirelink::CRapidJsonProto::kCompact))) {
         __builtin_trap();  // a write that left text which is not JSON
     }
+}
+
+// A pushed message: "type\ntext", delivered as the framework delivers it;
+// its task runs on the update loop before the next input. The requests a
+// task sends (a resource change synchronises) are answered with the input.
+void PushedMessage(const std::string& input) {
+    static const bool started = CMessageLoopForUpdate::Instance().Start();
+    (void)started;
+    const std::size_t cut = input.find('\n');
+    const int type = cut == std::string::npos ? 4 : std::atoi(input.substr(0, std::min<std::size_t>(cut, 9)).c_str());
+    const std::string text = cut == std::string::npos ? input : input.substr(cut + 1);
+    CWebSockMessMgr::Instance().OnWebSocketMessageCallback(text, type, 1);
+    CMessageLoopForUpdate::Instance().WaitUntilIdle();
 }
 
 const CameraIdsBySite kCameras = {{kHostWorkstationID, {101, 102, 103}}};
@@ -277,6 +299,27 @@ std::vector<FuzzEntryStruct> MakeEntries() {
              CmsDeployControlGroupList list;
              CmsDeployControlGroupList::GetCmsDeployControlGroupList(list, kFull);
              CDeployControlGroupFactory::CreateDeployControlGroupFromRawData(&list);
+         }},
+        {"pushed_messages", true, PushedMessage},
+        {"person_groups", true,
+         [](const std::string&) {
+             CmsPersonGroupList groups;
+             CmsPersonGroupList::GetPersonGroupList(groups, INVALID_ID, "", true);
+             CmsGetVisitorGroup visitorGroups;
+             CmsGetVisitorGroup::GetCmsCmsGetVisitorGroup(visitorGroups, VisitorGroupParam());
+             CmsGetVisitor visitors;
+             CmsGetVisitor::GetCmsCmsGetVisitor(visitors, VisitorParam());
+             CmsGetPersonCode code;
+             CmsGetPersonCode::GetCmsGetPersonCode(code);
+         }},
+        {"status_and_tokens", true,
+         [](const std::string&) {
+             CmsResourceStatusVersion status;
+             CmsResourceStatusVersion::GetCmsResourceStatusVersion(status, 0);
+             CmsCameraElementNetworkStatus network;
+             CmsCameraElementNetworkStatus::GetCmsCameraElementNetworkStatus(network);
+             CmsNvrServerLoginParam token;
+             CmsNvrServerLoginParam::GetCmsNvrServerLoginParam(token);
          }},
         {"person_list", true,
          [](const std::string&) {

@@ -79,7 +79,7 @@ struct ListApplyStruct {
 // kind not in it. Elements whose state changed add their area.
 template <typename Entity, typename Find, typename ListAll>
 void ApplyKind(const ListApplyStruct& list, Find find, ListAll listAll) {
-    const auto apply = [&list](Entity& entity, bool state) {
+    const auto apply = [&](Entity& entity, bool state) {  // `list` only for elements
         if (ApplyOnline(entity, state)) {
             if constexpr (std::is_base_of_v<CElement, Entity>) {
                 list.changedAreas.insert(entity.GetAreaID());
