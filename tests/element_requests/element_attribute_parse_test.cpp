@@ -15,6 +15,7 @@
 #include "HostDeckBackend/FrameworkManagerInterface.h"
 #include "IndustryConnect/IndustryConnectManager.h"
 #include "Keystone/PrivateEncrypt.h"
+#include "support/ScopedVisibleCipher.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "support/LogCapture.h"
 
@@ -44,20 +45,7 @@ Parsed Parse(const std::string& elementJson) {
     return out;
 }
 
-// Selects the visible test cipher for the scope.
-class ScopedVisibleCipher {
-public:
-    ScopedVisibleCipher() : m_previous(Keystone::PrivateEncrypt::GetSelectedCipher()) {
-        Keystone::PrivateEncrypt::SelectCipher(Keystone::PrivateEncrypt::CipherKind::kVisibleFake);
-    }
-    ~ScopedVisibleCipher() {
-        Keystone::PrivateEncrypt::SetFakeDecryptFailure(false);
-        Keystone::PrivateEncrypt::SelectCipher(m_previous);
-    }
-
-private:
-    Keystone::PrivateEncrypt::CipherKind m_previous;
-};
+using InventoryTest::ScopedVisibleCipher;
 
 TEST(ElementAttributeParseTest, ACentralElementReadsTheDeviceLayoutAndIsAlwaysEnabled) {
     const Parsed p = Parse(R"({"ID":17,"Type":1001,"Name":"gate","GUID":"g17","Online":1,"Disabled":1,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Keystone/PrivateEncrypt.h"
+#include "support/ScopedVisibleCipher.h"
 #include "Resource/Entity/Person/PersonGroupManager.h"
 #include "Resource/Entity/Person/PersonnelPoolManager.h"
 #include "Wirelink/RapidJsonProto.h"
@@ -19,23 +20,7 @@
 
 namespace PersonGroupTest {
 
-// Personal texts travel as "ENC[<site>]:<text>" while the scope lasts, so a
-// test can write and read them.
-class ScopedVisibleCipher {
-public:
-    ScopedVisibleCipher() : m_previous(Keystone::PrivateEncrypt::GetSelectedCipher()) {
-        Keystone::PrivateEncrypt::SelectCipher(Keystone::PrivateEncrypt::CipherKind::kVisibleFake);
-    }
-    ~ScopedVisibleCipher() {
-        Keystone::PrivateEncrypt::SetFakeDecryptFailure(false);
-        Keystone::PrivateEncrypt::SelectCipher(m_previous);
-    }
-    ScopedVisibleCipher(const ScopedVisibleCipher&) = delete;
-    ScopedVisibleCipher& operator=(const ScopedVisibleCipher&) = delete;
-
-private:
-    Keystone::PrivateEncrypt::CipherKind m_previous;
-};
+using InventoryTest::ScopedVisibleCipher;
 
 inline std::string Ciphered(const std::string& text, unsigned int site = 0) {
     return Keystone::PrivateEncrypt::FakeCipherText(text, site);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Keystone/PrivateEncrypt.h"
+#include "support/ScopedVisibleCipher.h"
 #include "Resource/Entity/Person/PersonnelPoolManager.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/Error.h"
@@ -33,22 +34,7 @@ inline constexpr const char* kInfo = "ClientInventoryInfo";
 
 inline std::string PersonPath(ID id) { return std::string(kPersonsPath) + "/" + std::to_string(id); }
 
-// The visible test cipher ("ENC[<site>]:<text>") while the object lives.
-class ScopedVisibleCipher {
-public:
-    ScopedVisibleCipher() : m_previous(Keystone::PrivateEncrypt::GetSelectedCipher()) {
-        Keystone::PrivateEncrypt::SelectCipher(Keystone::PrivateEncrypt::CipherKind::kVisibleFake);
-    }
-    ~ScopedVisibleCipher() {
-        Keystone::PrivateEncrypt::SetFakeDecryptFailure(false);
-        Keystone::PrivateEncrypt::SelectCipher(m_previous);
-    }
-    ScopedVisibleCipher(const ScopedVisibleCipher&) = delete;
-    ScopedVisibleCipher& operator=(const ScopedVisibleCipher&) = delete;
-
-private:
-    Keystone::PrivateEncrypt::CipherKind m_previous;
-};
+using InventoryTest::ScopedVisibleCipher;
 
 inline std::string Enc(const std::string& plain, ID site = 0) {
     return Keystone::PrivateEncrypt::FakeCipherText(plain, site);

@@ -13,6 +13,7 @@
 #include "HostDeckBackend/FrameworkManagerInterface.h"
 #include "IndustryConnect/IndustryConnectManager.h"
 #include "Keystone/PrivateEncrypt.h"
+#include "support/ScopedVisibleCipher.h"
 #include "Keystone/TimeZoneManager.h"
 #include "support/LogCapture.h"
 
@@ -22,17 +23,7 @@ namespace {
 namespace PE = Keystone::PrivateEncrypt;
 using Inventory::EncodeDeviceStruct;
 
-class ScopedVisibleCipher {
-public:
-    ScopedVisibleCipher() : m_previous(PE::GetSelectedCipher()) { PE::SelectCipher(PE::CipherKind::kVisibleFake); }
-    ~ScopedVisibleCipher() {
-        PE::SetFakeDecryptFailure(false);
-        PE::SelectCipher(m_previous);
-    }
-
-private:
-    PE::CipherKind m_previous;
-};
+using InventoryTest::ScopedVisibleCipher;
 
 // The by-id answer holding `device` (a JSON object text), read for `site`.
 EncodeDeviceStruct ParseDevice(const std::string& device, Inventory::ID site = 0) {
