@@ -21,10 +21,7 @@ CRequestInFlight::~CRequestInFlight() {
 }
 
 void CRequestInFlight::Send() {
-    Wren::Base::Error::ErrorCode error;
-    m_outcome = SendWebServiceRequest(m_request, m_answer, error);
-    m_errorSet = m_outcome == SendOutcome::kSendFailed;
-    m_error = error;
+    m_outcome = SendWebServiceRequest(m_request, m_answer, m_error);
     m_sent = true;
 }
 
@@ -36,7 +33,7 @@ SendOutcome CRequestInFlight::Wait(std::string& answer, Wren::Base::Error::Error
         Send();
     }
     answer = std::move(m_answer);
-    if (m_errorSet) {
+    if (m_outcome == SendOutcome::kSendFailed) {
         error = m_error;
     }
     return m_outcome;

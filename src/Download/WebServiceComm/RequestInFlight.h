@@ -36,8 +36,7 @@ private:
 
     const WebServiceRequestStruct m_request;
     std::string m_answer;
-    Wren::Base::Error::ErrorCode m_error;
-    bool m_errorSet = false;
+    Wren::Base::Error::ErrorCode m_error;  // the transport's, when the send failed
     SendOutcome m_outcome = SendOutcome::kSendFailed;
     bool m_sent = false;
     std::thread m_thread;
