@@ -16,4 +16,4 @@ build="$root/build/$flavour"
 bench=ON; [[ "$flavour" == release ]] || bench=OFF
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=$type \
   -DINVENTORY_SANITIZE="$sanitize" -DINVENTORY_BUILD_BENCH=$bench -DINVENTORY_WERROR=ON "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${BUILD_JOBS:-$(nproc)}"
