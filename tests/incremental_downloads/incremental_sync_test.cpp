@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "IncrementalFixture.h"
 #include "Keystone/StandInPaths.h"
 #include "central_sim/Faults.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 
 namespace IncrementalTest {
@@ -57,6 +59,76 @@ TEST_F(IncrementalSyncTest, EverythingHeldSendsNothing) {
     EXPECT_TRUE(manager().SynIncrementalDownloadLogicalResource(error, request));
     EXPECT_TRUE(RequestPaths().empty());
     EXPECT_TRUE(log.Contains("ClientInventoryInfo", "End Download."));
+}
+
+TEST_F(IncrementalSyncTest, ElementsAskedForByIdAreFetchedOnlyWhileMissing) {
+    auto doorsOfA = LogicalRequest({comm_method::RESOURCE_DOOR}, kAreaA);
+    ErrorCode error;
+    ASSERT_TRUE(manager().SynIncrementalDownloadLogicalResource(error, doorsOfA)) << error.ToString();
+    ASSERT_EQ(DoorsHeld(), (std::vector<ID>{601, 602}));
+    server->Journal().Clear();
+
+    const auto byIds = [](std::set<ID> ids) {
+        auto request = LogicalRequest({comm_method::RESOURCE_DOOR}, -1);
+        request->SetVal_extra_request_type(Inventory::EXTRA_REQUEST_ELEMENT_IDS);
+        request->SetVal_extra_ids(std::move(ids));
+        return request;
+    };
+    auto held = byIds({601, 602});
+    EXPECT_TRUE(manager().CheckAlreadyDownload(held));
+    ASSERT_TRUE(manager().SynIncrementalDownloadLogicalResource(error, held)) << error.ToString();
+    EXPECT_TRUE(RequestPaths().empty()) << "both doors are held";
+
+    auto oneMissing = byIds({601, 603});
+    EXPECT_FALSE(manager().CheckAlreadyDownload(oneMissing));
+    auto fetched = byIds({601, 603});
+    ASSERT_TRUE(manager().SynIncrementalDownloadLogicalResource(error, fetched)) << error.ToString();
+    const auto asked = server->Journal().ForPath(kElementsPath);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_TRUE(asked[0].body);
+    EXPECT_EQ(CentralSim::GetString(*asked[0].body, "ElementsRequest/ExtraRequest/ExtraRequestID"), "603")
+        << "only the door not held is asked for";
+    EXPECT_EQ(DoorsHeld(), (std::vector<ID>{601, 602, 603}));
+}
+
+TEST_F(IncrementalSyncTest, CamerasWithInCameraRulesCachedWithinTheHourAreNotFetchedAgain) {
+    for (ID id : {701, 702}) {
+        CentralSim::ElementSpecStruct spec;
+        spec.type = CentralSim::ResourceTypes::kCamera;
+        spec.id = id;
+        spec.areaId = kAreaA;
+        spec.name = "camera " + std::to_string(id);
+        spec.guid = "camera-guid-" + std::to_string(id);
+        Put(CentralSim::ResourceTypes::kCamera, id, CentralSim::MakeElementRecord(spec));
+    }
+    ErrorCode error;
+    auto camerasOfA = LogicalRequest({comm_method::RESOURCE_CAMERA}, kAreaA);
+    ASSERT_TRUE(manager().SynIncrementalDownloadLogicalResource(error, camerasOfA)) << error.ToString();
+    InventoryTest::FakeClock clock(1700000000);
+    constexpr int kRuleKind = 10100;
+    for (ID id : {701, 702}) {
+        Inventory::CInnerCameraManager::Instance().SetVCARules(id, {}, kRuleKind,
+                                                               Inventory::CInnerCameraManager::kDefaultSubType);
+    }
+
+    const auto withRules = [] {
+        auto request = LogicalRequest({comm_method::RESOURCE_CAMERA}, kAreaA);
+        request->SetVal_inner_camera_type({Inventory::RESOURCE_IN_CAMERA_VCA_RULE});
+        request->GetDataPtr()->rule_kind = kRuleKind;
+        return request;
+    };
+    clock.Advance(Inventory::CInnerCameraManager::kFreshSeconds);
+    server->Journal().Clear();
+    auto fresh = withRules();
+    EXPECT_TRUE(manager().CheckAlreadyDownload(fresh));
+    ASSERT_TRUE(manager().SynIncrementalDownloadLogicalResource(error, fresh)) << error.ToString();
+    EXPECT_TRUE(RequestPaths().empty()) << "the rules of both cameras are an hour old at most";
+
+    clock.Advance(1);
+    auto stale = withRules();
+    EXPECT_FALSE(manager().CheckAlreadyDownload(stale));
+    ASSERT_TRUE(manager().SynIncrementalDownloadLogicalResource(error, stale)) << error.ToString();
+    EXPECT_FALSE(RequestPaths().empty());
 }
 
 TEST_F(IncrementalSyncTest, AFailureGivesTheServersErrorAndSkipsTheSynchronisation) {

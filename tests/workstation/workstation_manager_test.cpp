@@ -6,12 +6,16 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Download/ResourceFactory.h"
+#include "Resource/DeviceManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/Entity/Logical/InnerCameraManager.h"
 #include "WorkStationFixture.h"
 #include "support/LogCapture.h"
 
@@ -307,7 +311,7 @@ std::shared_ptr<Inventory::CDownloadLogicalResource> Request(std::int32_t site, 
     return request;
 }
 
-TEST_F(CManagerTest, TheDownloadShortcutAnswersWhatItCanWithoutTheStores) {
+TEST_F(CManagerTest, TheDownloadShortcutAnswersTheCasesThatNeedNoStore) {
     InventoryTest::LogCapture capture;
     std::shared_ptr<Inventory::CDownloadLogicalResource> none;
     EXPECT_FALSE(Manager().HostLogicalResourceIsDownload(comm_method::RESOURCE_CAMERA, none));
@@ -328,7 +332,6 @@ TEST_F(CManagerTest, TheDownloadShortcutAnswersWhatItCanWithoutTheStores) {
         {"forced", 0, true, Inventory::EXTRA_REQUEST_NONE, false},
         {"forced, all sites", -1, true, Inventory::EXTRA_REQUEST_NONE, false},
         {"third-party ids", 0, false, Inventory::EXTRA_REQUEST_THIRD_PARTY_IDS, false},
-        {"element ids", 0, false, Inventory::EXTRA_REQUEST_ELEMENT_IDS, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,6 +343,72 @@ TEST_F(CManagerTest, TheDownloadShortcutAnswersWhatItCanWithoutTheStores) {
                                  "extra_request_type:1"));
 }
 
+// A camera of site 0 served by encoding device `device`.
+Inventory::CameraStruct HeldCamera(Inventory::ID id, std::uint32_t number, Inventory::ID device) {
+    Inventory::CameraStruct record;
+    record.element_attribute.element_id = id;
+    record.element_attribute.name = "camera " + std::to_string(id);
+    record.element_attribute.area_id = 70;
+    record.element_attribute.channel_no = number;
+    record.element_attribute.element_type = comm_method::RESOURCE_CAMERA;
+    record.device_attribute.workstation_id = 0;
+    record.device_attribute.device_id = device;
+    return record;
+}
+
+void CacheFreshVcaRules(Inventory::ID camera, int ruleKind) {
+    Inventory::CInnerCameraManager::Instance().SetVCARules(camera, {}, ruleKind,
+                                                           Inventory::CInnerCameraManager::kDefaultSubType);
+}
+
+TEST_F(CManagerTest, TheDownloadShortcutAsksTheElementStoreForTheElementsNamed) {
+    auto& store = Inventory::CElementManagerInner::Instance();
+    store.InitManager();
+    ASSERT_TRUE(store.CreateCameraElement(HeldCamera(5, 3, 40), false));
+    CacheFreshVcaRules(5, 2);
+    struct Case {
+        const char* what;
+        comm_method::ResourceType type;
+        Inventory::ExtraRequestType extra;
+        std::set<Inventory::ID> ids;
+        std::vector<Inventory::ResourceTypeInCamera> inCamera;
+        bool held;
+        std::set<Inventory::ID> stillToFetch;
+    };
+    const Case cases[] = {
+        {"held camera by id", comm_method::RESOURCE_CAMERA, Inventory::EXTRA_REQUEST_ELEMENT_IDS, {5}, {}, true, {}},
+        {"one id of two missing", comm_method::RESOURCE_CAMERA, Inventory::EXTRA_REQUEST_ELEMENT_IDS, {5, 6}, {}, false,
+         {6}},
+        {"held camera with fresh rules", comm_method::RESOURCE_CAMERA, Inventory::EXTRA_REQUEST_ELEMENT_IDS, {5},
+         {Inventory::RESOURCE_IN_CAMERA_VCA_RULE}, true, {}},
+        {"held camera without queues cached", comm_method::RESOURCE_CAMERA, Inventory::EXTRA_REQUEST_ELEMENT_IDS, {5},
+         {Inventory::RESOURCE_IN_CAMERA_QUEUE}, false, {5}},
+        {"a door is not a camera", comm_method::RESOURCE_DOOR, Inventory::EXTRA_REQUEST_ELEMENT_IDS, {5}, {}, false,
+         {5}},
+        {"device elements never downloaded", comm_method::RESOURCE_CAMERA, Inventory::EXTRA_REQUEST_DEVICE_ELEMENTS,
+         {5}, {}, false, {5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = Request(0, false, c.extra);
+        request->SetVal_device_id(40);
+        request->SetVal_extra_ids(c.ids);
+        request->SetVal_inner_camera_type(c.inCamera);
+        request->GetDataPtr()->rule_kind = 2;
+        EXPECT_EQ(Manager().HostLogicalResourceIsDownload(c.type, request), c.held);
+        EXPECT_EQ(request->GetVal_extra_ids(), c.stillToFetch) << "a following download fetches only these";
+    }
+
+    // Once the site's cameras are downloaded, every device's are.
+    Inventory::CAreaManager::Instance().SetSiteResourceDown(0, Inventory::INVALID_ID, comm_method::RESOURCE_CAMERA,
+                                                            true);
+    auto request = Request(0, false, Inventory::EXTRA_REQUEST_DEVICE_ELEMENTS);
+    request->SetVal_device_id(40);
+    request->SetVal_extra_ids({5});
+    EXPECT_TRUE(Manager().HostLogicalResourceIsDownload(comm_method::RESOURCE_CAMERA, request));
+    Inventory::CInnerCameraManager::Instance().UninitManager();
+}
+
 TEST_F(CManagerTest, TheDownloadShortcutAsksTheAreaManagerWhatTheSiteHasDownloaded) {
     Inventory::CAreaManager::Instance().SetSiteResourceDown(0, Inventory::INVALID_ID, comm_method::RESOURCE_AREA,
                                                             false);
@@ -348,25 +417,20 @@ TEST_F(CManagerTest, TheDownloadShortcutAsksTheAreaManagerWhatTheSiteHasDownload
     struct Case {
         const char* what;
         comm_method::ResourceType type;
-        std::int32_t device;
         std::vector<Inventory::ResourceTypeInCamera> inCamera;
         bool held;
     };
     const Case cases[] = {
-        {"areas downloaded", comm_method::RESOURCE_AREA, -1, {}, true},
-        {"doors never downloaded", comm_method::RESOURCE_DOOR, -1, {}, false},
-        {"cameras downloaded", comm_method::RESOURCE_CAMERA, -1, {}, true},
-        // Nothing can tell yet whether in-camera data or a device's elements
-        // are held: download them.
-        {"cameras with in-camera rules", comm_method::RESOURCE_CAMERA, -1, {Inventory::RESOURCE_IN_CAMERA_VCA_RULE},
-         false},
-        {"elements of one device", comm_method::RESOURCE_CAMERA, 7, {}, false},
+        {"areas downloaded", comm_method::RESOURCE_AREA, {}, true},
+        {"doors never downloaded", comm_method::RESOURCE_DOOR, {}, false},
+        {"cameras downloaded", comm_method::RESOURCE_CAMERA, {}, true},
+        // Neither device nor area nor a deep walk: no camera to ask about.
+        {"no camera found", comm_method::RESOURCE_CAMERA, {Inventory::RESOURCE_IN_CAMERA_VCA_RULE}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto request = Request(0, false, Inventory::EXTRA_REQUEST_NONE);
         request->SetVal_area_id(-1);
-        request->SetVal_device_id(c.device);
         request->SetVal_inner_camera_type(c.inCamera);
         EXPECT_EQ(Manager().HostLogicalResourceIsDownload(c.type, request), c.held);
     }
@@ -374,6 +438,42 @@ TEST_F(CManagerTest, TheDownloadShortcutAsksTheAreaManagerWhatTheSiteHasDownload
     auto request = Request(0, false, Inventory::EXTRA_REQUEST_NONE);
     EXPECT_FALSE(Manager().HostLogicalResourceIsDownload(comm_method::RESOURCE_AREA, request))
         << "the stop forgets what was downloaded";
+}
+
+TEST_F(CManagerTest, TheDownloadShortcutWantsFreshInCameraDataOfEveryCameraOfTheDevice) {
+    auto& store = Inventory::CElementManagerInner::Instance();
+    store.InitManager();
+    ASSERT_TRUE(store.CreateCameraElement(HeldCamera(11, 1, 40), false));
+    ASSERT_TRUE(store.CreateCameraElement(HeldCamera(12, 2, 40), false));
+    Inventory::CAreaManager::Instance().SetSiteResourceDown(0, Inventory::INVALID_ID, comm_method::RESOURCE_CAMERA,
+                                                            true);
+    CacheFreshVcaRules(11, 2);
+    struct Case {
+        const char* what;
+        Inventory::ID device;
+        std::vector<Inventory::ResourceTypeInCamera> inCamera;
+        bool held;
+    };
+    const Case cases[] = {
+        {"second camera has no fresh rules", 40, {Inventory::RESOURCE_IN_CAMERA_VCA_RULE}, false},
+        {"a kind the cache does not hold", 40, {static_cast<Inventory::ResourceTypeInCamera>(5)}, false},
+        {"a device without cameras", 41, {Inventory::RESOURCE_IN_CAMERA_VCA_RULE}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = Request(0, false, Inventory::EXTRA_REQUEST_NONE);
+        request->SetVal_device_id(c.device);
+        request->SetVal_inner_camera_type(c.inCamera);
+        request->GetDataPtr()->rule_kind = 2;
+        EXPECT_EQ(Manager().HostLogicalResourceIsDownload(comm_method::RESOURCE_CAMERA, request), c.held);
+    }
+    CacheFreshVcaRules(12, 2);
+    auto request = Request(0, false, Inventory::EXTRA_REQUEST_NONE);
+    request->SetVal_device_id(40);
+    request->SetVal_inner_camera_type({Inventory::RESOURCE_IN_CAMERA_VCA_RULE});
+    request->GetDataPtr()->rule_kind = 2;
+    EXPECT_TRUE(Manager().HostLogicalResourceIsDownload(comm_method::RESOURCE_CAMERA, request));
+    Inventory::CInnerCameraManager::Instance().UninitManager();
 }
 
 // --- Threads -----------------------------------------------------------------------

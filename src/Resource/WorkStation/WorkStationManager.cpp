@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <boost/thread/locks.hpp>
 #include <boost/thread/shared_mutex.hpp>
@@ -15,6 +16,7 @@
 #include "Keystone/UserCommonManager.h"
 #include "Resource/DeviceManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
+#include "Resource/Entity/Logical/CameraElement.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/Entity/Logical/InnerCameraManager.h"
 #include "Resource/WorkStation/WorkStationRecords.h"
@@ -76,29 +78,33 @@ constexpr unsigned int kPreviewPermission = 0;
 constexpr unsigned int kStreamPermissions[] = {797, 798, 799};
 
 // --- What memory holds, asked of the stores ---------------------------------
-// Each answer false means "download it": never wrong, only slower. The
-// element store and the device store cannot tell yet what they hold, so
-// they ask for the download.
-
-bool ElementsOfRequestHeld(comm_method::ResourceType /*sourceType*/,
-                           const std::shared_ptr<CDownloadLogicalResource>& /*request*/) {
-    return false;
-}
-
-bool DeviceElementsHeld(comm_method::ResourceType /*sourceType*/, ID /*site*/, ID /*device*/) { return false; }
 
 // The cameras a request concerns: those of its device, else of its area
-// (deep or not), else, deep, all of its site; none otherwise. Nothing while
-// the element store cannot list them.
-std::optional<std::vector<ID>> CamerasOfRequest(const DownloadLogicalResource& /*request*/) { return std::nullopt; }
+// (deep or not), else, deep, all of its site; none otherwise.
+std::vector<Wren::Base::CScopedRefptr<CCameraElement>> CamerasOfRequest(const CWorkStationManager& stations,
+                                                                        const DownloadLogicalResource& request) {
+    const ID site = static_cast<ID>(request.site_id);
+    const ID area = static_cast<ID>(request.area_id);
+    const ID device = static_cast<ID>(request.device_id);
+    std::vector<Wren::Base::CScopedRefptr<CCameraElement>> cameras;
+    if (device != INVALID_ID) {
+        CElementManagerInner::Instance().GetCameraElementByEncodeDeviceID(site, device, cameras);
+    } else if (area != INVALID_ID) {
+        stations.GetCameraElementByAreaID(area, cameras, request.is_depth_traversal);
+    } else if (request.is_depth_traversal) {
+        CElementManagerInner::Instance().GetAllCameraElements(site, cameras);
+    }
+    return cameras;
+}
 
 // Whether every asked kind of in-camera data is cached fresh for every
 // camera; any miss, or a kind the cache does not hold, asks for the download.
-bool InCameraDataFresh(const std::vector<ID>& cameras, const DownloadLogicalResource& request) {
+bool InCameraDataFresh(const std::vector<Wren::Base::CScopedRefptr<CCameraElement>>& cameras,
+                       const DownloadLogicalResource& request) {
     const CInnerCameraManager& cache = CInnerCameraManager::Instance();
-    for (ID camera : cameras) {
+    for (const auto& camera : cameras) {
         for (ResourceTypeInCamera kind : request.inner_camera_type) {
-            if (!cache.IsFresh(camera, kind, request.rule_kind).value_or(false)) {
+            if (!cache.IsFresh(camera->GetID(), kind, request.rule_kind).value_or(false)) {
                 return false;
             }
         }
@@ -437,14 +443,14 @@ bool CWorkStationManager::HostLogicalResourceIsDownload(comm_method::ResourceTyp
         case EXTRA_REQUEST_ELEMENT_NUMBERS:
         case EXTRA_REQUEST_ELEMENT_IDS:
         case EXTRA_REQUEST_DEVICE_ELEMENTS:
-            return details::ElementsOfRequestHeld(sourceType, request);
+            return CElementManagerInner::Instance().IsElementExist(sourceType, request);
         case EXTRA_REQUEST_THIRD_PARTY_IDS:
             return false;
         default:
             break;
     }
     const bool downloaded = device != INVALID_ID
-                                ? details::DeviceElementsHeld(sourceType, site, device)
+                                ? CDeviceManager::Instance().IsElementInDeviceDownload(sourceType, site, device)
                                 : CAreaManager::Instance().GetSiteResourceIsDown(site, area, sourceType,
                                                                                 asked.is_depth_traversal);
     if (!downloaded) {
@@ -453,11 +459,9 @@ bool CWorkStationManager::HostLogicalResourceIsDownload(comm_method::ResourceTyp
     if (sourceType != comm_method::RESOURCE_CAMERA || asked.inner_camera_type.empty()) {
         return true;
     }
-    const auto cameras = details::CamerasOfRequest(asked);
-    if (!cameras) {
-        return false;
-    }
-    return cameras->empty() || details::InCameraDataFresh(*cameras, asked);
+    // No camera found: nothing of theirs to fetch.
+    const auto cameras = details::CamerasOfRequest(*this, asked);
+    return cameras.empty() || details::InCameraDataFresh(cameras, asked);
 }
 
 std::shared_ptr<CWorkStationManagerObserverParma> CWorkStationManager::NewNotice(State state) const {
