@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Keystone/Keystone.h"
 #include "Keystone/LoginManager.h"
@@ -38,16 +39,36 @@ inline CentralSim::ServerOptionsStruct Options(int remoteRootAreas, int centralR
     return options;
 }
 
-inline std::string ClientConfig(const CentralSim::CServer& server) {
-    std::string sites;
-    for (const CentralSim::SiteAddressStruct& site : server.Sites()) {
-        if (site.siteId != 0) {
-            sites += std::string(sites.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
-                     R"(,"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(site.port) + "}";
+// The client's configuration for the listeners `sites` (the central site's
+// id is 0).
+inline std::string ClientConfig(const std::vector<CentralSim::SiteAddressStruct>& sites) {
+    std::string remotes;
+    std::uint16_t centralPort = 0;
+    for (const CentralSim::SiteAddressStruct& site : sites) {
+        if (site.siteId == 0) {
+            centralPort = site.port;
+        } else {
+            remotes += std::string(remotes.empty() ? "" : ",") + R"({"SiteID":)" + std::to_string(site.siteId) +
+                       R"(,"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(site.port) + "}";
         }
     }
-    return R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(server.Port()) +
-           R"(},"UserName":")" + kUser + R"(","Password":")" + kPassword + R"(","Sites":[)" + sites + "]}";
+    return R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" + std::to_string(centralPort) +
+           R"(},"UserName":")" + kUser + R"(","Password":")" + kPassword + R"(","Sites":[)" + remotes + "]}";
+}
+
+// The client configured for `sites` and logged in; false (with the reason on
+// stderr) otherwise.
+inline bool LogIn(const std::vector<CentralSim::SiteAddressStruct>& sites) {
+    if (!Keystone::InitKeystone(nullptr, ClientConfig(sites))) {
+        std::fprintf(stderr, "the client refused the configuration\n");
+        return false;
+    }
+    Wren::Base::Error::ErrorCode loginError;
+    if (!Keystone::CLoginManager::Instance().Login(loginError)) {
+        std::fprintf(stderr, "login failed: %s\n", loginError.ToString().c_str());
+        return false;
+    }
+    return true;
 }
 
 // The server started and the client logged in to it; null (with the reason
@@ -59,16 +80,7 @@ inline std::unique_ptr<CentralSim::CServer> StartAndLogIn(const CentralSim::Serv
         std::fprintf(stderr, "central-sim did not start: %s\n", error.c_str());
         return nullptr;
     }
-    if (!Keystone::InitKeystone(nullptr, ClientConfig(*server))) {
-        std::fprintf(stderr, "the client refused the configuration\n");
-        return nullptr;
-    }
-    Wren::Base::Error::ErrorCode loginError;
-    if (!Keystone::CLoginManager::Instance().Login(loginError)) {
-        std::fprintf(stderr, "login failed: %s\n", loginError.ToString().c_str());
-        return nullptr;
-    }
-    return server;
+    return LogIn(server->Sites()) ? std::move(server) : nullptr;
 }
 
 }  // namespace BenchCentral

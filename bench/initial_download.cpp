@@ -1,25 +1,32 @@
 // Initial download at scale, against its floor.
 //
-// The simulated central server runs in this process on loopback with one
-// central and two remote sites: 10 000 areas, 100 000 cameras, 20 000 doors,
-// 10 000 alarm inputs and 5 000 encode devices in all. The client logs in and
-// the download manager runs the initial download of areas, cameras, doors,
-// alarm inputs and devices on every site.
+// The simulated central server runs in a process of its own on loopback,
+// with one central and two remote sites: 10 000 areas, 100 000 cameras,
+// 20 000 doors, 10 000 alarm inputs and 5 000 encode devices in all. It keeps
+// each answer it built and serves it again to the same request, so that its
+// own work is done once: a first client (a process of its own too) downloads
+// everything to warm those answers, then this process, a fresh client, logs
+// in and runs the initial download of areas, cameras, doors, alarm inputs and
+// devices on every site against them.
 //
 // Timed, the download: from InitManager + AsynStartInitDownload until the
 // manager reports the remote-site phase done. The manager's thread looks at
 // the host site's download only every kThreadPeriodMs; the wait between the
 // host site's end (IsAsynStartInitDownloadFinish) and the first remote-site
 // request is that tick, not download work, and is left out (it is printed).
+// The client's CPU time is this process's over the download, less the
+// thread that waits for it.
 //
 // The floor: the requests the download sent, as the server's journal
 // recorded them, sent again in the same order through the same transport
 // (CNetCommManager::ClientSynSend over HTTP) and each answer parsed by
-// RapidJSON into a document that nothing reads. The median of three runs.
+// RapidJSON into a document that nothing reads; the same kept answers come
+// back. The median of three runs.
 //
-// Memory: the process's peak resident size (the in-process server's model
-// and answers are part of it), and the growth of the resident size over the
-// download divided by the areas and elements the client holds afterwards.
+// Memory: this process's peak resident size (the client's alone), and the
+// growth of its resident size over the download, once settled, divided by
+// the areas and elements the client holds afterwards; beside it the bytes of
+// JSON answers per object held.
 //
 // Usage: bench_initial_download [--small] [--timeline]
 //   --small     a tenth of the size
@@ -28,6 +35,8 @@
 //               answer was built), to show where the client spends its time
 // The last lines are "name: value" pairs.
 
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +67,7 @@
 #include "central_sim/Server.h"
 
 #include "BenchCentral.h"
+#include "CentralProcess.h"
 
 namespace {
 
@@ -83,63 +93,93 @@ long StatusKb(const char* field) {
 }
 
 CentralSim::ServerOptionsStruct Options(bool small) {
-    return BenchCentral::Options(small ? 33 : 333, small ? 34 : 334);
+    CentralSim::ServerOptionsStruct options = BenchCentral::Options(small ? 33 : 333, small ? 34 : 334);
+    options.keepAnswers = true;
+    return options;
 }
 
-// The kinds the remote sites serve, as another plug-in declares them.
-bool DeclareRemoteKinds(std::string& folder) {
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+std::size_t ThreadCount() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Threads:", 0) == 0) {
+            return static_cast<std::size_t>(std::atol(line.c_str() + 8));
+        }
+    }
+    return 0;
+}
+
+// The kinds the remote sites serve, as another plug-in declares them: the
+// declaration's file, written once.
+bool WriteRemoteKinds(std::string& folder) {
     char pattern[] = "/tmp/bench_initial_download_XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return false;
     }
     folder = pattern;
-    const std::string file = folder + "/remote.json";
-    std::ofstream(file) << R"({"PublishAPI":{"PluginID":"other.plugin","ToPlugin":[{"PluginID":"inventory.c",)"
-                           R"("Description":{"ResourceUserDefined":{"ExtendSourceType":{"SupportRemote":")"
-                        << "1001,1002,1003,1010" << R"("}}}}]}})";
-    WrenHostDeck::CFrameworkManagerInterface::Instance().RegisterPublishAPIFile("inventory.c", file);
+    std::ofstream(folder + "/remote.json")
+        << R"({"PublishAPI":{"PluginID":"other.plugin","ToPlugin":[{"PluginID":"inventory.c",)"
+           R"("Description":{"ResourceUserDefined":{"ExtendSourceType":{"SupportRemote":")"
+        << "1001,1002,1003,1010" << R"("}}}}]}})";
+    return true;
+}
+
+void DeclareRemoteKinds(const std::string& folder) {
+    WrenHostDeck::CFrameworkManagerInterface::Instance().RegisterPublishAPIFile("inventory.c", folder + "/remote.json");
     Inventory::CIndustryConnectManager::Instance().Init();
+}
+
+// A client of `sites`, logged in, its store ready for the download.
+bool StartClient(const std::string& folder, const std::vector<CentralSim::SiteAddressStruct>& sites) {
+    DeclareRemoteKinds(folder);
+    if (!BenchCentral::LogIn(sites)) {
+        return false;
+    }
+    CElementManagerInner::Instance().InitManager();
+    CDownloadInventory::Instance().SetDownloadResourceTypes(
+        {comm_method::RESOURCE_AREA, comm_method::RESOURCE_CAMERA, comm_method::RESOURCE_DOOR,
+         comm_method::RESOURCE_ALARM_INPUT, comm_method::RESOURCE_ENCODE_DEVICE});
     return true;
 }
 
 struct DownloadTimesStruct {
-    double total = 0;      // start to the remote-site phase done
-    double tickWait = 0;   // host site done to the first remote-site request
-    double hostSite = 0;   // start to the host site done
+    Clock::time_point start;
+    Clock::time_point hostDone;  // the host site's download done
+    Clock::time_point end;       // the remote-site phase done
+    double clientCpu = 0;        // CPU seconds of the client's threads over the download
     bool succeeded = false;
 };
 
-bool RunDownload(CentralSim::CServer& server, DownloadTimesStruct& times) {
+bool RunDownload(DownloadTimesStruct& times) {
     CDownloadInventory& manager = CDownloadInventory::Instance();
-    const auto start = Clock::now();
+    const double processCpu = BenchCentral::details::ProcessCpuSeconds();
+    const double waiterCpu = ThreadCpuSeconds();
+    times.start = Clock::now();
     manager.InitManager();
     manager.AsynStartInitDownload();
-    const auto deadline = start + kDownloadLimit;
-    const auto pause = std::chrono::microseconds(100);
+    const auto deadline = times.start + kDownloadLimit;
+    const auto pause = std::chrono::milliseconds(1);
     while (!manager.IsAsynStartInitDownloadFinish()) {
         if (Clock::now() > deadline) {
             return false;
         }
         std::this_thread::sleep_for(pause);
     }
-    const auto hostDone = Clock::now();
-    const std::size_t hostRequests = server.Journal().Size();
-    auto remoteStart = hostDone;
-    bool remoteSeen = false;
+    times.hostDone = Clock::now();
     while (!manager.IsResourceInitDownloadSuccess()) {
-        if (!remoteSeen && server.Journal().Size() > hostRequests) {
-            remoteStart = Clock::now();
-            remoteSeen = true;
-        }
         if (Clock::now() > deadline) {
             return false;
         }
         std::this_thread::sleep_for(pause);
     }
-    const auto end = Clock::now();
-    times.total = Seconds(end - start);
-    times.hostSite = Seconds(hostDone - start);
-    times.tickWait = remoteSeen ? Seconds(remoteStart - hostDone) : 0;
+    times.end = Clock::now();
+    times.clientCpu = (BenchCentral::details::ProcessCpuSeconds() - processCpu) - (ThreadCpuSeconds() - waiterCpu);
     Wren::Base::Error::ErrorCode error;
     times.succeeded = manager.GetResourceInitDownloadOutcome(error);
     if (!times.succeeded) {
@@ -148,20 +188,46 @@ bool RunDownload(CentralSim::CServer& server, DownloadTimesStruct& times) {
     return true;
 }
 
+// The warm-up: a first client in a process of its own downloads everything,
+// so that the server keeps every answer of the download. Forked while this
+// process has one thread.
+bool WarmUp(const std::string& folder, const std::vector<CentralSim::SiteAddressStruct>& sites) {
+    const pid_t pid = fork();
+    if (pid < 0) {
+        return false;
+    }
+    if (pid == 0) {
+        DownloadTimesStruct times;
+        const bool done = StartClient(folder, sites) && RunDownload(times) && times.succeeded;
+        std::fflush(stdout);
+        _exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The requests of the download, in arrival order: the journal up to the
 // finished state, less the serial-number fetch that starts right after it.
-std::vector<CentralSim::JournalEntryStruct> DownloadRequests(const CentralSim::CServer& server,
-                                                             std::size_t countAtEnd) {
-    std::vector<CentralSim::JournalEntryStruct> entries = const_cast<CentralSim::CServer&>(server).Journal().Snapshot();
-    if (entries.size() > countAtEnd) {
-        entries.resize(countAtEnd);
-    }
+std::vector<CentralSim::JournalEntryStruct> DownloadRequests(std::vector<CentralSim::JournalEntryStruct> entries,
+                                                             Clock::time_point end) {
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const CentralSim::JournalEntryStruct& entry) {
-                                     return entry.path == Inventory::CmsCameraSerialList::kSerialNumberPath;
+                                 [end](const CentralSim::JournalEntryStruct& entry) {
+                                     return entry.arrived > end ||
+                                            entry.path == Inventory::CmsCameraSerialList::kSerialNumberPath;
                                  }),
                   entries.end());
     return entries;
+}
+
+// The wait for the manager's tick: from the host site's end to the first
+// request after it.
+double TickWait(const std::vector<CentralSim::JournalEntryStruct>& requests, Clock::time_point hostDone) {
+    for (const CentralSim::JournalEntryStruct& entry : requests) {
+        if (entry.arrived > hostDone) {
+            return Seconds(entry.arrived - hostDone);
+        }
+    }
+    return 0;
 }
 
 std::shared_ptr<Wirelink::CClientSendInfo> Resend(const CentralSim::JournalEntryStruct& entry) {
@@ -223,9 +289,9 @@ std::size_t ElementsHeld() {
     return cameras.size() + doors.size() + alarmInputs.size();
 }
 
-std::size_t AreasHeld(const CentralSim::CServer& server) {
+std::size_t AreasHeld(const std::vector<CentralSim::SiteAddressStruct>& sites) {
     std::size_t areas = 0;
-    for (const CentralSim::SiteAddressStruct& site : server.Sites()) {
+    for (const CentralSim::SiteAddressStruct& site : sites) {
         std::vector<Inventory::CAreaManager::AreaRef> list;
         Inventory::CAreaManager::Instance().GetAllAreas(list, site.siteId);
         areas += list.size();
@@ -259,44 +325,59 @@ int main(int argc, char** argv) {
         small = small || std::strcmp(argv[i], "--small") == 0;
         timeline = timeline || std::strcmp(argv[i], "--timeline") == 0;
     }
+    if (ThreadCount() != 1) {
+        std::fprintf(stderr, "the benchmark forks and needs to start with one thread, not %zu\n", ThreadCount());
+        return 1;
+    }
     std::string folder;
-    if (!DeclareRemoteKinds(folder)) {
+    if (!WriteRemoteKinds(folder)) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    const std::unique_ptr<CentralSim::CServer> started = BenchCentral::StartAndLogIn(Options(small));
-    if (!started) {
+    BenchCentral::CCentralProcess central;
+    if (!central.Start(Options(small))) {
         return 1;
     }
-    CentralSim::CServer& server = *started;
-    server.Journal().Clear();
-    CElementManagerInner::Instance().InitManager();
-    CDownloadInventory::Instance().SetDownloadResourceTypes(
-        {comm_method::RESOURCE_AREA, comm_method::RESOURCE_CAMERA, comm_method::RESOURCE_DOOR,
-         comm_method::RESOURCE_ALARM_INPUT, comm_method::RESOURCE_ENCODE_DEVICE});
+    const std::vector<CentralSim::SiteAddressStruct>& sites = central.Sites();
+    if (!WarmUp(folder, sites)) {
+        std::fprintf(stderr, "the warm-up download failed\n");
+        return 1;
+    }
+    BenchCentral::CentralReportStruct warm;
+    if (!central.Report(warm) || !central.ClearJournal()) {
+        return 1;
+    }
 
     const long rssBefore = StatusKb("VmRSS");
+    if (!StartClient(folder, sites)) {
+        return 1;
+    }
     DownloadTimesStruct times;
-    if (!RunDownload(server, times)) {
+    if (!RunDownload(times)) {
         std::fprintf(stderr, "the initial download did not finish in time\n");
         return 1;
     }
-    const std::size_t requestsAtEnd = server.Journal().Size();
-    const long rssAfter = StatusKb("VmRSS");
     const std::size_t elements = ElementsHeld();
-    const std::size_t areas = AreasHeld(server);
+    const std::size_t areas = AreasHeld(sites);
     const std::size_t held = elements + areas;
-
-    // Ends the serial-number fetch that follows the download.
+    // Ends the serial-number fetch that follows the download; then settled.
     CDownloadInventory::Instance().UninitManager();
-    const std::vector<CentralSim::JournalEntryStruct> requests = DownloadRequests(server, requestsAtEnd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long rssAfter = StatusKb("VmRSS");
+    const long peakKb = StatusKb("VmHWM");
 
+    BenchCentral::CentralReportStruct served;
+    if (!central.Report(served)) {
+        return 1;
+    }
+    const std::vector<CentralSim::JournalEntryStruct> requests = DownloadRequests(served.journal, times.end);
     if (timeline) {
         PrintTimeline(requests);
     }
 
     std::vector<double> floors;
     std::size_t bytes = 0;
+    const double floorCpuStart = BenchCentral::details::ProcessCpuSeconds();
     for (int run = 0; run < 3; ++run) {
         const double seconds = ReplayFloor(requests, bytes);
         if (seconds < 0) {
@@ -304,31 +385,46 @@ int main(int argc, char** argv) {
         }
         floors.push_back(seconds);
     }
+    const double floorCpu = (BenchCentral::details::ProcessCpuSeconds() - floorCpuStart) / 3;
     std::sort(floors.begin(), floors.end());
     const double floor = floors[1];
-    const double download = times.total - times.tickWait;
-    const long peakKb = StatusKb("VmHWM");
+    const double tickWait = TickWait(requests, times.hostDone);
+    const double download = Seconds(times.end - times.start) - tickWait;
+    const double perHeld = held > 0 ? 1.0 / static_cast<double>(held) : 0.0;
+    const double rssPerHeld = static_cast<double>(rssAfter - rssBefore) * 1024.0 * perHeld;
+    const double jsonPerHeld = static_cast<double>(bytes) * perHeld;
 
     std::printf("inventory: %zu areas and %zu elements held, %zu requests, %.1f MB of answers\n", areas, elements,
                 requests.size(), static_cast<double>(bytes) / 1e6);
     std::printf("download: %.3f s (host site %.3f s; %.3f s more waiting for the manager's tick, left out)%s\n",
-                download, times.hostSite, times.tickWait, times.succeeded ? "" : " [reported a failure]");
-    std::printf("floor:    %.3f s (median of %.3f / %.3f / %.3f s)\n", floor, floors[0], floors[1], floors[2]);
+                download, Seconds(times.hostDone - times.start), tickWait,
+                times.succeeded ? "" : " [reported a failure]");
+    std::printf("floor:    %.3f s (median of %.3f / %.3f / %.3f s), %.3f CPU-s a run\n", floor, floors[0], floors[1],
+                floors[2], floorCpu);
+    std::printf("client:   %.3f CPU-s over the download\n", times.clientCpu);
+    std::printf("server:   %.3f CPU-s over the download; %llu answers served kept, %llu built "
+                "(the warm-up: %.3f CPU-s, %llu built); peak resident %.1f MB\n",
+                served.cpuSeconds - warm.cpuSeconds, static_cast<unsigned long long>(served.kept.served - warm.kept.served),
+                static_cast<unsigned long long>(served.kept.built - warm.kept.built), warm.cpuSeconds,
+                static_cast<unsigned long long>(warm.kept.built), static_cast<double>(served.peakRssKb) / 1024.0);
     std::printf("initial-download/download-s: %.3f\n", download);
     std::printf("initial-download/floor-s: %.3f\n", floor);
     std::printf("initial-download/floor: %.2f\n", download / floor);
-    std::printf("initial-download/tick-wait-s: %.3f\n", times.tickWait);
+    std::printf("initial-download/tick-wait-s: %.3f\n", tickWait);
     std::printf("initial-download/elements-held: %zu\n", held);
+    std::printf("initial-download/client-cpu-s: %.3f\n", times.clientCpu);
+    std::printf("initial-download/client-cpu-us-per-element: %.1f\n", times.clientCpu * 1e6 * perHeld);
+    std::printf("initial-download/floor-cpu-us-per-element: %.1f\n", floorCpu * 1e6 * perHeld);
+    std::printf("initial-download/json-bytes-per-element: %.0f\n", jsonPerHeld);
+    std::printf("initial-download/rss-per-element-bytes: %.0f\n", rssPerHeld);
+    std::printf("initial-download/rss-over-json: %.2f\n", jsonPerHeld > 0 ? rssPerHeld / jsonPerHeld : 0.0);
     std::printf("initial-download/peak-rss-mb: %.1f\n", static_cast<double>(peakKb) / 1024.0);
-    std::printf("initial-download/rss-per-element-bytes: %.0f\n",
-                held > 0 ? static_cast<double>(rssAfter - rssBefore) * 1024.0 / static_cast<double>(held) : 0.0);
 
     CElementManagerInner::Instance().UninitManager();
     Inventory::CAreaManager::Instance().UnInit();
     Keystone::CLoginManager::Instance().Logout();
-    server.Stop();
-    std::string command = folder + "/remote.json";
-    std::remove(command.c_str());
+    central.Stop();
+    std::remove((folder + "/remote.json").c_str());
     rmdir(folder.c_str());
     return times.succeeded ? 0 : 2;
 }

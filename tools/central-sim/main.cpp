@@ -96,6 +96,8 @@ std::vector<OptionStruct> Options(CommandLineStruct& cl) {
              g.areaFanOut = static_cast<int>(fanOut);
              return true;
          }},
+        {"keep-answers", "", "serve each answer again to the same request while the inventory does not change",
+         [&o](const std::string&) { return o.keepAnswers = true; }},
         {"io-threads", "N", "I/O threads serving all listeners (default 2)", IntSetter(o.ioThreads, 1, 64)},
         {"max-body-bytes", "N", "largest request body; larger ones get HTTP 413 (default 8 MiB)",
          IntSetter(o.maxBodyBytes, 1, 1L << 32)},

@@ -101,6 +101,9 @@ struct CServer::CImpl {
         shared.faults = std::make_shared<CFaultPlan>();
         shared.journal = std::make_shared<CRequestJournal>(options.journalCapacity);
         shared.push = std::make_shared<CPushQueue>();
+        if (options.keepAnswers) {
+            shared.answers = std::make_shared<CAnswerCache>();
+        }
         RegisterDefaultEndpoints(*shared.router);
     }
 
@@ -287,6 +290,11 @@ CRequestJournal& CServer::Journal() {
 
 CPushQueue& CServer::Push() {
     return *impl_->shared.push;
+}
+
+KeptAnswerCountsStruct CServer::KeptAnswerCounts() const {
+    const std::shared_ptr<CAnswerCache>& answers = impl_->shared.answers;
+    return answers ? KeptAnswerCountsStruct{answers->Served(), answers->Built()} : KeptAnswerCountsStruct{};
 }
 
 }  // namespace CentralSim

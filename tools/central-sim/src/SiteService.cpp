@@ -93,6 +93,20 @@ void RedactLogin(JournalEntryStruct& entry) {
 }  // namespace
 }  // namespace details
 
+std::optional<AnswerKeyStruct> CSiteService::KeptAnswerKey(const JournalEntryStruct& entry,
+                                                           const SessionStruct& session) const {
+    // A request a fault fired on is answered afresh, as is every login (each
+    // makes a session of its own).
+    if (!shared_.answers || !entry.faults.empty() || !entry.tokenValid || entry.path == Paths::kLogin) {
+        return std::nullopt;
+    }
+    return AnswerKeyStruct{siteId_, session.userName, entry.method, entry.target, entry.rawBody};
+}
+
+AnswerStateStruct CSiteService::AnswerState() const {
+    return AnswerStateStruct{model_.Version(), model_.Status().Version()};
+}
+
 CSiteService::CSiteService(std::uint32_t siteId, const std::vector<UserStruct>& users, SharedPartsStruct shared)
     : siteId_(siteId), model_(siteId), sessions_(users), shared_(std::move(shared)) {}
 
@@ -163,7 +177,9 @@ HttpOutcomeStruct CSiteService::Process(const HttpRequest& request) {
     } else if (!bodyUsable) {
         status = 400;
         text = ErrorEnvelopeText(ErrorValues::kModule, ErrorValues::kBadRequest, "bad body: " + bodyError);
-    } else {
+    } else if (const std::optional<AnswerKeyStruct> key = KeptAnswerKey(entry, session);
+               !key || !shared_.answers->Find(*key, AnswerState(), status, text)) {
+        const AnswerStateStruct before = AnswerState();
         CCall call(entry.method, entry.path, body, entry.tokenValid ? &session : nullptr,
                    SiteContextStruct{siteId_, model_, sessions_, *shared_.push}, faults.page);
         call.SetPathParams(std::move(params));
@@ -179,6 +195,10 @@ HttpOutcomeStruct CSiteService::Process(const HttpRequest& request) {
         }
         status = call.HttpStatus();
         text = call.BodyText();
+        // Kept only when building it changed nothing the answer could read.
+        if (key && status == 200 && AnswerState() == before) {
+            shared_.answers->Keep(*key, before, status, text);
+        }
     }
     return finish(forcedStatus ? forcedStatus : status, std::move(text));
 }

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include "AnswerCache.h"
 #include "central_sim/Faults.h"
 #include "central_sim/Journal.h"
 #include "central_sim/Model.h"
@@ -36,6 +38,7 @@ struct SharedPartsStruct {
     std::shared_ptr<CFaultPlan> faults;
     std::shared_ptr<CRequestJournal> journal;
     std::shared_ptr<CPushQueue> push;
+    std::shared_ptr<CAnswerCache> answers;  // null: every answer is built afresh
 };
 
 class CSiteService {
@@ -53,6 +56,11 @@ public:
     HttpOutcomeStruct Reject(const HttpRequest& partial, unsigned status, int errorCode, const std::string& info);
 
 private:
+    // The key of the request's kept answer; none when answers are not kept
+    // or this request must be answered afresh.
+    std::optional<AnswerKeyStruct> KeptAnswerKey(const JournalEntryStruct& entry, const SessionStruct& session) const;
+    AnswerStateStruct AnswerState() const;
+
     const std::uint32_t siteId_;
     CInventoryModel model_;
     CSessionStore sessions_;

@@ -42,6 +42,19 @@ struct ServerOptionsStruct {
     GeneratorOptionsStruct generator; // used when fixtureFile is empty
     std::string fixtureFile;          // a fixture (CInventoryModel::Load format) instead of generated data
     std::size_t journalCapacity = 100000;
+    // Keeps each successful answer and serves it again, unchanged, to the
+    // same request (site, user, method, target, body) while the site's model
+    // and status do not change: the server's own work is then done
+    // once, for benchmarks of the client. Requests a fault fires on are
+    // always answered afresh.
+    bool keepAnswers = false;
+};
+
+// How the kept answers were used: answered from them, and looked for but
+// built afresh (none kept yet, or the model changed since).
+struct KeptAnswerCountsStruct {
+    std::uint64_t served = 0;
+    std::uint64_t built = 0;
 };
 
 struct SiteAddressStruct {
@@ -81,6 +94,8 @@ public:
     CFaultPlan& Faults();
     CRequestJournal& Journal();
     CPushQueue& Push();
+    // All zero unless the options keep answers.
+    KeptAnswerCountsStruct KeptAnswerCounts() const;
 
 private:
     struct CImpl;
