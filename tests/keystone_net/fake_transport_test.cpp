@@ -92,7 +92,8 @@ TEST_F(FakeTransportTest, AnswersOfEveryKind) {
 
     request.path = "/b";
     result = Send(request);
-    EXPECT_TRUE(result.answered);
+    EXPECT_FALSE(result.answered) << "a gateway's error page is no answer";
+    EXPECT_EQ(result.recv->GetVal_Error_code().ToString(), "2:20:3009");
     EXPECT_EQ(result.recv->GetVal_Http_Status(), 502);
     EXPECT_EQ(result.Body(), "<html>not json</html>");
 

@@ -20,6 +20,7 @@ namespace KeystoneNetTest {
 namespace {
 
 using Keystone::TransportError::kAnswerTooLarge;
+using Keystone::TransportError::kHttpStatus;
 using Keystone::TransportError::kInvalidRequest;
 using Keystone::TransportError::kNoConnection;
 using Keystone::TransportError::kNoRoute;
@@ -119,16 +120,49 @@ TEST_F(HttpTransportTest, MethodsAndBodiesTable) {
     }
 }
 
-TEST_F(HttpTransportTest, AnyStatusWithABodyIsAnAnswer) {
+TEST_F(HttpTransportTest, OnlyASuccessALoginRefusalOrTheServersOwnRefusalIsAnAnswer) {
     ASSERT_TRUE(Init());
-    const std::string envelope = R"({"ResponseStatus":{"ErrorModule":20,"ErrorCode":4007}})";
-    server.SetHandler([&](const ServerRequestStruct&) { return ServerReplyStruct{500, envelope}; });
-    const ResultStruct result = Send(RequestStruct());
-    ASSERT_TRUE(result.answered);
-    EXPECT_EQ(result.Body(), envelope);
-    EXPECT_EQ(result.recv->GetVal_Http_Status(), 500);
-    EXPECT_TRUE(result.recv->GetVal_Error_code().IsSuccess());
-    EXPECT_EQ(result.recv->GetVal_Error_code().GetSubSystemErrorCode(), 0);
+    const std::string normal = R"({"ResponseStatus":{"ErrorModule":0,"ErrorCode":0,"Data":{"AreaList":{"TotalNum":1}}}})";
+    const std::string refusal = R"({"ResponseStatus":{"ErrorModule":20,"ErrorCode":4007}})";
+    const std::string noCode = R"({"ResponseStatus":{"ErrorModule":20,"Data":{}}})";
+    struct Row {
+        int status;
+        std::string body;
+        bool answered;
+    };
+    const std::vector<Row> rows = {
+        {200, normal, true},
+        {204, "", true},
+        {401, R"({"ResponseStatus":{"ErrorModule":20,"ErrorCode":4002}})", true},
+        {401, "not json", true},  // the login exchange reads and judges it
+        {500, refusal, true},     // the server's own error: the caller reports it
+        {404, R"({"ResponseStatus":{"ErrorModule":20,"ErrorCode":4004}})", true},
+        {500, normal, false},
+        {503, normal, false},
+        {404, normal, false},
+        {302, normal, false},
+        {299, normal, true},
+        {300, normal, false},
+        {502, "<html>bad gateway</html>", false},
+        {500, "", false},
+        {500, noCode, false},
+        {500, R"({"ResponseStatus":{"ErrorCode":"4007"}})", false},  // a text is no error code
+        {500, "[1,2]", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.status) + " " + row.body);
+        server.SetHandler([&](const ServerRequestStruct&) { return ServerReplyStruct{row.status, row.body}; });
+        const ResultStruct result = Send(RequestStruct());
+        EXPECT_EQ(result.recv->GetVal_Http_Status(), row.status);
+        EXPECT_EQ(result.Body(), row.body) << "the body stays readable either way";
+        if (row.answered) {
+            EXPECT_TRUE(result.answered);
+            EXPECT_TRUE(result.recv->GetVal_Error_code().IsSuccess());
+        } else {
+            EXPECT_TRUE(IsTransportFailure(result, kHttpStatus));
+            EXPECT_EQ(result.recv->GetVal_Error_code().GetDetail("http_status"), std::to_string(row.status));
+        }
+    }
 }
 
 TEST_F(HttpTransportTest, AnEmptyBodyIsAnEmptyAnswer) {

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "HeaderText.h"
 #include "HttpTransport.h"
 #include "Keystone/LoginManager.h"
 #include "Wirelink/NetlibWrapper.h"
+#include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/Log.h"
 
 namespace Keystone {
@@ -50,6 +52,23 @@ Wren::Base::Error::ErrorCode Described(int subError, const std::string& descript
     Wren::Base::Error::ErrorCode error = TransportError::Make(subError);
     error.SetDetail("description", description);
     return error;
+}
+
+// Whether the body is the server's envelope of a refusal: its own error,
+// which the caller reads and reports, whatever status came with it.
+bool IsServerRefusal(const std::string& body) {
+    Wirelink::CRapidJsonProto envelope;
+    return envelope.parse(body) && envelope.get_int64("/ResponseStatus/ErrorCode", 0) != 0;
+}
+
+// Whether an answer is one the caller is to read. A status of 0 comes from a
+// transport that speaks no HTTP; 401 is the login exchange's to read.
+bool IsReadableAnswer(const Wirelink::CClientRecvInfo& recv) {
+    const int status = recv.GetVal_Http_Status();
+    if (status == 0 || (status >= 200 && status < 300) || status == 401) {
+        return true;
+    }
+    return IsServerRefusal(recv.GetVal_Receive_Data());
 }
 
 std::shared_ptr<INetTransport> MakeHttpTransport(const CSiteRouting& routing, const CKeystoneConfig& config) {
@@ -121,6 +140,15 @@ bool CNetCommManager::ClientSynSend(std::shared_ptr<Wirelink::CClientRecvInfo> c
         const long long elapsedMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 
+        if (answered && !IsReadableAnswer(*recv)) {
+            Wren::Base::Error::ErrorCode error =
+                Described(TransportError::kHttpStatus, "HTTP status " + std::to_string(recv->GetVal_Http_Status()));
+            error.SetDetail("http_status", std::to_string(recv->GetVal_Http_Status()));
+            recv->SetVal_Error_code(error);
+            WREN_LOG(Warn, kCommLayer, "%s %s site %u failed, HTTP status %d, %lld ms", request.method.c_str(),
+                     request.path.c_str(), site, recv->GetVal_Http_Status(), elapsedMs);
+            return false;
+        }
         if (answered) {
             recv->SetVal_Error_code(Wren::Base::Error::ErrorCode());
             WREN_LOG(Info, kCommLayer, "%s %s site %u status %d, %lld ms", request.method.c_str(),

@@ -7,14 +7,19 @@
 //   send->SetVal_URL("/OPCAL/Hornbeam/Platform/V0/RSM/Sites");
 //   send->SetVal_Request_Data(body);
 //   if (!Keystone::CNetCommManager::Instance().ClientSynSend(recv, send, 0)) {
-//       // recv->GetVal_Error_code(): (2, 20, 3001..3006), see NetTransport.h
+//       // recv->GetVal_Error_code(): (2, 20, 3001..3006 or 3009), see NetTransport.h
 //   }
 //
 // ClientSynSend sends on the calling thread and returns when the answer is
 // in. Site 0 is the central server; another id is the remote site of that id
-// (see CSiteRouting). True: an answer arrived, whatever its HTTP status; the
-// receive record holds its body (possibly empty) and status, and its error is
-// cleared. False: no answer; the receive record's error says why.
+// (see CSiteRouting). True: an answer arrived that the caller is to read: its
+// HTTP status is a success (2xx), or 401 (the login exchange reads it), or
+// its body is the server's envelope of a refusal (an "ErrorCode" other than
+// 0) which the caller reports as the server's error. The receive record holds
+// the body (possibly empty) and status, and its error is cleared. False: no
+// answer, or an answer of any other status (a 500 with a normal-looking body,
+// a proxy's error page): the receive record's error says why, and its body
+// stays readable.
 //
 // The request travels through the installed transport: by default the HTTP
 // transport built from the configuration of the last Configure call; tests

@@ -11,8 +11,9 @@
 //
 // Outcome rules every transport keeps:
 //   true   an answer arrived. recv holds its body (possibly empty) and, for
-//          HTTP, the status code. Any status counts: the envelope in the body
-//          decides whether the server succeeded.
+//          HTTP, the status code. The transport passes on every status;
+//          CNetCommManager then fails an answer whose status is not a success
+//          (see kHttpStatus).
 //   false  no answer arrived. recv's error has sub-system 2, main error 20
 //          and one of the sub errors below; the body may still hold data (a
 //          scripted transport can answer "failed, with data").
@@ -40,6 +41,7 @@ inline constexpr int kTlsFailure = 3003;      // handshake, certificate or host-
 inline constexpr int kNoRoute = 3004;         // no valid address known for the site
 inline constexpr int kAnswerTooLarge = 3005;  // the body exceeded the configured maximum
 inline constexpr int kInvalidRequest = 3006;  // no send record, unknown method, malformed path or module
+inline constexpr int kHttpStatus = 3009;      // answered with a status other than 2xx or 401, and no refusal in the body
 
 Wren::Base::Error::ErrorCode Make(int subError);
 }  // namespace TransportError
