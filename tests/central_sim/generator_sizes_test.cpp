@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "central_sim/Generator.h"
@@ -22,6 +23,65 @@ std::size_t AreasOfSite(const rapidjson::Document& fixture, int site) {
         count += GetInt(area, "SiteID", -1) == site ? 1 : 0;
     }
     return count;
+}
+
+const rapidjson::Value& RecordsOf(const rapidjson::Document& fixture, int type) {
+    static const rapidjson::Value none(rapidjson::kArrayType);
+    const std::string key = std::to_string(type);
+    const auto found = fixture["Records"].FindMember(key.c_str());
+    return found == fixture["Records"].MemberEnd() ? none : found->value;
+}
+
+TEST(GeneratorSizes, RecordSettingsAndGroupsNameOnlyCamerasItMade) {
+    struct CaseStruct {
+        int camerasPerArea;
+        int remoteSites;
+        std::size_t settings;  // of 5 asked
+        std::size_t groups;    // of 4 asked
+    };
+    // One root area with two children per site: 3 areas, so 3 x cameras per area.
+    const CaseStruct cases[] = {
+        {0, 0, 0, 0},  // no camera at all: nothing to point at
+        {0, 2, 0, 0},
+        {1, 0, 3, 4},  // fewer cameras than settings: one each; groups share cameras
+        {1, 2, 3, 4},  // the remote sites' cameras are not the central site's
+        {2, 0, 5, 4},
+    };
+    for (const CaseStruct& c : cases) {
+        SCOPED_TRACE("cameras per area " + std::to_string(c.camerasPerArea) + ", remote sites " +
+                     std::to_string(c.remoteSites));
+        GeneratorOptionsStruct options;
+        options.remoteSites = c.remoteSites;
+        options.areaDepth = 2;
+        options.areaFanOut = 2;
+        options.camerasPerArea = c.camerasPerArea;
+        options.recordSettings = 5;
+        options.deployControlGroups = 4;
+        rapidjson::Document fixture;
+        ASSERT_TRUE(GenerateFixture(options, fixture));
+        std::set<int> centralCameras;
+        for (const rapidjson::Value& camera : RecordsOf(fixture, ResourceTypes::kCamera).GetArray()) {
+            if (GetInt(camera, "SiteID", -1) == 0) {
+                centralCameras.insert(static_cast<int>(GetInt(camera, "ID", -1)));
+            }
+        }
+        const rapidjson::Value& settings = RecordsOf(fixture, ResourceTypes::kRecordSetting);
+        const rapidjson::Value& groups = RecordsOf(fixture, ResourceTypes::kDeployControlGroup);
+        EXPECT_EQ(settings.Size(), c.settings);
+        EXPECT_EQ(groups.Size(), c.groups);
+        std::set<int> withSetting;
+        for (const rapidjson::Value& setting : settings.GetArray()) {
+            const int camera = static_cast<int>(GetInt(setting, "CameraElementID", -1));
+            EXPECT_EQ(centralCameras.count(camera), 1u) << "record setting names camera " << camera;
+            EXPECT_TRUE(withSetting.insert(camera).second) << "camera " << camera << " has two record settings";
+        }
+        for (const rapidjson::Value& group : groups.GetArray()) {
+            for (const rapidjson::Value& element : group["CameraElementList"]["Element"].GetArray()) {
+                const int camera = static_cast<int>(GetInt(element, "ElementID", -1));
+                EXPECT_EQ(centralCameras.count(camera), 1u) << "group names camera " << camera;
+            }
+        }
+    }
 }
 
 TEST(GeneratorSizes, TheCentralSiteMayHaveItsOwnRootCount) {

@@ -1,5 +1,6 @@
 #include "central_sim/Generator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -183,6 +184,11 @@ public:
     }
 
     std::uint32_t NextId(int type) { return ++lastIds_[type]; }
+    // The id NextId gave last for `type`: how many were made, as ids start at 1.
+    std::uint32_t LastId(int type) const {
+        const auto found = lastIds_.find(type);
+        return found == lastIds_.end() ? 0 : found->second;
+    }
 
     void Add(int type, const rapidjson::Document& record) {
         auto& a = fixture_.GetAllocator();
@@ -468,6 +474,7 @@ bool GenerateFixture(const GeneratorOptionsStruct& options, rapidjson::Document&
         builder.Add(ResourceTypes::kAreaCustomField, MakeAreaCustomFieldRecord(field.id, field.name, field.type));
         fieldDefs.push_back(field);
     }
+    std::uint32_t centralCameras = 0;
     for (int s = 0; s <= options.remoteSites; ++s) {
         const auto siteId = static_cast<std::uint32_t>(s);
         SiteSpecStruct site;
@@ -477,6 +484,9 @@ bool GenerateFixture(const GeneratorOptionsStruct& options, rapidjson::Document&
         builder.Add(ResourceTypes::kSite, MakeSiteRecord(site));
         const auto areas = details::GenerateAreas(builder, rng, options, siteId, fieldDefs);
         details::GenerateElements(builder, rng, options, siteId, areas);
+        if (s == 0) {
+            centralCameras = builder.LastId(ResourceTypes::kCamera);
+        }
     }
     for (int i = 0; i < options.recordServers; ++i) {
         const std::uint32_t id = builder.NextId(ResourceTypes::kRecordServer);
@@ -488,15 +498,20 @@ bool GenerateFixture(const GeneratorOptionsStruct& options, rapidjson::Document&
         builder.Add(ResourceTypes::kIcon,
                     MakeIconRecord(id, "icon-type-" + std::to_string(id), "icons/" + std::to_string(id) + ".png"));
     }
-    // The central site's cameras were numbered first, from 1.
-    for (int i = 0; i < options.recordSettings; ++i) {
+    // The central site's cameras were numbered first, from 1. A camera has
+    // one record setting, so there are at most as many as cameras; a group
+    // may share its camera with another. Without cameras there are neither:
+    // they would point at cameras nobody made.
+    const std::uint32_t recordSettings = std::min<std::uint32_t>(options.recordSettings, centralCameras);
+    for (std::uint32_t i = 0; i < recordSettings; ++i) {
         const std::uint32_t id = builder.NextId(ResourceTypes::kRecordSetting);
-        builder.Add(ResourceTypes::kRecordSetting, MakeRecordSettingRecord(id, id, 0));
+        builder.Add(ResourceTypes::kRecordSetting, MakeRecordSettingRecord(id, i + 1, 0));
     }
-    for (int i = 0; i < options.deployControlGroups; ++i) {
+    for (int i = 0; centralCameras > 0 && i < options.deployControlGroups; ++i) {
         const std::uint32_t id = builder.NextId(ResourceTypes::kDeployControlGroup);
         builder.Add(ResourceTypes::kDeployControlGroup,
-                    MakeDeployControlGroupRecord(id, "Deploy Group " + std::to_string(id), id));
+                    MakeDeployControlGroupRecord(id, "Deploy Group " + std::to_string(id),
+                                                 static_cast<std::uint32_t>(i) % centralCameras + 1));
     }
     details::GeneratePersons(builder, options);
     for (int i = 0; i < options.streamMediaServers; ++i) {

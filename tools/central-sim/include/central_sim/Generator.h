@@ -37,8 +37,8 @@ struct GeneratorOptionsStruct {
     int streamMediaServers = 1;   // central site only
     int areaCustomFields = 2;     // definitions; every area carries a value of each
     int icons = 0;                // central site only
-    int recordSettings = 0;       // one for each of the first central cameras
-    int deployControlGroups = 0;  // central site only, each holding one central camera
+    int recordSettings = 0;       // one for each of the first central cameras; at most one per camera
+    int deployControlGroups = 0;  // central site only, each holding one central camera; none without cameras
     int persons = 0;              // central site only; each carries a value of every person custom field
     int personCustomFields = 0;   // definitions; every third one is a selection field with three presets
 };
