@@ -46,6 +46,7 @@ void HostFixture::SetUp() {
 
     CentralSim::ServerOptionsStruct options;
     options.users = {{kUser, m_password, 7, {"10"}}};
+    options.generator.remoteSites = 1;
     options.generator.areaDepth = 2;
     options.generator.areaFanOut = 2;
     m_server = std::make_unique<CentralSim::CServer>(options);
@@ -73,12 +74,17 @@ std::string HostFixture::ReadLog() const {
 }
 
 HostRunStruct HostFixture::Run(const std::vector<std::string>& arguments) const {
-    return RunHostProgram(arguments, {"TMPDIR=" + m_folder});
+    return RunHostProgram(arguments, {"TMPDIR=" + m_folder, "XDG_DATA_HOME=" + m_folder});
 }
 
 std::vector<std::string> HostFixture::ServerArguments(const std::string& passwordFile) const {
     return {"--server", ServerUrl(), "--user", kUser, "--password-file", passwordFile,
             "--log-config", Path("log4cxx.properties"), "--data-dir", m_folder, "--timeout-ms", "5000"};
+}
+
+std::vector<std::string> HostFixture::ServerArgumentsWithDefaultLog(const std::string& passwordFile) const {
+    return {"--server", ServerUrl(), "--user", kUser, "--password-file", passwordFile,
+            "--data-dir", m_folder, "--timeout-ms", "5000"};
 }
 
 int UnusedLoopbackPort() {

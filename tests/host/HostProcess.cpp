@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -76,7 +77,15 @@ HostRunStruct RunHostProgram(const std::vector<std::string>& arguments, const st
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        envp.emplace_back(*entry);
+        // A name given in `environment` replaces the test's own.
+        const std::string own = *entry;
+        const std::string name = own.substr(0, own.find('=') + 1);
+        const bool replaced = std::any_of(environment.begin(), environment.end(), [&name](const std::string& given) {
+            return given.rfind(name, 0) == 0;
+        });
+        if (!replaced) {
+            envp.push_back(own);
+        }
     }
     envp.insert(envp.end(), environment.begin(), environment.end());
 

@@ -20,7 +20,8 @@ struct HostRunStruct {
     std::string Transcript() const;
 };
 
-// `environment` entries ("NAME=value") are added to the test's own.
+// `environment` entries ("NAME=value") are added to the test's own, replacing
+// those of the same name.
 HostRunStruct RunHostProgram(const std::vector<std::string>& arguments,
                              const std::vector<std::string>& environment = {},
                              std::chrono::milliseconds timeout = std::chrono::seconds(60));

@@ -48,6 +48,7 @@ TEST_F(HostUsageTest, BadOptionsExitWithTwoAndOneClearLine) {
         {"sizes with a server", {"--server", "@URL", "--password-file", "@PW", "--seed", "3"}, "embedded server only"},
         {"password file without a server", {"--password-file", "@PW"}, "--password-file needs --server"},
         {"unreadable config", {"--config", "/nonexistent/client.json"}, "cannot read --config"},
+        {"verbose with a log configuration", {"--verbose", "--log-config", "@PW"}, "--verbose applies to the host's"},
     };
     for (const UsageCaseStruct& usage : cases) {
         SCOPED_TRACE(usage.name);
@@ -108,12 +109,14 @@ TEST(HostConfigurationTest, OptionsOverrideTheFileAndTheEmbeddedServerReplacesIt
     ASSERT_TRUE(config.Load(options, error)) << error;
     ASSERT_TRUE(config.NeedsEmbeddedServer());
 
-    config.UseEmbeddedServer("127.0.0.1", 4321, "/tmp/x/password");
+    config.UseEmbeddedServer("127.0.0.1", 4321, "/tmp/x/password", "/tmp/x/certificate.pem");
     std::vector<std::string> problems;
     ASSERT_TRUE(config.Validate(problems)) << problems.front();
 
     const Keystone::CKeystoneConfig& parsed = config.Parsed();
-    EXPECT_EQ(parsed.server.BaseUrl(), "http://127.0.0.1:4321");
+    EXPECT_EQ(parsed.server.BaseUrl(), "https://127.0.0.1:4321");
+    EXPECT_EQ(parsed.caFile, "/tmp/x/certificate.pem") << "the embedded server's own certificate is the one trusted";
+    EXPECT_FALSE(parsed.insecureSkipTlsVerify);
     EXPECT_EQ(parsed.userName, "operator");
     EXPECT_EQ(parsed.passwordFile, "/tmp/x/password");
     EXPECT_EQ(parsed.defaultTimeoutMs, 1234u);

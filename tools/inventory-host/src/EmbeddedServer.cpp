@@ -1,6 +1,7 @@
 #include "InventoryHost/EmbeddedServer.h"
 
 #include "HostDeckBackend/WebSocketSource.h"
+#include "central_sim/Json.h"
 #include "central_sim/Push.h"
 #include "central_sim/Server.h"
 #include "central_sim/Sessions.h"
@@ -10,6 +11,7 @@ namespace {
 
 // Permission items of the embedded user: those the client's requests need.
 const char* const kPermissionItems[] = {"10"};
+constexpr const char* kLoopback = "127.0.0.1";
 
 bool RandomPassword(std::string& password) {
     unsigned char bytes[18];
@@ -50,9 +52,15 @@ bool CEmbeddedServer::Start(const CentralSim::GeneratorOptionsStruct& generator,
     if (!m_passwordFile.Create(user.password, error)) {
         return false;
     }
+    if (!m_certificate.Create(kLoopback, error)) {
+        m_passwordFile.Remove();
+        return false;
+    }
 
     CentralSim::ServerOptionsStruct options;
-    options.bindAddress = "127.0.0.1";
+    options.bindAddress = kLoopback;
+    options.certFile = m_certificate.CertificateFile();
+    options.keyFile = m_certificate.KeyFile();
     options.port = 0;
     options.generator = generator;
     options.users.push_back(std::move(user));
@@ -61,6 +69,7 @@ bool CEmbeddedServer::Start(const CentralSim::GeneratorOptionsStruct& generator,
     if (!server->Start(&reason)) {
         error = "the embedded central-sim did not start: " + reason;
         m_passwordFile.Remove();
+        m_certificate.Remove();
         return false;
     }
     // What the server pushes goes over the framework's websocket channel to
@@ -81,10 +90,11 @@ void CEmbeddedServer::Stop() {
         m_server.reset();
     }
     m_passwordFile.Remove();
+    m_certificate.Remove();
 }
 
 std::string CEmbeddedServer::Url() const {
-    return "http://" + Host() + ":" + std::to_string(Port());
+    return "https://" + Host() + ":" + std::to_string(Port());
 }
 
 std::string CEmbeddedServer::Host() const {
@@ -98,6 +108,20 @@ int CEmbeddedServer::Port() const {
 std::size_t CEmbeddedServer::RecordCount(int type) const {
     CentralSim::CInventoryModel* model = m_server ? m_server->Model(0) : nullptr;
     return model != nullptr ? model->Count(type) : 0;
+}
+
+CEmbeddedServer::ServedCountStruct CEmbeddedServer::ServedCount(int type) const {
+    ServedCountStruct count;
+    CentralSim::CInventoryModel* model = m_server ? m_server->Model(0) : nullptr;
+    if (model == nullptr) {
+        return count;
+    }
+    for (const CentralSim::RecordEntryStruct& entry : model->List(type)) {
+        ++count.total;
+        // A record without a site is the central site's (servers, icons).
+        count.centralSite += entry.record && CentralSim::GetInt(*entry.record, "SiteID", 0) == 0 ? 1 : 0;
+    }
+    return count;
 }
 
 std::size_t CEmbeddedServer::RemoteSiteCount() const {

@@ -7,6 +7,7 @@
 
 #include "InventoryHost/EmbeddedServer.h"
 #include "InventoryHost/HostConfiguration.h"
+#include "InventoryHost/HostLog.h"
 #include "InventoryHost/HostLogin.h"
 #include "InventoryHost/HostOptions.h"
 #include "InventoryHost/HostView.h"
@@ -14,6 +15,9 @@
 #include "InventoryHost/ProgressLine.h"
 #include "InventoryHost/SharedLibrary.h"
 #include "InventoryHost/StopSignals.h"
+#include "InventoryHost/SummaryNotes.h"
+#include "Keystone/FrameSystemConfigMgr.h"
+#include "Keystone/Keystone.h"
 #include "Keystone/LoginManager.h"
 #include "Keystone/NetTransport.h"
 #include "central_sim/Generator.h"
@@ -30,14 +34,14 @@ constexpr milliseconds kPollInterval{100};
 // enough for a small inventory, short enough not to hold up a run.
 constexpr milliseconds kUnreportedDownloadWait{1500};
 
-struct ServedKindStruct {
-    int type;
-    const char* name;  // as the summary's "kind: count" lines name it
-};
-
 // What the embedded server's banner counts, so that a reader can hold the
 // summary against what was served.
-constexpr ServedKindStruct kServedKinds[] = {
+struct BannerKindStruct {
+    int type;
+    const char* name;
+};
+
+constexpr BannerKindStruct kBannerKinds[] = {
     {CentralSim::ResourceTypes::kArea, "areas"},
     {CentralSim::ResourceTypes::kCamera, "cameras"},
     {CentralSim::ResourceTypes::kDoor, "doors"},
@@ -49,6 +53,37 @@ constexpr ServedKindStruct kServedKinds[] = {
     {CentralSim::ResourceTypes::kEncodeDevice, "encoding devices"},
     {CentralSim::ResourceTypes::kRecordServer, "record servers"},
     {CentralSim::ResourceTypes::kStreamMediaServer, "stream-media servers"},
+};
+
+// The summary's kinds as the embedded server files them (0: the generator's
+// other element type), with what keeps a kind out of the initial download
+// other than being a remote site's.
+struct SummaryKindStruct {
+    const char* name;  // as the summary's "kind: count" lines name it
+    int type;
+    const char* reason;
+};
+
+constexpr SummaryKindStruct kSummaryKinds[] = {
+    {"sites", CentralSim::ResourceTypes::kSite, nullptr},
+    {"areas", CentralSim::ResourceTypes::kArea, nullptr},
+    {"cameras", CentralSim::ResourceTypes::kCamera, nullptr},
+    {"doors", CentralSim::ResourceTypes::kDoor, nullptr},
+    {"alarm inputs", CentralSim::ResourceTypes::kAlarmInput, nullptr},
+    {"elevators", CentralSim::ResourceTypes::kElevator, nullptr},
+    {"radars", CentralSim::ResourceTypes::kRadar, nullptr},
+    {"third-party elements", CentralSim::ResourceTypes::kThirdParty, nullptr},
+    {"other elements", 0, nullptr},
+    {"e-maps", CentralSim::ResourceTypes::kEmap, nullptr},
+    {"devices", CentralSim::ResourceTypes::kEncodeDevice, nullptr},
+    {"record servers", CentralSim::ResourceTypes::kRecordServer, nullptr},
+    {"stream-media servers", CentralSim::ResourceTypes::kStreamMediaServer,
+     "stream-media servers come only with change synchronisation"},
+    {"intelligent servers", CentralSim::ResourceTypes::kIntelligentServer, nullptr},
+    {"audit servers", CentralSim::ResourceTypes::kAuditSystemServer, nullptr},
+    {"icons", CentralSim::ResourceTypes::kIcon, nullptr},
+    {"record settings", CentralSim::ResourceTypes::kRecordSetting, nullptr},
+    {"deploy-control groups", CentralSim::ResourceTypes::kDeployControlGroup, nullptr},
 };
 
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
@@ -84,8 +119,12 @@ const char* TransportFailureName(const Wren::Base::Error::ErrorCode& error) {
     }
 }
 
+// Sub-system 1 marks an error the server reported in its envelope.
+constexpr int kServerSubSystem = 1;
+
 std::string ErrorText(const Wren::Base::Error::ErrorCode& error) {
-    const char* name = TransportFailureName(error);
+    const char* name = error.GetSubSystemErrorCode() == kServerSubSystem ? "refused by the server"
+                                                                          : TransportFailureName(error);
     return (name != nullptr ? std::string(name) + ", " : std::string()) + "error " + error.ToString();
 }
 
@@ -108,15 +147,14 @@ public:
         if (!LoadLibraries(error)) {
             return Fail(ExitCode::kFailed, error);
         }
-        const bool initialised = m_plugin.Entry().Init(m_config.Text());
-        Step("Init", initialised);
-        const int code = initialised ? AfterInit() : Fail(ExitCode::kFailed, "Init failed" + LastErrorSuffix());
+        const int code = RunLibraries();
         ShutDown();
         return code;
     }
 
 private:
-    // Options and configuration; the embedded server when no server is named.
+    // Options and configuration; the embedded server when no server is named;
+    // then the log.
     int Prepare() {
         std::string error;
         if (!m_config.Load(m_options, error)) {
@@ -132,7 +170,8 @@ private:
             if (!m_embedded.Start(m_options.generator, m_config.UserName(), error)) {
                 return Fail(ExitCode::kFailed, error);
             }
-            m_config.UseEmbeddedServer(m_embedded.Host(), m_embedded.Port(), m_embedded.PasswordFile());
+            m_config.UseEmbeddedServer(m_embedded.Host(), m_embedded.Port(), m_embedded.PasswordFile(),
+                                       m_embedded.CaFile());
             PrintEmbeddedBanner();
         } else if (m_options.generatorGiven) {
             return Fail(ExitCode::kUsage, "the inventory sizes (--seed, --sites, ...) apply to the embedded server only");
@@ -150,12 +189,31 @@ private:
                              "(insecure-skip-tls-verify); use this with test servers only\n";
         }
         m_serverUrl = parsed.server.BaseUrl();
+        return OpenLog(parsed);
+    }
+
+    // The user's own log configuration is applied by the business library;
+    // otherwise the host's file in the data folder takes every line.
+    int OpenLog(const Keystone::CKeystoneConfig& parsed) {
+        if (!parsed.logConfigFile.empty()) {
+            return m_options.verbose ? Fail(ExitCode::kUsage, "--verbose applies to the host's own log, not to "
+                                                              "a log configuration of --log-config or --config")
+                                     : ExitCode::kOk;
+        }
+        const std::string dataFolder = parsed.clientDataFolder.empty()
+                                           ? Keystone::CFrameSystemConfigMgr::DefaultClientDataPublicPath()
+                                           : parsed.clientDataFolder;
+        std::string error;
+        if (!m_log.Open(dataFolder, m_options.verbose, error)) {
+            return Fail(ExitCode::kFailed, error);
+        }
+        m_console.out << "library log: " << m_log.Path() << std::endl;
         return ExitCode::kOk;
     }
 
     void PrintEmbeddedBanner() {
         std::vector<std::string> counts;
-        for (const ServedKindStruct& kind : kServedKinds) {
+        for (const BannerKindStruct& kind : kBannerKinds) {
             if (const std::size_t count = m_embedded.RecordCount(kind.type); count > 0) {
                 counts.push_back(std::to_string(count) + " " + kind.name);
             }
@@ -184,26 +242,40 @@ private:
         return m_view.Load(libraryDirectory + "/" + CHostView::kFileName, error);
     }
 
-    int AfterInit() {
+    // As the client framework does: it owns the business library and its
+    // login, so the plug-in's Init, which starts the initial download at
+    // once, comes only after a successful login. UpdateFrame is for a later
+    // login or a site switch, which a run of the host has not.
+    int RunLibraries() {
+        m_keystoneStarted = true;
+        Step("business library", Keystone::InitKeystone(nullptr, m_config.Text()));
+        if (const int code = Login(); code != ExitCode::kOk) {
+            return code;
+        }
+        // The other plug-ins ask for their kinds before the download starts.
+        m_view.RequestElementKinds();
         const InventoryEntryPointsStruct& entry = m_plugin.Entry();
+        m_pluginStarted = true;
+        const bool initialised = entry.Init(m_config.Text());
+        Step("Init", initialised);
+        if (!initialised) {
+            return Fail(ExitCode::kFailed, "Init failed" + LastErrorSuffix());
+        }
         const bool started = entry.Start();
         Step("Start", started);
         if (!started) {
             return Fail(ExitCode::kFailed, "Start failed" + LastErrorSuffix());
         }
-        if (const int code = Login(); code != ExitCode::kOk) {
+        InventoryHostDownloadStateStruct state{};
+        if (const int code = WaitForDownload(state); code != ExitCode::kOk) {
             return code;
         }
-        m_view.RequestElementKinds();
-        const bool updated = entry.UpdateFrame(0);
-        Step("UpdateFrame(0)", updated);
-        if (!updated) {
-            return Fail(ExitCode::kFailed, "UpdateFrame(0) failed" + LastErrorSuffix());
+        // What the model holds is worth seeing also when the download failed.
+        m_console.out << Summary() << std::flush;
+        if (state.failed != 0) {
+            const Wren::Base::Error::ErrorCode error(state.errorSubSystem, state.errorMain, state.errorSub);
+            return Fail(ExitCode::kFailed, "the initial download failed (" + ErrorText(error) + ")");
         }
-        if (const int code = WaitForDownload(); code != ExitCode::kOk) {
-            return code;
-        }
-        m_console.out << m_view.Summary() << std::flush;
         return ExitCode::kOk;
     }
 
@@ -227,11 +299,12 @@ private:
         return Fail(ExitCode::kFailed, "login as " + who + " failed (" + ErrorText(result.error) + ")");
     }
 
-    int WaitForDownload() {
+    // Until the download has finished (ok or not): kOk with its state, or
+    // the failure of the wait itself.
+    int WaitForDownload(InventoryHostDownloadStateStruct& state) {
         CProgressLine progress(m_console.out, m_console.interactive);
         const Clock::time_point start = Clock::now();
         const milliseconds timeout{m_options.downloadTimeoutMs};
-        InventoryHostDownloadStateStruct state{};
         for (;;) {
             state = m_view.DownloadState();
             const Clock::duration elapsed = Clock::now() - start;
@@ -257,18 +330,39 @@ private:
             std::this_thread::sleep_for(kPollInterval);
         }
         progress.Clear();
-        if (state.failed != 0) {
-            const Wren::Base::Error::ErrorCode error(state.errorSubSystem, state.errorMain, state.errorSub);
-            return Fail(ExitCode::kFailed, "the initial download failed (" + ErrorText(error) + ")" + LastErrorSuffix());
-        }
-        m_console.out << "initial download: finished in " << SecondsText(Clock::now() - start) << std::endl;
+        m_console.out << "initial download: " << (state.failed != 0 ? "failed after " : "finished in ")
+                      << SecondsText(Clock::now() - start) << std::endl;
         return ExitCode::kOk;
     }
 
+    // The view's summary; with the embedded server, each count that differs
+    // from what it serves says so, and why.
+    std::string Summary() const {
+        const std::string summary = m_view.Summary();
+        if (!m_embedded.Running()) {
+            return summary;
+        }
+        std::vector<ServedKindStruct> served;
+        for (const SummaryKindStruct& kind : kSummaryKinds) {
+            const int type = kind.type != 0 ? kind.type : m_options.generator.otherElementType;
+            const CEmbeddedServer::ServedCountStruct count = m_embedded.ServedCount(type);
+            served.push_back({kind.name, count.total, count.centralSite, kind.reason});
+        }
+        return AnnotateSummary(summary, served);
+    }
+
+    // Once Init has run, every way out passes through StopWorking(0) and
+    // UnInit, as the framework's would; before, the business library alone
+    // is stopped.
     void ShutDown() {
-        const InventoryEntryPointsStruct& entry = m_plugin.Entry();
-        Step("StopWorking(0)", entry.StopWorking(0));
-        Step("UnInit", entry.UnInit());
+        if (m_pluginStarted) {
+            const InventoryEntryPointsStruct& entry = m_plugin.Entry();
+            Step("StopWorking(0)", entry.StopWorking(0));
+            Step("UnInit", entry.UnInit());
+        } else if (m_keystoneStarted) {
+            Keystone::StopWorking();
+            Keystone::UninitKeystone();
+        }
         m_embedded.Stop();
     }
 
@@ -276,8 +370,14 @@ private:
         m_console.out << what << ": " << (ok ? "ok" : "failed") << std::endl;
     }
 
+    // One line, written at once, so that no other output can split it; it
+    // names the log when the host chose it.
     int Fail(int code, const std::string& message) {
-        m_console.err << "inventory-host: " << message << std::endl;
+        std::string line = "inventory-host: " + message;
+        if (!m_log.Path().empty()) {
+            line += " (log: " + m_log.Path() + ")";
+        }
+        m_console.err << line + "\n" << std::flush;
         return code;
     }
 
@@ -289,11 +389,14 @@ private:
     const HostConsoleStruct& m_console;
     HostOptionsStruct m_options;
     CHostConfiguration m_config;
+    CHostLog m_log;
     std::string m_serverUrl;
     // Declared before the libraries: it must serve until they have stopped.
     CEmbeddedServer m_embedded;
     CInventoryPlugin m_plugin;
     CHostView m_view;
+    bool m_keystoneStarted = false;
+    bool m_pluginStarted = false;
 };
 
 }  // namespace

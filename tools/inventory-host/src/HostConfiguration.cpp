@@ -159,10 +159,11 @@ bool CHostConfiguration::NeedsEmbeddedServer() const {
     return !m_document.HasMember("Server");
 }
 
-void CHostConfiguration::UseEmbeddedServer(const std::string& host, int port, const std::string& passwordFile) {
+void CHostConfiguration::UseEmbeddedServer(const std::string& host, int port, const std::string& passwordFile,
+                                           const std::string& caFile) {
     auto& alloc = m_document.GetAllocator();
     rapidjson::Value server(rapidjson::kObjectType);
-    server.AddMember("Scheme", "http", alloc);
+    server.AddMember("Scheme", "https", alloc);
     server.AddMember("Host", CentralSim::MakeString(host, alloc), alloc);
     server.AddMember("Port", port, alloc);
     CentralSim::RemovePath(m_document, "Server");
@@ -171,6 +172,8 @@ void CHostConfiguration::UseEmbeddedServer(const std::string& host, int port, co
     CentralSim::RemovePath(m_document, "Password");
     CentralSim::RemovePath(m_document, "Token");
     SetString("PasswordFile", passwordFile);
+    // Its certificate was made for this run: trust it and nothing else.
+    SetString("CaFile", caFile);
 }
 
 bool CHostConfiguration::Validate(std::vector<std::string>& problems) {

@@ -73,8 +73,12 @@ std::vector<OptionDefinitionStruct> BuildDefinitions() {
         {{"insecure-skip-tls-verify", "",
           "do not check the server's certificate or host name (test servers only; warns at every run)"},
          Flag(&HostOptionsStruct::insecureSkipTlsVerify)},
-        {{"log-config", "FILE", "log4cxx properties file for the library's loggers (default: warnings to stderr)"},
+        {{"log-config", "FILE",
+          "log4cxx properties file for the library's loggers (default: every line to inventory-host.log in the "
+          "data folder)"},
          Text(&HostOptionsStruct::logConfigFile)},
+        {{"verbose", "", "also show the library's log lines from WARN up on stderr (not with --log-config)"},
+         Flag(&HostOptionsStruct::verbose)},
         {{"data-dir", "DIR", "the client's data folder, where the local databases live"},
          Text(&HostOptionsStruct::dataDir)},
         {{"timeout-ms", "N", "default time-out of each request in milliseconds (default 30000)"},
@@ -176,6 +180,17 @@ CentralSim::GeneratorOptionsStruct HostOptionsStruct::DefaultGenerator() {
     return generator;
 }
 
+int HostOptionsStruct::DefaultAreaCount() {
+    const CentralSim::GeneratorOptionsStruct generator = DefaultGenerator();
+    int perRoot = 0;
+    int level = 1;
+    for (int depth = 0; depth < generator.areaDepth; ++depth) {
+        perRoot += level;
+        level *= generator.areaFanOut;
+    }
+    return perRoot * generator.rootAreas * (generator.remoteSites + 1);
+}
+
 std::vector<HostOptionStruct> HostOptionTable() {
     std::vector<HostOptionStruct> table;
     for (const OptionDefinitionStruct& definition : Definitions()) {
@@ -228,14 +243,19 @@ bool ParseHostCommandLine(int argc, const char* const* argv, HostOptionsStruct& 
 }
 
 void PrintHostHelp(std::ostream& out) {
+    const CentralSim::GeneratorOptionsStruct defaults = HostOptionsStruct::DefaultGenerator();
+    const std::string areas = std::to_string(HostOptionsStruct::DefaultAreaCount());
     out << "Usage: inventory-host [options]\n"
            "\n"
-           "Runs libInventory.so the way the client framework does: loads it, calls Init with the\n"
-           "configuration text, Start, logs in through the business library, calls UpdateFrame(0),\n"
-           "waits for the initial download, prints what the model holds, then StopWorking(0) and UnInit.\n"
+           "Runs libInventory.so the way the client framework does: initialises the business library\n"
+           "with the configuration text and logs in through it, then loads the plug-in, calls Init (which\n"
+           "starts the initial download) and Start, waits for the download, prints what the model holds,\n"
+           "then StopWorking(0) and UnInit. UpdateFrame is what the framework calls after a later login or\n"
+           "a site switch; a run of the host has neither.\n"
            "\n"
-           "Without --server it starts an embedded central-sim on 127.0.0.1 with a generated inventory\n"
-           "and a random password, handed to the library through a temporary file of mode 0600.\n"
+           "Without --server it starts an embedded central-sim on 127.0.0.1 that speaks HTTPS with a\n"
+           "certificate made for the run, which only this host trusts, serving a generated inventory\n"
+           "with a random password, handed to the library through a temporary file of mode 0600.\n"
            "\n"
            "Options:\n";
     for (const OptionDefinitionStruct& definition : Definitions()) {
@@ -252,22 +272,31 @@ void PrintHostHelp(std::ostream& out) {
     out << "\n"
            "Examples:\n"
            "  inventory-host\n"
-           "      an embedded server with the default small inventory\n"
+           "      an embedded server with the default inventory: "
+        << defaults.remoteSites + 1 << " sites, " << areas << " areas in all\n"
+        << "  inventory-host --sites 0 --area-depth 2 --area-fan-out 3\n"
+           "      a small one: one site of 4 areas\n"
            "  inventory-host --area-depth 4 --area-fan-out 10 --cameras-per-area 20 --seed 7\n"
-           "      a larger generated inventory\n"
+           "      more cameras\n"
            "  inventory-host --server https://cms.example.org:8443 --user operator \\\n"
            "                 --password-file ~/.cms-password --ca-file cms-ca.pem\n"
            "      a real server, trusting its own certificate authority\n"
            "  inventory-host --config client.json --timeout-ms 10000 --log-config log4cxx.properties\n"
            "      the settings of a configuration file, with a shorter request time-out\n"
            "\n"
-           "Output: the lifecycle steps, then the summary, whose last lines read \"kind: count\"\n"
-           "(e.g. \"areas: 21\"). A progress line is shown only when stdout is a terminal.\n"
-           "The library's own log lines go to stderr from WARN up (its start-up and stop progress is\n"
-           "logged at ERROR level): WREN_LOG_CONSOLE=OFF silences them, --log-config sends them elsewhere.\n"
+           "Output: the steps of the run, then the summary, whose last lines read \"kind: count\"\n"
+           "(e.g. \"areas: "
+        << areas
+        << "\" with the default inventory). With the embedded server a count that differs\n"
+           "from what the server holds is followed by a note of why, e.g.\n"
+           "\"e-maps: N  (server holds M: only the central site's e-maps are downloaded at start)\".\n"
+           "A progress line is shown only when stdout is a terminal. The library's own log lines (its\n"
+           "start-up and stop progress is logged at ERROR level) go to inventory-host.log in the data\n"
+           "folder, whose path the run prints once; --verbose shows them on stderr too.\n"
            "\n"
            "Exit status: 0 on success; 1 when the server cannot be reached, the login is refused, or\n"
-           "the library or its download fails; 2 for bad options or configuration.\n";
+           "the library or its download fails (also after the summary was printed); 2 for bad options\n"
+           "or configuration.\n";
 }
 
 }  // namespace InventoryHost

@@ -9,30 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "InventoryHost/PrivateFolder.h"
+
 namespace InventoryHost {
-namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string TemporaryRoot() {
-    const char* root = std::getenv("TMPDIR");
-    return root != nullptr && root[0] == '/' ? root : "/tmp";
-}
-
-}  // namespace
 
 CTemporarySecretFile::~CTemporarySecretFile() {
     Remove();

@@ -1,12 +1,15 @@
 #pragma once
 // The host's whole run, as the program's main calls it:
-//   options -> configuration -> (embedded server) -> dlopen libInventory and
-//   the view -> Init -> Start -> login -> UpdateFrame(0) -> wait for the
-//   initial download -> summary -> StopWorking(0) -> UnInit.
+//   options -> configuration -> (embedded server) -> the log -> dlopen
+//   libInventory and the view -> InitKeystone -> login -> Init (the initial
+//   download starts) -> Start -> wait for the download -> summary ->
+//   StopWorking(0) -> UnInit.
 //
-// The lifecycle goes to `out` line by line, failures to `err` as one line
-// "inventory-host: <what failed>". Once Init has run, every way out passes
-// through StopWorking(0) and UnInit, as the framework's would.
+// The steps go to `out` line by line, failures to `err` as one line
+// "inventory-host: <what failed> (log: <file>)". Once Init has run, every
+// way out passes through StopWorking(0) and UnInit, as the framework's would.
+// The exit status is kFailed when the download's outcome is a failure, also
+// after the summary was printed.
 
 #include <ostream>
 

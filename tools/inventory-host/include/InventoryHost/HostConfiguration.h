@@ -4,7 +4,8 @@
 // It starts from the --config file (the JSON of docs/configuration.md) and
 // writes the command-line options over its keys: --server over "Server",
 // --user over "UserName", and so on. When no server is named, the embedded
-// server's address and temporary password file are filled in.
+// server's HTTPS address, temporary password file and certificate are
+// filled in.
 //
 // The text may hold secrets ("Password", "Token" in test configurations): it
 // is handed to the library only, never printed or logged by the host.
@@ -35,7 +36,8 @@ public:
 
     // True when neither --server nor the file names a server.
     bool NeedsEmbeddedServer() const;
-    void UseEmbeddedServer(const std::string& host, int port, const std::string& passwordFile);
+    void UseEmbeddedServer(const std::string& host, int port, const std::string& passwordFile,
+                           const std::string& caFile);
 
     // Checks the text with the business library's own reader, so that a bad
     // key is reported before the library starts. Fills Parsed().

@@ -19,6 +19,7 @@ struct HostOptionsStruct {
     std::string caFile;
     bool insecureSkipTlsVerify = false;
     std::string logConfigFile;
+    bool verbose = false;                // the library's lines on stderr too
     std::string dataDir;
     std::optional<unsigned int> timeoutMs;
     unsigned int downloadTimeoutMs = 120000;
@@ -31,6 +32,8 @@ struct HostOptionsStruct {
 
     // Small enough to download in a few seconds, large enough to show trees.
     static CentralSim::GeneratorOptionsStruct DefaultGenerator();
+    // How many areas the default inventory has, every site's.
+    static int DefaultAreaCount();
 };
 
 struct HostOptionStruct {
