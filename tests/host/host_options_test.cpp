@@ -10,6 +10,8 @@
 #include "HostFixture.h"
 #include "InventoryHost/HostConfiguration.h"
 #include "InventoryHost/HostOptions.h"
+#include "central_sim/Generator.h"
+#include "central_sim/Model.h"
 
 namespace HostTest {
 namespace {
@@ -25,6 +27,19 @@ TEST(HostHelpTest, ListsEveryOptionWithExamples) {
     }
     EXPECT_NE(run.out.find("Examples:"), std::string::npos);
     EXPECT_NE(run.out.find("Exit status:"), std::string::npos);
+}
+
+// The help's example count is the one a run without options prints.
+TEST(HostHelpTest, TheExampleCountIsTheDefaultInventorys) {
+    rapidjson::Document fixture;
+    ASSERT_TRUE(CentralSim::GenerateFixture(InventoryHost::HostOptionsStruct::DefaultGenerator(), fixture));
+    const std::size_t areas = fixture["Records"][std::to_string(CentralSim::ResourceTypes::kArea).c_str()].Size();
+
+    const HostRunStruct run = RunHostProgram({"--help"});
+
+    EXPECT_NE(run.out.find("\"areas: " + std::to_string(areas) + "\" with the default inventory"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(std::to_string(areas) + " areas in all"), std::string::npos) << run.out;
 }
 
 struct UsageCaseStruct {
