@@ -139,17 +139,45 @@ TEST_F(HostRunTest, PrintsEveryKindOfEverySiteAsTheEmbeddedServerGeneratedIt) {
         << run.out;
 }
 
-TEST_F(HostRunTest, ARefusedLoginFailsWithOneLineThatNamesTheLog) {
-    const HostRunStruct run = Run(ServerArgumentsWithDefaultLog(Path("wrong-password")));
+// A server that refuses the login, or answers everything with HTTP 500:
+// one line on stderr with the reason and the log, and the plug-in is never
+// started, since the framework starts it only after a login.
+TEST_F(HostRunTest, AFailedLoginGivesOneLineThatNamesTheLog) {
+    struct CaseStruct {
+        const char* name;
+        const char* passwordFile;
+        bool answer500;
+        std::string reason;  // the line without "inventory-host: " and the log
+    };
+    const std::string who = "\"operator\" at " + ServerUrl();
+    const CaseStruct cases[] = {
+        {"refused", "wrong-password", false, "login refused for user " + who + ": wrong user name or password"},
+        {"HTTP 500", "password", true, "login as " + who + " failed (the server answered with HTTP status 500"},
+    };
+    for (const CaseStruct& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->Faults().Clear();
+        if (c.answer500) {
+            CentralSim::FaultStruct fault;
+            fault.kind = CentralSim::FaultKind::kHttpStatus;
+            fault.httpStatus = 500;
+            fault.persistent = true;
+            m_server->Faults().Add(fault);
+        }
 
-    EXPECT_EQ(run.exitCode, 1) << run.Transcript();
-    EXPECT_EQ(run.err, "inventory-host: login refused for user \"operator\" at " + ServerUrl() +
-                           ": wrong user name or password (log: " + DefaultLogPath() + ")\n")
-        << run.Transcript();
-    EXPECT_EQ(run.out.find("Inventory summary"), std::string::npos);
-    // The plug-in is started only after a login.
-    EXPECT_EQ(run.out.find("Init"), std::string::npos) << run.Transcript();
-    EXPECT_TRUE(std::filesystem::exists(DefaultLogPath()));
+        const HostRunStruct run = Run(ServerArgumentsWithDefaultLog(Path(c.passwordFile)));
+
+        EXPECT_EQ(run.exitCode, 1) << run.Transcript();
+        const std::string prefix = "inventory-host: " + c.reason;
+        const std::string suffix = "(log: " + DefaultLogPath() + ")\n";
+        EXPECT_EQ(run.err.rfind(prefix, 0), 0u) << run.Transcript();
+        ASSERT_GE(run.err.size(), suffix.size()) << run.Transcript();
+        EXPECT_EQ(run.err.substr(run.err.size() - suffix.size()), suffix) << run.Transcript();
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line only:\n" << run.err;
+        EXPECT_EQ(run.out.find("Inventory summary"), std::string::npos);
+        EXPECT_EQ(run.out.find("Init"), std::string::npos) << run.Transcript();
+        EXPECT_TRUE(std::filesystem::exists(DefaultLogPath()));
+    }
 }
 
 // The host site's lists fail, or only the remote site's, after the host

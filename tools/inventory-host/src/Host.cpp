@@ -113,6 +113,7 @@ const char* TransportFailureName(const Wren::Base::Error::ErrorCode& error) {
     case Keystone::TransportError::kNoRoute: return "no route to the site";
     case Keystone::TransportError::kAnswerTooLarge: return "answer too large";
     case Keystone::TransportError::kInvalidRequest: return "invalid request";
+    case Keystone::TransportError::kHttpStatus: return "the server answered with a failing HTTP status";
     case Keystone::LoginError::kNoCredentials: return "no user name or no readable password";
     case Keystone::LoginError::kBadAnswer: return "unusable login answer";
     default: return nullptr;
@@ -125,7 +126,11 @@ constexpr int kServerSubSystem = 1;
 std::string ErrorText(const Wren::Base::Error::ErrorCode& error) {
     const char* name = error.GetSubSystemErrorCode() == kServerSubSystem ? "refused by the server"
                                                                           : TransportFailureName(error);
-    return (name != nullptr ? std::string(name) + ", " : std::string()) + "error " + error.ToString();
+    std::string text = name != nullptr ? name : "";
+    if (const std::string status = error.GetDetail("http_status"); !status.empty()) {
+        text = "the server answered with HTTP status " + status;
+    }
+    return (text.empty() ? text : text + ", ") + "error " + error.ToString();
 }
 
 class CHostRun {
