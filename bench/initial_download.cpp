@@ -34,6 +34,10 @@
 //               each and the client's time before it (since the previous
 //               answer was built), to show where the client spends its time
 // The last lines are "name: value" pairs.
+//
+// Under callgrind (valgrind --tool=callgrind), each client's counts are
+// zeroed when its download starts and dumped when it ends ("download"), so
+// instruction counts of the download alone compare builds on a busy machine.
 
 #include <sys/wait.h>
 #include <time.h>
@@ -52,6 +56,13 @@
 #include <vector>
 
 #include <rapidjson/document.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "Download/DownloadInventory.h"
 #include "Download/WebServiceComm/CmsCameraSerialList.h"
@@ -160,6 +171,7 @@ bool RunDownload(DownloadTimesStruct& times) {
     CDownloadInventory& manager = CDownloadInventory::Instance();
     const double processCpu = BenchCentral::details::ProcessCpuSeconds();
     const double waiterCpu = ThreadCpuSeconds();
+    CALLGRIND_ZERO_STATS;
     times.start = Clock::now();
     manager.InitManager();
     manager.AsynStartInitDownload();
@@ -179,6 +191,7 @@ bool RunDownload(DownloadTimesStruct& times) {
         std::this_thread::sleep_for(pause);
     }
     times.end = Clock::now();
+    CALLGRIND_DUMP_STATS_AT("download");
     times.clientCpu = (BenchCentral::details::ProcessCpuSeconds() - processCpu) - (ThreadCpuSeconds() - waiterCpu);
     Wren::Base::Error::ErrorCode error;
     times.succeeded = manager.GetResourceInitDownloadOutcome(error);

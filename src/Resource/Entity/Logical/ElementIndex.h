@@ -3,13 +3,15 @@
 //
 // It maps element id to element and keeps, for each lookup key the kind
 // declares (ElementIndexKeys.h), the ordered set of the ids of the elements
-// that carry that key (the keys themselves in a hash table). A find by key
+// that carry that key (the keys themselves in a hash table; a key held by one
+// element keeps its id inline, ElementIdSet.h). A find by key
 // answers the element with the smallest id among those carrying it: the one
 // a walk of the index in id order would meet first.
 //
 // The keys are read from the element when it is inserted and again on
-// Reindex, and kept with the entry, so an element is always filed exactly
-// under the keys it was last read with (also if it changes in between).
+// Reindex, and the entry keeps where it filed them (the key tables' own
+// copies of the keys), so an element is always filed exactly under the keys
+// it was last read with (also if it changes in between).
 //
 // Entries live in a hash table: a find by id is one or two cache misses,
 // where a tree of 100 000 entries costs a dozen and more. The two listings
@@ -26,7 +28,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/ElementIdSet.h"
 #include "Resource/Entity/Logical/ElementIndexKeys.h"
 #include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "WrenBase/ScopedRefptr.h"
@@ -98,22 +100,20 @@ public:
     // The element with the smallest id that carries the key.
     Ref FindFirst(Slot slot, const ElementKey& key) const {
         std::shared_lock<CElementIndexLock> lock(m_mutex);
-        const std::set<ID>* const ids = IdsOf(slot, key);
-        return ids == nullptr ? Ref() : m_entries.at(*ids->begin()).element;
+        const CElementIdSet* const ids = IdsOf(slot, key);
+        return ids == nullptr ? Ref() : m_entries.at(ids->Smallest()).element;
     }
 
     // Appends every element that carries the key, in id order.
     template <typename Out>
     void AppendAll(Slot slot, const ElementKey& key, std::vector<Out>& out) const {
         std::shared_lock<CElementIndexLock> lock(m_mutex);
-        const std::set<ID>* const ids = IdsOf(slot, key);
+        const CElementIdSet* const ids = IdsOf(slot, key);
         if (ids == nullptr) {
             return;
         }
-        out.reserve(out.size() + ids->size());
-        for (const ID id : *ids) {
-            out.emplace_back(m_entries.at(id).element);
-        }
+        out.reserve(out.size() + ids->Size());
+        ids->ForEach([&](ID id) { out.emplace_back(m_entries.at(id).element); });
     }
 
     // Replaces `out` by a copy of the whole index (references only).
@@ -163,9 +163,15 @@ public:
     }
 
 private:
+    // A key the entry is filed under: the slot and the key table's own copy
+    // of the key (nodes of a hash table stay put when it grows).
+    struct FiledKey {
+        std::size_t slot;
+        const ElementKey* key;
+    };
     struct Entry {
         Ref element;
-        std::vector<SlotKey> keys;  // as last filed
+        std::vector<FiledKey> keys;  // as last filed, each once
     };
 
     static void SortById(std::vector<std::pair<ID, Ref>>& listed) {
@@ -174,30 +180,36 @@ private:
     }
 
     void FileKeys(ID id, Entry& entry) {
+        m_read.clear();
+        Keys::Read(*entry.element, m_read);
         entry.keys.clear();
-        entry.keys.reserve(Keys::kSlotCount);  // a kind files one key per slot
-        Keys::Read(*entry.element, entry.keys);
-        for (const SlotKey& key : entry.keys) {
-            m_byKey[key.slot][key.key].insert(id);
+        entry.keys.reserve(m_read.size());
+        for (SlotKey& read : m_read) {
+            const auto [filed, added] = m_byKey[read.slot].try_emplace(std::move(read.key), id);
+            if (!added) {
+                filed->second.Insert(id);
+            }
+            const FiledKey key{read.slot, &filed->first};
+            // A key read twice (two floors of one id) is filed once.
+            if (std::none_of(entry.keys.begin(), entry.keys.end(),
+                             [&](const FiledKey& k) { return k.slot == key.slot && k.key == key.key; })) {
+                entry.keys.push_back(key);
+            }
         }
     }
 
     void UnfileKeys(ID id, const Entry& entry) {
-        for (const SlotKey& key : entry.keys) {
+        for (const FiledKey& key : entry.keys) {
             auto& slot = m_byKey[key.slot];
-            const auto found = slot.find(key.key);
-            if (found == slot.end()) {
-                continue;
-            }
-            found->second.erase(id);
-            if (found->second.empty()) {
+            const auto found = slot.find(*key.key);
+            if (found != slot.end() && !found->second.Erase(id)) {
                 slot.erase(found);
             }
         }
     }
 
     // The non-empty id set of the key, or null.
-    const std::set<ID>* IdsOf(Slot slot, const ElementKey& key) const {
+    const CElementIdSet* IdsOf(Slot slot, const ElementKey& key) const {
         const auto& byKey = m_byKey[static_cast<std::size_t>(slot)];
         const auto found = byKey.find(key);
         return found == byKey.end() ? nullptr : &found->second;
@@ -215,7 +227,8 @@ private:
             return h;
         }
     };
-    std::unordered_map<ElementKey, std::set<ID>, KeyHash> m_byKey[Keys::kSlotCount];
+    std::unordered_map<ElementKey, CElementIdSet, KeyHash> m_byKey[Keys::kSlotCount];
+    std::vector<SlotKey> m_read;  // the keys just read; under the exclusive lock
 };
 
 }  // namespace Inventory

@@ -1,0 +1,76 @@
+// The ids filed under one key: inserts and erasures in any order keep the
+// ids ascending and unique, the smallest first, whether one id is held
+// inline or several in a tree, and an erasure tells when none is left.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Resource/Entity/Logical/ElementIdSet.h"
+
+namespace StoreTest {
+namespace {
+
+using Inventory::CElementIdSet;
+using Inventory::ID;
+
+std::vector<ID> Listed(const CElementIdSet& ids) {
+    std::vector<ID> listed;
+    ids.ForEach([&](ID id) { listed.push_back(id); });
+    return listed;
+}
+
+TEST(ElementIdSetTest, StepsAgreeWithAnOrderedSet) {
+    // "+n" inserts n, "-n" erases n; the set starts with the first id.
+    struct CaseStruct {
+        const char* name;
+        ID first;
+        std::vector<std::string> steps;
+    };
+    const std::vector<CaseStruct> cases = {
+        {"one id", 7, {}},
+        {"the same id again stays one", 7, {"+7", "+7"}},
+        {"a smaller second id comes first", 7, {"+3"}},
+        {"many in any order", 50, {"+9", "+70", "+1", "+9", "+33"}},
+        {"back to one after erasures", 5, {"+2", "+8", "-2", "-8"}},
+        {"erasing an id not held keeps the rest", 5, {"-6", "+4", "-9"}},
+        {"the smallest erased, the next one leads", 5, {"+2", "+8", "-2"}},
+        {"inline again, then a tree again", 5, {"+6", "-5", "+1", "+9"}},
+        {"the maximal id", 0xFFFFFFFEu, {"+0", "-0"}},
+    };
+    for (const CaseStruct& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElementIdSet ids(c.first);
+        std::set<ID> expected{c.first};
+        for (const std::string& step : c.steps) {
+            const ID id = static_cast<ID>(std::stoul(step.substr(1)));
+            if (step[0] == '+') {
+                ids.Insert(id);
+                expected.insert(id);
+            } else {
+                expected.erase(id);
+                ASSERT_TRUE(ids.Erase(id)) << step;  // the cases never empty the set
+            }
+        }
+        EXPECT_EQ(Listed(ids), std::vector<ID>(expected.begin(), expected.end()));
+        EXPECT_EQ(ids.Size(), expected.size());
+        EXPECT_EQ(ids.Smallest(), *expected.begin());
+    }
+}
+
+TEST(ElementIdSetTest, ErasingTheLastIdSaysNoneIsLeft) {
+    CElementIdSet single(4);
+    EXPECT_TRUE(single.Erase(5));
+    EXPECT_FALSE(single.Erase(4));
+
+    CElementIdSet several(4);
+    several.Insert(9);
+    EXPECT_TRUE(several.Erase(4));
+    EXPECT_EQ(Listed(several), std::vector<ID>{9});
+    EXPECT_FALSE(several.Erase(9));
+}
+
+}  // namespace
+}  // namespace StoreTest
