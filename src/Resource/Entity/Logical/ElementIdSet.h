@@ -18,7 +18,9 @@ public:
 
     void Insert(ID id) {
         if (m_many) {
-            m_many->insert(id);
+            // Downloads file ids ascending: past the largest id the insertion
+            // costs no search.
+            m_many->insert(m_many->end(), id);
         } else if (id != m_single) {
             m_many = std::make_unique<std::set<ID>>(std::initializer_list<ID>{m_single, id});
         }
