@@ -87,6 +87,7 @@ TEST_F(EncodeDeviceParseTest, MissingKeysTakeTheirParseDefaults) {
     EXPECT_EQ(d.login_param.strLoginAddress, "");
     EXPECT_EQ(d.stream_secret_key, "");
     EXPECT_EQ(d.method, 0);
+    EXPECT_EQ(d.device_handle, -1) << "not read from the answer";
 }
 
 TEST_F(EncodeDeviceParseTest, SecretsThatDoNotDecipherAreStoredEmpty) {

@@ -220,6 +220,31 @@ TEST(SearchSessionTest, SeveralTypesInAreasAskOnceForTheElementsThenForTheEmapsA
     EXPECT_EQ(HitIds(list, comm_method::RESOURCE_EMAP_CHANGE), (std::vector<Inventory::ID>{70}));
 }
 
+// With only e-maps and third-party elements asked for in areas, no element
+// request goes out: one without types would bring every kind of element.
+TEST(SearchSessionTest, EmapsAndThirdPartyInAreasSendNoElementRequest) {
+    InventoryTest::ScopedFakeTransport fake;
+    fake->On(0, "POST", kElementsPath).Reply(ElementAnswer(1, 3, 3));
+    fake->On(0, "POST", "/OPCAL/Hornbeam/Integration/V0/ThirdParty/ThirdPartyElements")
+        .Reply(FakeAnswer::Ok(R"({"ThirdPartyElementList":{"TotalNum":0,"ThirdPartyElement":[]}})"));
+    fake->On(0, "POST", "/OPCAL/Hornbeam/EmapPlugin/V0/Emap/Emaps")
+        .Reply(FakeAnswer::Ok(R"({"EmapList":{"TotalNum":1,"Emap":[{"ID":70,"Name":"map"}]}})"));
+
+    SearchElementParam param = CameraSearch(1, 20);
+    param.area_ids = {4, 9};
+    param.vc_type = {comm_method::RESOURCE_THIRD_PARTY_ELEMENT, comm_method::RESOURCE_EMAP_CHANGE};
+    CmsElementPathList list;
+    ASSERT_TRUE(CmsElementPathList::GetCmsElementPathList(list, param));
+
+    EXPECT_TRUE(fake->RequestsTo(kElementsPath).empty());
+    const std::vector<FakeRequestStruct> requests = fake->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/OPCAL/Hornbeam/Integration/V0/ThirdParty/ThirdPartyElements");
+    EXPECT_EQ(requests[1].path, "/OPCAL/Hornbeam/EmapPlugin/V0/Emap/Emaps");
+    EXPECT_TRUE(HitIds(list).empty());
+    EXPECT_EQ(HitIds(list, comm_method::RESOURCE_EMAP_CHANGE), (std::vector<Inventory::ID>{70}));
+}
+
 TEST(SearchSessionTest, EmapSearchWithNeitherNameNorAreaSendsNothing) {
     InventoryTest::ScopedFakeTransport fake;
     SearchElementParam param = CameraSearch(1, 20);

@@ -37,8 +37,9 @@ public:
     // (a failed type does not stop the following ones). error_code is the
     // error code of the member list of the last request made, so that what
     // the other requests brought is still applied; the member lists keep
-    // what every request brought. The ids of a failed type are not reported
-    // again.
+    // what every request brought. The ids of a failed type go back into the
+    // view-group manager's report, so that the next call asks for them
+    // again (together with whatever was reported in between).
     static bool GetCmsResourceInViewList(CmsResourceInViewList& list);
 
     CmsCameraElementList camera_list;

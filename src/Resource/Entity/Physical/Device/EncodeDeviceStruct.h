@@ -30,6 +30,9 @@ struct EncodeDeviceStruct {
     std::string ovlink_protocol_version;
     std::string stream_secret_key;  // decrypted: never log it
     LoginParam login_param;
+    // Not read from the server's JSON: carried along, all ones, for the
+    // device entity built from the record.
+    std::int64_t device_handle = -1;
     bool online = false;
     bool visible = true;  // false for a placeholder an element made before the download
     bool support_wakeup = true;
