@@ -7,6 +7,10 @@
 //
 // Code that logs for itself uses INVENTORY_LOG_INFO_NARROW and
 // INVENTORY_LOG_ERROR_NARROW (WrenBase/Log.h), which take __func__.
+//
+// The physical, status, search and person requests keep the library's
+// standard limits: REQUEST_LOG_ERROR_AS and REQUEST_LOG_INFO_AS, and
+// Wren::Base::kStandardLogLimits in their WebServiceRequestStruct.
 
 #include "WrenBase/Log.h"
 
@@ -15,4 +19,11 @@
                 (function), format, ##__VA_ARGS__)
 #define DOWNLOAD_LOG_INFO_AS(function, format, ...)                                                  \
     WREN_LOG_AS(Info, ::Wren::Base::kNarrowLogLimits, ::Wren::Base::LoggerName::kInventoryInfo, \
+                (function), format, ##__VA_ARGS__)
+
+#define REQUEST_LOG_ERROR_AS(function, format, ...)                                                     \
+    WREN_LOG_AS(Error, ::Wren::Base::kStandardLogLimits, ::Wren::Base::LoggerName::kInventoryError, \
+                (function), format, ##__VA_ARGS__)
+#define REQUEST_LOG_INFO_AS(function, format, ...)                                                     \
+    WREN_LOG_AS(Info, ::Wren::Base::kStandardLogLimits, ::Wren::Base::LoggerName::kInventoryInfo, \
                 (function), format, ##__VA_ARGS__)

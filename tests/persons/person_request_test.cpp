@@ -181,6 +181,7 @@ struct FailureCase {
     FakeAnswer answer;
     std::tuple<int, int, int> error;  // of the result afterwards
     const char* logged;               // the last error line, after the "[function]" prefix
+    bool searchLogs = true;           // false: the search fails without a line
 };
 
 class PersonRequestFailureTest : public PersonRequestTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -190,6 +191,7 @@ TEST_P(PersonRequestFailureTest, BothRequestsFailAndSayWhy) {
     fake->On(0, "GET", kPersonsPath).Reply(c.answer);
     fake->On(0, "GET", PersonPath(5)).Reply(c.answer);
     for (const bool byId : {false, true}) {
+        capture.Clear();
         CmsGetPersons result;
         result.error = Wren::Base::Error::ErrorCode(9, 9, 9);  // what an empty answer leaves alone
         const bool ok = byId ? CmsGetPersons::GetPersonByID(result, 5, 0, "4")
@@ -198,6 +200,11 @@ TEST_P(PersonRequestFailureTest, BothRequestsFailAndSayWhy) {
         EXPECT_TRUE(result.persons.empty());
         EXPECT_EQ(Numbers(result.error), c.error) << byId;
         const std::string prefix = byId ? "[GetPersonByID]" : "[GetCmsGetPersons]";
+        if (!byId && !c.searchLogs) {
+            EXPECT_TRUE(capture.Texts(kError).empty());
+            EXPECT_TRUE(capture.Texts(kInfo).empty());
+            continue;
+        }
         ASSERT_FALSE(capture.Texts(kError).empty());
         EXPECT_EQ(capture.Texts(kError).back(), prefix + c.logged);
     }
@@ -209,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ExchangeFailed", FakeAnswer::Failure(3001, 20, 2), {2, 20, 3001},
                     "[CmsGetPersons::GetCmsGetPersons] failed, [MainError: 20],[SubError: 3001]"},
         FailureCase{"EmptyAnswer", FakeAnswer::Empty(), {9, 9, 9},
-                    "[CmsGetPersons::GetCmsGetPersons] failed, strRawData empty"},
+                    "[CmsGetPersons::GetCmsGetPersons] failed, strRawData empty", false},
         FailureCase{"ServerError", FakeAnswer::Envelope(20, 4102), {1, 20, 4102},
                     "[CmsGetPersons::GetCmsGetPersons] failed, [MainError: 20],[SubError: 4102]"},
         FailureCase{"NotJson", FakeAnswer::Text("<html>"), {1, -1, -1},

@@ -74,6 +74,7 @@ bool CmsAuditSystemServerList::GetCmsAuditSystemServerList(CmsAuditSystemServerL
     paging.shortPageFails = true;
     paging.send = [&](int pageIndex, std::string& raw) {
         details::WebServiceRequestStruct request("GetCmsAuditSystemServerList", "POST", details::kAuditSystemsPath);
+        request.limits = Wren::Base::kStandardLogLimits;
         request.body = details::CRequestBody("AuditSystemRequest")
                            .Set("PageIndex", pageIndex)
                            .Set("PageSize", kPageSize)

@@ -72,6 +72,8 @@ bool CmsDeployControlGroupList::GetCmsDeployControlGroupList(CmsDeployControlGro
     for (int page = 1;; ++page) {
         WebServiceRequestStruct request(kFunction, "GET", kControlGroupPath);
         request.body = RequestBody(page, version);
+        request.limits = Wren::Base::kStandardLogLimits;
+        request.emptyBodyLog = {Wren::Base::LogLevel::Error, Wren::Base::LoggerName::kCommLayer};
         std::string raw;
         Wren::Base::Error::ErrorCode sendError;
         switch (SendWebServiceRequest(request, raw, sendError)) {

@@ -40,9 +40,10 @@ bool ParseDetectResultRawData(CmsSendDetectResult& res, const std::string& raw) 
 bool CmsSendDetectResult::SendDetectResult(CmsSendDetectResult& res,
                                            const std::vector<std::shared_ptr<CDetectResult>>& results) {
     details::WebServiceRequestStruct request("SendDetectResult", "POST", "/OPCAL/Hornbeam/Platform/V0/DeviceNetwork");
+    request.limits = Wren::Base::kStandardLogLimits;
     request.standardPattern = false;
     request.body = details::DetectResultTOXML(results);
-    INVENTORY_LOG_INFO_NARROW("send data %s", request.body.c_str());
+    INVENTORY_LOG_INFO("send data %s", request.body.c_str());
 
     std::string raw;
     Wren::Base::Error::ErrorCode sendError;
@@ -57,10 +58,10 @@ bool CmsSendDetectResult::SendDetectResult(CmsSendDetectResult& res,
             break;
     }
     if (!details::ParseDetectResultRawData(res, raw)) {
-        INVENTORY_LOG_ERROR_NARROW("failed, [MainError: %d],[SubError: %d]", res.main_error, res.sub_error);
+        INVENTORY_LOG_ERROR("failed, [MainError: %d],[SubError: %d]", res.main_error, res.sub_error);
         return false;
     }
-    INVENTORY_LOG_INFO_NARROW("success");
+    INVENTORY_LOG_INFO("success");
     return true;
 }
 

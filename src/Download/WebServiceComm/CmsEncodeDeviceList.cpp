@@ -40,6 +40,7 @@ std::string FieldsFor(comm_method::ResourceType type) {
 // body (if any) as send data, to `site`.
 WebServiceRequestStruct DeviceRequest(const char* function, std::string path, ID site) {
     WebServiceRequestStruct request(function, "GET", std::move(path));
+    request.limits = Wren::Base::kStandardLogLimits;
     request.carrier = BodyCarrier::kSendData;
     request.timeoutMs = CmsEncodeDeviceList::kTimeoutMs;
     request.site = site;
@@ -92,8 +93,8 @@ bool AnswerBriefSearchLocally(CmsEncodeDeviceList& list, const SearchPhysicalRes
 }
 
 bool ReportEnvelopeFailure(const char* function, const Wren::Base::Error::ErrorCode& error) {
-    DOWNLOAD_LOG_ERROR_AS(function, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
-                          error.GetSubError());
+    REQUEST_LOG_ERROR_AS(function, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                         error.GetSubError());
     return false;
 }
 
@@ -114,11 +115,13 @@ SendOutcome SendDeviceListRequest(Wren::Base::Error::ErrorCode& error, const Dev
     body.Set("ClientResourceVersion", param.ClientResourceVersion);
 
     WebServiceRequestStruct request("DeviceRequestForJSON", "POST", kDevicesPath);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.body = body.Text();
     request.timeoutMs = CmsEncodeDeviceList::kTimeoutMs;
     const std::string failed = "failed, [DeviceType: " + std::to_string(param.DeviceType) + "]";
     request.sendFailedText = failed.c_str();
-    request.emptyBodyText = "[CmsEncodeDeviceList::GetCmsEncodeDeviceList] failed, strRawData empty";
+    request.sendFailedJoin = ",";
+    request.logsEmptyBody = false;  // the download that asked logs it under its own name
     return SendWebServiceRequest(request, raw, error);
 }
 
@@ -186,7 +189,11 @@ bool CmsEncodeDeviceList::GetCmsEncodeDeviceList(CmsEncodeDeviceList& list, comm
         param.PageSize = kPageSize;
         param.ClientResourceVersion = version;
         param.Field = details::FieldsFor(type);
-        return details::SendDeviceListRequest(list.error_code, param, raw);
+        const details::SendOutcome outcome = details::SendDeviceListRequest(list.error_code, param, raw);
+        if (outcome == details::SendOutcome::kEmptyBody) {
+            REQUEST_LOG_ERROR_AS("GetCmsEncodeDeviceList", "%s failed, strRawData empty", details::kListText);
+        }
+        return outcome;
     };
     paging.parse = [&](const std::string& raw, int& total) {
         return details::ParseRawEncodeDeviceData(total, list, raw, kHostWorkstationID);
@@ -207,7 +214,7 @@ bool CmsEncodeDeviceList::GetCmsEncodeDeviceByID(CmsEncodeDeviceList& list, ID d
     if (!details::ParseRawEncodeDeviceData(list, raw, site)) {
         return details::ReportEnvelopeFailure("GetCmsEncodeDeviceByID", list.error_code);
     }
-    INVENTORY_LOG_INFO_NARROW("success");
+    INVENTORY_LOG_INFO("success");
     return true;
 }
 
@@ -240,14 +247,14 @@ bool CmsEncodeDeviceList::GetCmsEncodeDeviceByIDs(CmsEncodeDeviceList& list, con
     if (!details::ParseRawEncodeDeviceData(total, list, raw, site)) {
         return details::ReportEnvelopeFailure("GetCmsEncodeDeviceByIDs", list.error_code);
     }
-    INVENTORY_LOG_INFO_NARROW("success");
+    INVENTORY_LOG_INFO("success");
     return true;
 }
 
 bool CmsEncodeDeviceList::GetDeviceBriefInfo(CmsEncodeDeviceList& list,
                                              const std::shared_ptr<CSearchPhysicalResource>& search) {
     if (!search) {
-        INVENTORY_LOG_ERROR_NARROW("failed, no search");
+        INVENTORY_LOG_ERROR("failed, no search");
         return false;
     }
     const SearchPhysicalResource& s = *search->GetDataPtr();

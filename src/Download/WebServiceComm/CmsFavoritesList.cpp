@@ -18,17 +18,19 @@ constexpr int kSharedFavorites = 1;
 bool CmsFavoritesList::GetCmsFavoritesList(CmsFavoritesList& list, int version) {
     for (int type : {kOwnFavorites, kSharedFavorites}) {
         details::WebServiceRequestStruct request("GetCmsFavoritesList", "GET", kFavoritesPath);
+        request.limits = Wren::Base::kStandardLogLimits;
         request.body = details::CRequestBody("FavoritesRequest")
                            .Set("ClientResourceVersion", version)
                            .Set("Type", type)
                            .Set("ID", 0)
                            .Text();
         request.timeoutMs = kTimeoutMs;
+        request.logsEmptyBody = false;  // an empty answer is delivered like any other
         std::string answer;
         if (details::SendWebServiceRequest(request, answer, list.error_code) == details::SendOutcome::kSendFailed) {
             return false;
         }
-        INVENTORY_LOG_INFO_NARROW("success");
+        INVENTORY_LOG_INFO("success");
         (type == kOwnFavorites ? list.strMyFavoritesData : list.strShareFavoritesData) = answer;
     }
     return true;

@@ -40,7 +40,7 @@ bool FetchMapServiceFlag(const char* path, const char* module, const char* flagP
 bool IsGisEnable::GetGisConfig(IsGisEnable& result) {
     return details::FetchMapServiceFlag(kPath, kModule, "/ResponseStatus/Data/GISAPI/Enable", result.b_gis_enable,
                                         result.error_code, [](const Wren::Base::Error::ErrorCode& error) {
-                                            DOWNLOAD_LOG_ERROR_AS(
+                                            REQUEST_LOG_ERROR_AS(
                                                 "GetGisConfig",
                                                 "[IsGisEnable::GetIsGisEnable] failed, [MainError: %d],[SubError: %d]",
                                                 error.GetMainError(), error.GetSubError());
@@ -51,9 +51,9 @@ bool CmsPMXMapConfigStatus::GetCmsPMXMapConfigStatus(CmsPMXMapConfigStatus& resu
     return details::FetchMapServiceFlag(kPath, kModule, "/ResponseStatus/Data/GISMapConfig/Configed",
                                         result.b_map_configed, result.error_code,
                                         [](const Wren::Base::Error::ErrorCode& error) {
-                                            DOWNLOAD_LOG_ERROR_AS("GetCmsPMXMapConfigStatus",
-                                                                  "GetCmsPMXMapConfigStatus,errorcode:%d",
-                                                                  error.GetSubError());
+                                            REQUEST_LOG_ERROR_AS("GetCmsPMXMapConfigStatus",
+                                                                 "GetCmsPMXMapConfigStatus,errorcode:%d",
+                                                                 error.GetSubError());
                                         });
 }
 

@@ -64,6 +64,7 @@ bool CmsIconList::GetCmsIconList(CmsIconList& out, const std::vector<std::string
     body.SetInt("ClientResourceVersion", clientVersion);
 
     WebServiceRequestStruct request(kFunction, "GET", kIconsPath);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.body = body.Text();
     request.timeoutMs = kTimeoutMs;
     request.module = kModule;
@@ -79,7 +80,7 @@ bool CmsIconList::GetCmsIconList(CmsIconList& out, const std::vector<std::string
             break;
     }
     if (!ParseIconListResponseRawData(out, raw)) {
-        INVENTORY_LOG_ERROR_NARROW("failed, [MainError: %d],[SubError: %d]", out.error_code.GetMainError(),
+        INVENTORY_LOG_ERROR("failed, [MainError: %d],[SubError: %d]", out.error_code.GetMainError(),
                                    out.error_code.GetSubError());
         return false;
     }

@@ -70,6 +70,7 @@ bool CmsIntelligentServerList::GetCmsIntelligentServerList(CmsIntelligentServerL
         body.Set("ClientResourceVersion", version);
     }
     details::WebServiceRequestStruct request("GetCmsIntelligentServerList", "GET", details::kIntelligentServersPath);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.carrier = details::BodyCarrier::kSendData;
     request.standardPattern = true;
     request.body = body.Text();

@@ -39,6 +39,7 @@ CmsNvrServerLoginParam::~CmsNvrServerLoginParam() { details::WipeSecretText(logi
 
 bool CmsNvrServerLoginParam::GetCmsNvrServerLoginParam(CmsNvrServerLoginParam& param) {
     details::WebServiceRequestStruct request("GetCmsNvrServerLoginParam", "GET", details::kNvrTokenPath);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.body = details::CRequestBody("NVRSubInfoReq").Set("ID", static_cast<int>(param.server_id)).Text();
     request.timeoutMs = kTimeoutMs;
     request.sendFailedText = "failed";

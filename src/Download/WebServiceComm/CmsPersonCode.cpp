@@ -23,6 +23,7 @@ constexpr PersonCodeSourceStruct kIntelligentSource{"GetCmsGetPersonCodeFromInte
 
 bool FetchPersonCode(CmsGetPersonCode& result, const PersonCodeSourceStruct& source) {
     WebServiceRequestStruct request(source.function, "GET", source.path);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.carrier = BodyCarrier::kNone;
     request.sendFailedText = "[CmsGetPersonCode::GetCmsGetPersonCode] failed";
     request.emptyBodyText = "[CmsGetPersonCode::GetCmsGetPersonCode] failed, strRawData empty";
@@ -33,12 +34,12 @@ bool FetchPersonCode(CmsGetPersonCode& result, const PersonCodeSourceStruct& sou
     const std::shared_ptr<Wirelink::CRapidJsonProto> doc = ParseAnswer(raw);
     ParseError(result.error, doc);
     if (!IsServerSuccess(result.error)) {
-        DOWNLOAD_LOG_ERROR_AS(source.function, "%s, [MainError: %d],[SubError: %d]", request.sendFailedText,
-                              result.error.GetMainError(), result.error.GetSubError());
+        REQUEST_LOG_ERROR_AS(source.function, "%s, [MainError: %d],[SubError: %d]", request.sendFailedText,
+                             result.error.GetMainError(), result.error.GetSubError());
         return false;
     }
     result.person_code = doc->get_string("/ResponseStatus/Data/PersonCode", "");
-    DOWNLOAD_LOG_INFO_AS(source.function, "[CmsGetPersonCode::GetCmsGetPersonCode] success");
+    REQUEST_LOG_INFO_AS(source.function, "[CmsGetPersonCode::GetCmsGetPersonCode] success");
     return true;
 }
 

@@ -45,6 +45,7 @@ bool CmsGetCustomFieldList::GetCmsGetCustomFieldList(CmsGetCustomFieldList& resu
     // may be followed by more.
     for (int page = 1;; ++page) {
         WebServiceRequestStruct request(kFunction, "GET", kCustomFieldsPath);
+        request.limits = Wren::Base::kStandardLogLimits;
         request.carrier = BodyCarrier::kSendData;
         request.body = CustomFieldListRequestBody(page);
         std::string raw;
@@ -53,8 +54,8 @@ bool CmsGetCustomFieldList::GetCmsGetCustomFieldList(CmsGetCustomFieldList& resu
         }
         const std::size_t before = result.custom_field_list.size();
         if (!ParseCustomFieldListRawData(result, raw)) {
-            DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", result.error.GetMainError(),
-                                  result.error.GetSubError());
+            REQUEST_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", result.error.GetMainError(),
+                                 result.error.GetSubError());
             return false;
         }
         const std::size_t added = result.custom_field_list.size() - before;
@@ -71,12 +72,12 @@ bool CmsGetCustomFieldList::GetCmsGetCustomFieldList(CmsGetCustomFieldList& resu
             if (fresh == 0) {
                 result.custom_field_list.resize(before);
             }
-            DOWNLOAD_LOG_ERROR_AS(kFunction, "page %d brought no new definition or is the last allowed; paging stopped",
-                                  page);
+            REQUEST_LOG_ERROR_AS(kFunction, "page %d brought no new definition or is the last allowed; paging stopped",
+                                 page);
             break;
         }
     }
-    DOWNLOAD_LOG_INFO_AS(kFunction, "success");
+    REQUEST_LOG_INFO_AS(kFunction, "success");
     return true;
 }
 

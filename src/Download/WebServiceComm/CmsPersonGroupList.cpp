@@ -66,13 +66,14 @@ bool CmsPersonGroupList::GetPersonGroupList(CmsPersonGroupList& result, ID paren
                                             bool depth_traversal) {
     using namespace details;
     WebServiceRequestStruct request("GetPersonGroupList", "GET", kPersonGroupsPath);
+    request.limits = Wren::Base::kStandardLogLimits;
     SearchPersonGroupsParamTOXML(request.body, parent_group_id, std::move(name), depth_traversal);
     std::string raw;
     if (SendWebServiceRequest(request, raw, result.error) != SendOutcome::kAnswered) {
         return false;
     }
     if (!ParsePersonGroupListRawData(result, result.total_num, raw)) {
-        INVENTORY_LOG_ERROR_NARROW("failed, [MainError: %d],[SubError: %d]", result.error.GetMainError(),
+        INVENTORY_LOG_ERROR("failed, [MainError: %d],[SubError: %d]", result.error.GetMainError(),
                                    result.error.GetSubError());
         return false;
     }

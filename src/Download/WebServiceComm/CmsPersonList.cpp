@@ -153,8 +153,8 @@ int SignedLimit(ID maxNum) {
 }
 
 void LogFailure(const char* function, const Wren::Base::Error::ErrorCode& error) {
-    DOWNLOAD_LOG_ERROR_AS(function, "%s, [MainError: %d],[SubError: %d]", kFailedText, error.GetMainError(),
-                          error.GetSubError());
+    REQUEST_LOG_ERROR_AS(function, "%s, [MainError: %d],[SubError: %d]", kFailedText, error.GetMainError(),
+                         error.GetSubError());
 }
 
 // Sends `request` and parses its answer; the two requests differ only in
@@ -246,15 +246,17 @@ bool ParseSearchResultRawDataPersons(CmsGetPersons& result, int& total_num, cons
 
 bool CmsGetPersons::GetCmsGetPersons(CmsGetPersons& result, const PersonnelPoolParam& param) {
     details::WebServiceRequestStruct request("GetCmsGetPersons", "GET", kPersonsPath);
+    request.limits = Wren::Base::kStandardLogLimits;
     details::SearchParamTOXML(request.body, param);
     request.site = kHostWorkstationID;
     request.sendFailedText = details::kFailedText;
-    request.emptyBodyText = details::kEmptyText;
+    request.logsEmptyBody = false;  // an empty page fails without a line; the by-id request logs it
     return details::SendAndParse(request, result, details::SignedLimit(param.max_num), false);
 }
 
 bool CmsGetPersons::GetPersonByID(CmsGetPersons& result, ID person_id, ID site_id, std::string additional_info_types) {
     details::WebServiceRequestStruct request("GetPersonByID", "GET", kPersonByIdPrefix + std::to_string(person_id));
+    request.limits = Wren::Base::kStandardLogLimits;
     details::CRequestBody body("PersonListRequest");
     // "AddtiondalInfoField" is the spelling this path reads.
     body.Set("Field", kByIdFields).Set("AddtiondalInfoField", additional_info_types);
@@ -265,7 +267,7 @@ bool CmsGetPersons::GetPersonByID(CmsGetPersons& result, ID person_id, ID site_i
     if (!details::SendAndParse(request, result, -1, true)) {
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(request.function, "[CmsGetPersons::GetCmsGetPersons] success");
+    REQUEST_LOG_INFO_AS(request.function, "[CmsGetPersons::GetCmsGetPersons] success");
     return true;
 }
 

@@ -51,6 +51,7 @@ constexpr PersonalText kPersonalTexts[] = {
 WebServiceRequestStruct UploadRequest(const char* function, const char* method, std::string path,
                                       const char* failedText) {
     WebServiceRequestStruct request(function, method, std::move(path));
+    request.limits = Wren::Base::kStandardLogLimits;
     request.carrier = BodyCarrier::kSendData;
     request.standardPattern = false;
     request.sendFailedText = failedText;
@@ -73,8 +74,8 @@ bool ExchangeUpload(const char* method, const std::string& path, const std::stri
 }
 
 void LogRefusal(const char* function, const char* failedText, const Wren::Base::Error::ErrorCode& error) {
-    DOWNLOAD_LOG_ERROR_AS(function, "%s, [MainError: %d],[SubError: %d]", failedText, error.GetMainError(),
-                          error.GetSubError());
+    REQUEST_LOG_ERROR_AS(function, "%s, [MainError: %d],[SubError: %d]", failedText, error.GetMainError(),
+                         error.GetSubError());
 }
 
 // The temperature of a person just created. The person exists whatever
@@ -220,7 +221,7 @@ bool CmsSendPerson::SendCmsSendPerson(CmsSendPerson& result, const PersonInfor& 
         return false;
     }
     result.person_id = newId;
-    DOWNLOAD_LOG_INFO_AS(request.function, "[CmsSendPerson::SendCmsSendPerson] success");
+    REQUEST_LOG_INFO_AS(request.function, "[CmsSendPerson::SendCmsSendPerson] success");
     if (!person.str_temperature.empty()) {
         SendTemperature(person, result.person_id, result.error);
     }
@@ -243,23 +244,23 @@ bool CmsSendPersonPhoto::SendCmsSendPersonPhoto(CmsSendPersonPhoto& result, cons
             LogRefusal(kFunction, "[CmsSendPersonPhoto::SendCmsSendPersonPhoto] failed", sendError);
             return false;
         }
-        DOWNLOAD_LOG_INFO_AS(kFunction, "success,but CMS_ACCESS_CHANGE");
+        REQUEST_LOG_INFO_AS(kFunction, "success,but CMS_ACCESS_CHANGE");
     }
     const std::string& raw = recv->GetVal_Receive_Data();
     if (raw.empty()) {
-        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, strRawData empty");
+        REQUEST_LOG_ERROR_AS(kFunction, "failed, strRawData empty");
         return false;
     }
     ParseError(result.error, ParseAnswer(raw));
     if (result.error.GetSubError() == kAccessChangedSubError) {
         result.error.SetSubError(0);
-        DOWNLOAD_LOG_INFO_AS(kFunction, "success,but CMS_ACCESS_CHANGE");
+        REQUEST_LOG_INFO_AS(kFunction, "success,but CMS_ACCESS_CHANGE");
     }
     if (!IsServerSuccess(result.error)) {
         LogRefusal(kFunction, " failed", result.error);
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(kFunction, " success");
+    REQUEST_LOG_INFO_AS(kFunction, " success");
     return true;
 }
 
@@ -284,7 +285,7 @@ bool CmsSendPersonToFaceGroups::SendCmsSendPersonToFaceGroups(CmsSendPersonToFac
         LogRefusal(kFunction, kFailed, result.error);
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(kFunction, "[CmsSendPersonToFaceGroups::SendCmsSendPersonToFaceGroups] success");
+    REQUEST_LOG_INFO_AS(kFunction, "[CmsSendPersonToFaceGroups::SendCmsSendPersonToFaceGroups] success");
     return true;
 }
 
@@ -304,7 +305,7 @@ bool CmsSendPersonCustomField::SendCmsSendPersonCustomField(CmsSendPersonCustomF
         LogRefusal(request.function, kFailed, result.error);
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(request.function, "[CmsSendPersonCustomField::SendCmsSendPersonCustomField] success");
+    REQUEST_LOG_INFO_AS(request.function, "[CmsSendPersonCustomField::SendCmsSendPersonCustomField] success");
     return true;
 }
 

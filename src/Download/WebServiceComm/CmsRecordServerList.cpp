@@ -100,6 +100,7 @@ bool ParseRawRecordServerData(CmsRecordServerList& list, const std::string& raw)
 
 bool CmsRecordServerList::GetCmsRecordServerList(CmsRecordServerList& list, int version) {
     details::WebServiceRequestStruct request("GetCmsRecordServerList", "POST", details::kRecordServersPath);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.body = details::CRequestBody("RecordServerRequest").Set("ClientResourceVersion", version).Text();
     request.timeoutMs = kTimeoutMs;
     request.sendFailedText = "[CmsRecordServerList::GetCmsRecordServerList] failed";

@@ -223,8 +223,11 @@ bool CmsRecordSettingList::GetPlayBackRecordSetting(CmsRecordSettingList& out, c
     for (int page = 1;; ++page) {
         WebServiceRequestStruct request("GetPlayBackRecordSetting", "GET", kRecordConfigPath);
         request.body = RecordSettingRequestBody(query, page);
+        request.limits = Wren::Base::kStandardLogLimits;
         request.timeoutMs = kTimeoutMs;
+        request.sendFailedLog = {Wren::Base::LogLevel::Error, Wren::Base::LoggerName::kCommLayer};
         request.emptyBodyText = "XML is null";
+        request.emptyBodyLog = {Wren::Base::LogLevel::Error, Wren::Base::LoggerName::kWarningAndMore};
         std::string raw;
         switch (SendWebServiceRequest(request, raw, out.error_code)) {
             case SendOutcome::kSendFailed:

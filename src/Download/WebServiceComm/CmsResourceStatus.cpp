@@ -50,6 +50,10 @@ bool CmsResourceStatusVersion::GetCmsResourceStatusVersion(CmsResourceStatusVers
                                                            std::uint32_t clientVersion) {
     details::WebServiceRequestStruct request("GetCmsResourceStatusVersion", "GET",
                                              details::kResourceStatusVersionPath);
+    request.limits = Wren::Base::kStandardLogLimits;
+    // The poll runs every few seconds: a server out of reach is told on the
+    // info logger, not as an error each time.
+    request.sendFailedLog = {Wren::Base::LogLevel::Info, Wren::Base::LoggerName::kInventoryInfo};
     Wirelink::CRapidJsonProto body;
     if (clientVersion != kNoClientVersion) {
         body.set_int64("/StatusResourceVersionRequest/ClientVersion", static_cast<int>(clientVersion));

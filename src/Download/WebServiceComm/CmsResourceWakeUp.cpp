@@ -23,6 +23,7 @@ bool CmsResourceWakeUp::SendCmsResourceWakeUp(CmsResourceWakeUp& res, const ID& 
                                               const ID& channel) {
     details::WebServiceRequestStruct request(
         "SendCmsResourceWakeUp", "PUT", "/OPCAL/Hornbeam/Platform/V1/DAM/Devices/" + std::to_string(device) + "/Wakeup");
+    request.limits = Wren::Base::kStandardLogLimits;
     request.carrier = details::BodyCarrier::kNone;
     request.standardPattern = false;
     request.timeoutMs = kTimeoutMs;
@@ -33,17 +34,17 @@ bool CmsResourceWakeUp::SendCmsResourceWakeUp(CmsResourceWakeUp& res, const ID& 
         request.body = body.get_str(Wirelink::CRapidJsonProto::kCompact);
         request.carrier = details::BodyCarrier::kSendData;
     }
-    INVENTORY_LOG_INFO_NARROW("send info:%s", request.body.c_str());
+    INVENTORY_LOG_INFO("send info:%s", request.body.c_str());
     std::string raw;
     if (details::SendWebServiceRequest(request, raw, res.error_code) != details::SendOutcome::kAnswered) {
         return false;
     }
     if (!details::ParseWakeUpResultData(res, raw)) {
-        INVENTORY_LOG_ERROR_NARROW("failed, [MainError: %d],[SubError: %d]", res.error_code.GetMainError(),
+        INVENTORY_LOG_ERROR("failed, [MainError: %d],[SubError: %d]", res.error_code.GetMainError(),
                                    res.error_code.GetSubError());
         return false;
     }
-    INVENTORY_LOG_INFO_NARROW("success");
+    INVENTORY_LOG_INFO("success");
     return true;
 }
 

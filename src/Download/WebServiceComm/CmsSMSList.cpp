@@ -61,6 +61,7 @@ bool CmsSMSList::GetCmsSMSList(CmsSMSList& list, int version) {
     paging.pageSize = kPageSize;
     paging.send = [&](int pageIndex, std::string& raw) {
         details::WebServiceRequestStruct request("GetCmsSMSList", "POST", details::kSMSsPath);
+        request.limits = Wren::Base::kStandardLogLimits;
         request.body = details::CRequestBody("SMSRequest")
                            .Set("PageSize", kPageSize)
                            .Set("PageIndex", pageIndex)
@@ -84,6 +85,7 @@ bool CmsSMSList::GetCmsSMSByID(StreamMediaServerStruct& server, Wren::Base::Erro
                                int site) {
     details::WebServiceRequestStruct request("GetCmsSMSByID", "GET",
                                              std::string(details::kSMSsPath) + "/" + std::to_string(id));
+    request.limits = Wren::Base::kStandardLogLimits;
     request.carrier = details::BodyCarrier::kNone;
     request.standardPattern = true;
     request.site = static_cast<unsigned int>(site);
@@ -94,7 +96,7 @@ bool CmsSMSList::GetCmsSMSByID(StreamMediaServerStruct& server, Wren::Base::Erro
     const std::shared_ptr<Wirelink::CRapidJsonProto> doc = details::ParseAnswer(raw);
     details::ParseError(error, doc);
     if (!details::IsServerSuccess(error)) {
-        INVENTORY_LOG_ERROR_NARROW("failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+        INVENTORY_LOG_ERROR("failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
                                    error.GetSubError());
         return false;
     }

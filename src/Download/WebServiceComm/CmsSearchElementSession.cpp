@@ -43,6 +43,7 @@ enum class PageOutcome {
 PageOutcome SendPage(CmsElementPathList& list, const SearchElementParam& param, comm_method::ResourceType type,
                      const char* function, std::string& raw) {
     WebServiceRequestStruct request(function, "POST", "");
+    request.limits = Wren::Base::kStandardLogLimits;
     if (!ElementsRequestSend(request, param, type)) {
         return PageOutcome::kNothing;
     }
@@ -70,8 +71,8 @@ bool ParsePage(CmsElementPathList& list, const std::string& raw, ID site, comm_m
     if (ParseElementRawData(list, raw, site, type)) {
         return true;
     }
-    DOWNLOAD_LOG_ERROR_AS(function, "failed, [MainError: %d],[SubError: %d]", list.error_code.GetMainError(),
-                          list.error_code.GetSubError());
+    REQUEST_LOG_ERROR_AS(function, "failed, [MainError: %d],[SubError: %d]", list.error_code.GetMainError(),
+                         list.error_code.GetSubError());
     return false;
 }
 
@@ -89,7 +90,7 @@ std::size_t CountFresh(const CmsElementPathList::HitList& hits, std::size_t begi
 }
 
 bool Runaway(CmsElementPathList& list, const char* function, comm_method::ResourceType type) {
-    DOWNLOAD_LOG_ERROR_AS(function, "failed, the pages of type %d do not end; paging stopped", static_cast<int>(type));
+    REQUEST_LOG_ERROR_AS(function, "failed, the pages of type %d do not end; paging stopped", static_cast<int>(type));
     DownloadError::SetOwnError(list.error_code, DownloadError::kIncompleteAnswer,
                                "the search pages do not add up to their total");
     return false;

@@ -37,12 +37,12 @@ bool FetchPlatformSwitch(const char* function, const SystemConfigSendStruct& sen
                          bool (*parse)(Value&, Wren::Base::Error::ErrorCode&, const std::string&)) {
     std::string answer;
     if (!SendSystemConfigRequest(send, answer, error)) {
-        DOWNLOAD_LOG_ERROR_AS(function, "failed, [MainErrorCode, %d], [SubError, %d]", error.GetMainError(),
-                              error.GetSubError());
+        REQUEST_LOG_ERROR_AS(function, "failed, [MainErrorCode, %d], [SubError, %d]", error.GetMainError(),
+                             error.GetSubError());
         return false;
     }
     if (!parse(value, error, answer)) {
-        DOWNLOAD_LOG_ERROR_AS(function, "%s failed, xml_raw = [%s]", refusedText, answer.c_str());
+        REQUEST_LOG_ERROR_AS(function, "%s failed, xml_raw = [%s]", refusedText, answer.c_str());
         return false;
     }
     return true;
@@ -99,20 +99,20 @@ bool CmsGetWeekScheduleConfig::GetCmsGetWeekScheduleConfig(CmsGetWeekScheduleCon
     Wren::Base::Error::ErrorCode& error = result.error_code;
     std::string answer;
     if (!details::SendSystemConfigRequest({kPath, kTimeoutMs, false, ""}, answer, error)) {
-        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
-                              error.GetSubError());
+        REQUEST_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                             error.GetSubError());
         return false;
     }
     if (answer.empty()) {
-        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, strRawData empty");
+        REQUEST_LOG_ERROR_AS(kFunction, "failed, strRawData empty");
         return false;
     }
     if (!details::ParseWeekConfigRawData(result, answer)) {
-        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
-                              error.GetSubError());
+        REQUEST_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                             error.GetSubError());
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(kFunction, "success,[week config: %d]", static_cast<int>(result.first_day));
+    REQUEST_LOG_INFO_AS(kFunction, "success,[week config: %d]", static_cast<int>(result.first_day));
     return true;
 }
 
@@ -126,8 +126,8 @@ bool CmsGetPMXCycleConfig::GetCmsGetPMXCycleConfig(CmsGetPMXCycleConfig& result)
         return true;
     }
     if (!answered || !details::ParsePMXCycleConfigRawData(result, answer)) {
-        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
-                              error.GetSubError());
+        REQUEST_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                             error.GetSubError());
         return false;
     }
     return true;
@@ -152,11 +152,11 @@ bool CmsGetNeedSecondaryAuth::GetCmsGetNeedSecondaryAuth(bool& needed, Wren::Bas
             needed = details::ReadFlag(doc, "/ResponseStatus/Data/NeedSecondaryAuth");
         });
     if (!parsed) {
-        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
-                              error.GetSubError());
+        REQUEST_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                             error.GetSubError());
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(kFunction, "success");
+    REQUEST_LOG_INFO_AS(kFunction, "success");
     return true;
 }
 

@@ -30,6 +30,7 @@ const RawTextRequestStruct kViewGroups{"GetCmsViewGroupList", "/OPCAL/Hornbeam/P
 bool FetchRawText(const RawTextRequestStruct& kind, int version, unsigned int timeoutMs, std::string& text,
                   Wren::Base::Error::ErrorCode& error) {
     details::WebServiceRequestStruct request(kind.function, "GET", kind.path);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.body = details::CRequestBody(kind.root).Set("ClientResourceVersion", version).Text();
     request.timeoutMs = timeoutMs;
     request.emptyBodyText = kind.emptyText;
@@ -44,7 +45,7 @@ bool FetchRawText(const RawTextRequestStruct& kind, int version, unsigned int ti
             break;
     }
     text = std::move(answer);
-    DOWNLOAD_LOG_INFO_AS(kind.function, "%s", kind.successText);
+    REQUEST_LOG_INFO_AS(kind.function, "%s", kind.successText);
     return true;
 }
 

@@ -120,6 +120,7 @@ namespace {
 template <typename Result, typename Parse>
 bool RunVisitorSearch(const char* function, const char* path, std::string body, Result& result, Parse parse) {
     WebServiceRequestStruct request(function, "GET", path);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.module = CmsVisitorPaths::kModule;
     request.body = std::move(body);
     std::string raw;
@@ -127,11 +128,11 @@ bool RunVisitorSearch(const char* function, const char* path, std::string body, 
         return false;
     }
     if (!parse(result, raw)) {
-        DOWNLOAD_LOG_ERROR_AS(function, "failed, [MainError: %d],[SubError: %d]", result.error.GetMainError(),
-                              result.error.GetSubError());
+        REQUEST_LOG_ERROR_AS(function, "failed, [MainError: %d],[SubError: %d]", result.error.GetMainError(),
+                             result.error.GetSubError());
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(function, "success");
+    REQUEST_LOG_INFO_AS(function, "success");
     return true;
 }
 
@@ -166,6 +167,7 @@ bool CmsGetPersons::GetVisitorByID(CmsGetPersons& result, ID visitor_id, ID site
     CRequestBody body("VisitorListRequest");
     body.Set("Field", "CardList,CustomFieldList").Set("SearchCriteria/VisitorIDList", std::to_string(visitor_id));
     WebServiceRequestStruct request(kFunction, "GET", CmsVisitorPaths::kVisitorsPath);
+    request.limits = Wren::Base::kStandardLogLimits;
     request.body = body.Text();
     request.site = site_id;
     std::string raw;
@@ -173,11 +175,11 @@ bool CmsGetPersons::GetVisitorByID(CmsGetPersons& result, ID visitor_id, ID site
         return false;
     }
     if (!ParseVisitorResultRawDataPersons(result, result.total_num, raw, site_id)) {
-        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", result.error.GetMainError(),
-                              result.error.GetSubError());
+        REQUEST_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", result.error.GetMainError(),
+                             result.error.GetSubError());
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(kFunction, "success");
+    REQUEST_LOG_INFO_AS(kFunction, "success");
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace details {
 bool ParseWaterMarkConfig(CWaterMark& waterMark, const std::string& text) {
     Wirelink::CRapidJsonProto doc;
     if (!doc.parse(text)) {
-        DOWNLOAD_LOG_ERROR_AS("ParseWaterMarkConfig", "Input invalid json.");
+        REQUEST_LOG_ERROR_AS("ParseWaterMarkConfig", "Input invalid json.");
         return false;
     }
     const std::string prefix = "/ResponseStatus/Data/WaterMark/";
@@ -48,8 +48,8 @@ bool CmsGetWaterMarkConfig::GetCmsGetWaterMarkConfig(CmsGetWaterMarkConfig& resu
         succeeded = details::IsServerSuccess(error);
     }
     if (!succeeded) {
-        DOWNLOAD_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
-                              error.GetSubError());
+        REQUEST_LOG_ERROR_AS(kFunction, "failed, [MainError: %d],[SubError: %d]", error.GetMainError(),
+                             error.GetSubError());
         return false;
     }
     return details::ParseWaterMarkConfig(result.water_mark, answer);

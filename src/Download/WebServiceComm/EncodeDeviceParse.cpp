@@ -213,12 +213,12 @@ void Xml2GetTimeZone(std::shared_ptr<Keystone::CTimeZoneInfor>& out, std::shared
         info.daylight_bias = doc->get_int(prefix + "DST/DaylightBias", -1);
         const std::string daylight = doc->get_string(prefix + "DST/DaylightDate", "");
         if (!ParseDstDate(daylight, info.daylight_date)) {
-            INVENTORY_LOG_ERROR_NARROW("DaylightDate failed[%s]", daylight.c_str());
+            INVENTORY_LOG_ERROR("DaylightDate failed[%s]", daylight.c_str());
             return;
         }
         const std::string standard = doc->get_string(prefix + "DST/StandardDate", "");
         if (!ParseDstDate(standard, info.standard_date)) {
-            INVENTORY_LOG_ERROR_NARROW("StandardDate failed[%s]", standard.c_str());
+            INVENTORY_LOG_ERROR("StandardDate failed[%s]", standard.c_str());
             return;
         }
     }

@@ -48,11 +48,11 @@ bool PagePhysicalList(const PhysicalPagingStruct& paging, Wren::Base::Error::Err
         const std::size_t before = paging.size();
         int total = -1;
         if (!paging.parse(raw, total)) {
-            DOWNLOAD_LOG_ERROR_AS(paging.function, "%s failed, [MainError: %d],[SubError: %d]", text,
-                                  error.GetMainError(), error.GetSubError());
+            REQUEST_LOG_ERROR_AS(paging.function, "%s failed, [MainError: %d],[SubError: %d]", text,
+                                 error.GetMainError(), error.GetSubError());
             return false;
         }
-        DOWNLOAD_LOG_INFO_AS(paging.function, "%s success", text);
+        REQUEST_LOG_INFO_AS(paging.function, "%s success", text);
         result = true;
 
         const std::size_t now = paging.size();
@@ -64,21 +64,21 @@ bool PagePhysicalList(const PhysicalPagingStruct& paging, Wren::Base::Error::Err
                 if (paging.shortPageFails) {
                     DownloadError::SetOwnError(error, DownloadError::kIncompleteAnswer,
                                                "a page came short of the announced total");
-                    DOWNLOAD_LOG_ERROR_AS(paging.function,
-                                          "%s failed, page size:%d, camera size: %d, camera list size: %d", text,
-                                          paging.pageSize, static_cast<int>(before), static_cast<int>(now));
+                    REQUEST_LOG_ERROR_AS(paging.function,
+                                         "%s failed, page size:%d, camera size: %d, camera list size: %d", text,
+                                         paging.pageSize, static_cast<int>(before), static_cast<int>(now));
                     return false;
                 }
-                DOWNLOAD_LOG_ERROR_AS(paging.function, "%s failed, total: %d, list size: %d", text, total,
-                                      static_cast<int>(now));
+                REQUEST_LOG_ERROR_AS(paging.function, "%s failed, total: %d, list size: %d", text, total,
+                                     static_cast<int>(now));
                 MarkPartialList(error);
                 return true;
             case CTotalNumPager::Step::kRunaway:
-                DOWNLOAD_LOG_ERROR_AS(paging.function,
-                                      "%s failed, total: %d, list size: %d, page %d brought %d new records; "
-                                      "paging stopped",
-                                      text, total, static_cast<int>(now), pager.PageIndex() - 1,
-                                      static_cast<int>(fresh));
+                REQUEST_LOG_ERROR_AS(paging.function,
+                                     "%s failed, total: %d, list size: %d, page %d brought %d new records; "
+                                     "paging stopped",
+                                     text, total, static_cast<int>(now), pager.PageIndex() - 1,
+                                     static_cast<int>(fresh));
                 DownloadError::SetOwnError(error, DownloadError::kIncompleteAnswer,
                                            "the pages do not add up to their total");
                 return false;
@@ -95,11 +95,11 @@ bool RequestWholeList(const WebServiceRequestStruct& request, const char* text,
         return false;
     }
     if (!parse(raw)) {
-        DOWNLOAD_LOG_ERROR_AS(request.function, "%s failed, [MainError: %d],[SubError: %d]", text,
-                              error.GetMainError(), error.GetSubError());
+        REQUEST_LOG_ERROR_AS(request.function, "%s failed, [MainError: %d],[SubError: %d]", text,
+                             error.GetMainError(), error.GetSubError());
         return false;
     }
-    DOWNLOAD_LOG_INFO_AS(request.function, "%s success", text);
+    REQUEST_LOG_INFO_AS(request.function, "%s success", text);
     return true;
 }
 

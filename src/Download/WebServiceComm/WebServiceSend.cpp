@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Download/DownloadLog.h"
 #include "Keystone/NetCommManager.h"
 #include "Wirelink/ClientRecvInfo.h"
 #include "Wirelink/ClientSendInfo.h"
@@ -41,9 +40,12 @@ std::shared_ptr<Wirelink::CClientSendInfo> MakeSendRecord(const WebServiceReques
     return send;
 }
 
-void LogFailure(const WebServiceRequestStruct& request, const Wren::Base::Error::ErrorCode& error) {
-    DOWNLOAD_LOG_ERROR_AS(request.function, "%s, [MainError: %d],[SubError: %d]", request.sendFailedText,
-                          error.GetMainError(), error.GetSubError());
+void LogFailure(const WebServiceRequestStruct& request, const LogTargetStruct& target,
+                const Wren::Base::Error::ErrorCode& error) {
+    Wren::Base::details::CLog::Instance().Write(target.level, request.limits, target.logger, request.function,
+                                                LOG4CXX_LOCATION, "%s%s[MainError: %d],[SubError: %d]",
+                                                request.sendFailedText, request.sendFailedJoin,
+                                                error.GetMainError(), error.GetSubError());
 }
 
 }  // namespace
@@ -61,14 +63,16 @@ SendOutcome SendWebServiceRequest(const WebServiceRequestStruct& request, std::s
     auto recv = std::make_shared<Wirelink::CClientRecvInfo>();
     if (!Keystone::CNetCommManager::Instance().ClientSynSend(recv, MakeSendRecord(request), request.site)) {
         error = recv->GetVal_Error_code();
-        LogFailure(request, error);
+        LogFailure(request, request.sendFailedLog, error);
         return SendOutcome::kSendFailed;
     }
     if (recv->GetVal_Receive_Data().empty()) {
-        if (request.emptyBodyText != nullptr) {
-            DOWNLOAD_LOG_ERROR_AS(request.function, "%s", request.emptyBodyText);
-        } else {
-            LogFailure(request, recv->GetVal_Error_code());
+        if (request.logsEmptyBody && request.emptyBodyText != nullptr) {
+            Wren::Base::details::CLog::Instance().Write(request.emptyBodyLog.level, request.limits,
+                                                        request.emptyBodyLog.logger, request.function,
+                                                        LOG4CXX_LOCATION, "%s", request.emptyBodyText);
+        } else if (request.logsEmptyBody) {
+            LogFailure(request, request.emptyBodyLog, recv->GetVal_Error_code());
         }
         return SendOutcome::kEmptyBody;
     }

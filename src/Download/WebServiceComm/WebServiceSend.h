@@ -15,12 +15,17 @@
 // has them), calls Keystone::CNetCommManager::ClientSynSend with a new receive
 // record and the destination site, and sorts the outcome:
 //   kSendFailed  no answer: the transport's error is copied into `error` and
-//                "<sendFailedText>, [MainError: %d],[SubError: %d]" is logged;
+//                "<sendFailedText><sendFailedJoin>[MainError: %d],[SubError: %d]"
+//                is logged;
 //   kEmptyBody   an answer without body: `error` is left as it was and
-//                emptyBodyText is logged;
+//                emptyBodyText is logged (unless the request logs nothing
+//                for it);
 //   kAnswered    `answer` holds the body for the request's parser.
-// Log lines go to the error logger with the request's short function name in
-// front ("[DownloadAreaList]...") and the download code's narrow limits.
+// Log lines carry the request's short function name in front
+// ("[DownloadAreaList]..."), go where sendFailedLog and emptyBodyLog say
+// (the error logger unless the request says otherwise) and are cut at the
+// request's limits (the download code's narrow ones unless it says
+// otherwise).
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +35,7 @@
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "WrenBase/Error.h"
+#include "WrenBase/Log.h"
 
 namespace Wirelink {
 class CRapidJsonProto;
@@ -37,6 +43,14 @@ class CRapidJsonProto;
 
 namespace Inventory {
 namespace details {
+
+// Where a log line of the send goes.
+struct LogTargetStruct {
+    Wren::Base::LogLevel level;
+    const char* logger;
+};
+inline constexpr LogTargetStruct kErrorLogTarget{Wren::Base::LogLevel::Error,
+                                                 Wren::Base::LoggerName::kInventoryError};
 
 // Which send-record setter carries the body.
 enum class BodyCarrier { kNone, kRequestData, kSendData };
@@ -56,11 +70,19 @@ struct WebServiceRequestStruct {
     std::string module;                     // empty: the core service
     unsigned int site = kHostWorkstationID;
 
-    // Followed by ", [MainError: %d],[SubError: %d]" when the send fails.
+    // Followed by sendFailedJoin and "[MainError: %d],[SubError: %d]" when
+    // the send fails.
     const char* sendFailedText = "failed";
+    const char* sendFailedJoin = ", ";
+    LogTargetStruct sendFailedLog = kErrorLogTarget;
     // Logged for an empty body; null logs the send-failed form with the
     // receive record's (cleared) error instead.
     const char* emptyBodyText = "failed, strRawData empty";
+    LogTargetStruct emptyBodyLog = kErrorLogTarget;
+    // False: an empty body is handed back without a line (the caller logs
+    // it, or the request has no line for it).
+    bool logsEmptyBody = true;
+    Wren::Base::LogLimits limits = Wren::Base::kNarrowLogLimits;
 };
 
 enum class SendOutcome { kAnswered, kSendFailed, kEmptyBody };
