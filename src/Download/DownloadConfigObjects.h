@@ -159,7 +159,7 @@ void CSettingDownloadResource<Result>::DownloadEIT() {
     if (Row::kOnWorkThread) {
         // Once handed over, the result belongs to the work thread, which
         // may already have released it: report from a copy.
-        const Wren::Base::Error::ErrorCode outcome = result->error_code;
+        const Wren::Base::Error::ErrorCode outcome = details::ReportedListError(result->error_code);
         auto synch = std::make_shared<CDownloadSynchObject>(std::move(result), std::move(callback));
         const std::shared_ptr<Keystone::CWorkThreadSynch> workThread = GetWorkThreadSynch();
         if (!workThread || !workThread->PostToWorkThread(synch, true)) {
@@ -170,7 +170,8 @@ void CSettingDownloadResource<Result>::DownloadEIT() {
         ResultCallback(outcome);
         return;
     }
-    ResultCallback(result->error_code);
+    // A list that came incomplete is applied, but not reported a success.
+    ResultCallback(details::ReportedListError(result->error_code));
     auto synch = std::make_shared<CDownloadSynchObject>(std::move(result), std::move(callback));
     synch->ExecInWorkThread();
 }

@@ -217,9 +217,9 @@ void CElementDownloadResource<List>::CDownloadSynchObject::ExecInWorkThread() {
     if (m_list && details::MayApplyRectifiedList(m_list->error_code)) {
         std::string message;
         Row::Apply(*m_list, details::IsIncrementalElementRequest(m_request), m_request, message);
-        // A list cut short proves nothing about what the server holds: the
-        // next on-demand download must fetch again.
-        const bool complete = !details::IsPartialList(m_list->error_code);
+        // A list cut short, or an empty first answer, proves nothing about
+        // what the server holds: the next on-demand download must fetch again.
+        const bool complete = details::ProvesCompleteList(m_list->error_code);
         const comm_method::ResourceType type = Row::MarkType(m_request);
         if (complete && details::NeedSetAreaDownloaded(m_request) && Row::Performed(*m_list)) {
             CAreaManager::Instance().SetSiteResourceDown(static_cast<ID>(m_request.workstation_id),

@@ -134,15 +134,18 @@ TEST_F(CustomFieldListTest, DefinitionsBeyondTheFirstTwentyAreFetchedTooWithThei
     EXPECT_EQ(capture.Texts(kInfo).back(), "[GetCmsGetCustomFieldList]success");
 }
 
-TEST_F(CustomFieldListTest, AServerRepeatingItsFirstPageIsAskedTwiceAndKeptOnce) {
+TEST_F(CustomFieldListTest, AServerRepeatingItsFirstPageFailsAsIncompleteAfterTwoPages) {
     fake->On(0, "GET", kCustomFieldsPath).Reply(FakeAnswer::Ok(Definitions(1, 20)));
     CmsGetCustomFieldList result;
-    ASSERT_TRUE(CmsGetCustomFieldList::GetCmsGetCustomFieldList(result));
+    EXPECT_FALSE(CmsGetCustomFieldList::GetCmsGetCustomFieldList(result));
     EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(result.custom_field_list.size(), 20u);
+    EXPECT_EQ(Numbers(result.error), std::make_tuple(2, 20, 2001));
+    EXPECT_EQ(result.custom_field_list.size(), 20u) << "the repeated page is not kept twice";
+    EXPECT_EQ(capture.Texts(kError).back(),
+              "[GetCmsGetCustomFieldList]page 2 brought no new definition or is the last allowed; paging stopped");
 }
 
-TEST_F(CustomFieldListTest, AServerThatNeverEndsIsAskedABoundedNumberOfPages) {
+TEST_F(CustomFieldListTest, AServerThatNeverEndsFailsAsIncompleteAfterABoundedNumberOfPages) {
     int next = 1;
     fake->On(0, "GET", kCustomFieldsPath).ReplyWith([&next](const InventoryTest::FakeRequestStruct&) {
         const int first = next;
@@ -150,9 +153,32 @@ TEST_F(CustomFieldListTest, AServerThatNeverEndsIsAskedABoundedNumberOfPages) {
         return FakeAnswer::Ok(Definitions(first, 20));
     });
     CmsGetCustomFieldList result;
-    ASSERT_TRUE(CmsGetCustomFieldList::GetCmsGetCustomFieldList(result));
+    EXPECT_FALSE(CmsGetCustomFieldList::GetCmsGetCustomFieldList(result));
     EXPECT_EQ(PagesAsked().size(), static_cast<std::size_t>(CmsGetCustomFieldList::kMaxPages));
-    EXPECT_EQ(result.custom_field_list.size(), 20u * CmsGetCustomFieldList::kMaxPages);
+    EXPECT_EQ(Numbers(result.error), std::make_tuple(2, 20, 2001));
+}
+
+// Definitions without an id are told apart by what they say: full pages of
+// them are distinct definitions, not one repeated.
+TEST_F(CustomFieldListTest, FullPagesOfDefinitionsWithoutIdAreAllKept) {
+    const auto withoutId = [](const std::string& prefix, int count) {
+        std::string items;
+        for (int i = 1; i <= count; ++i) {
+            items += std::string(i > 1 ? "," : "") + R"({"CustomFieldName":")" + prefix + std::to_string(i) +
+                     R"(","CustomFieldType":1})";
+        }
+        return R"({"CustomFieldList":{"CustomField":[)" + items + "]}}";
+    };
+    fake->On(0, "GET", kCustomFieldsPath)
+        .Reply(FakeAnswer::Ok(withoutId("A", 20)))
+        .Reply(FakeAnswer::Ok(withoutId("B", 20)))
+        .Reply(FakeAnswer::Ok(withoutId("C", 3)));
+    CmsGetCustomFieldList result;
+    ASSERT_TRUE(CmsGetCustomFieldList::GetCmsGetCustomFieldList(result));
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(result.custom_field_list.size(), 43u);
+    EXPECT_EQ(result.custom_field_list[20].name, "B1");
+    EXPECT_EQ(result.custom_field_list[42].id, Inventory::INVALID_ID);
 }
 
 TEST_F(CustomFieldListTest, AFailedPageFailsAndKeepsTheEarlierPages) {

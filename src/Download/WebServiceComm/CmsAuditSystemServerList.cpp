@@ -88,8 +88,7 @@ bool CmsAuditSystemServerList::GetCmsAuditSystemServerList(CmsAuditSystemServerL
     paging.parse = [&](const std::string& raw, int& total) {
         return details::ParseRawAuditSystemServerListData(total, list, raw);
     };
-    paging.size = [&] { return list.audit_server_list.size(); };
-    paging.idAt = [&](std::size_t i) { return list.audit_server_list[i].audit_server.id; };
+    details::BindPhysicalList(paging, list.audit_server_list, [](const auto& record) { return record.audit_server.id; });
     return details::PagePhysicalList(paging, list.error_code);
 }
 

@@ -7,6 +7,7 @@
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/CmsLogicalSession.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Wirelink/RapidJsonProto.h"
 
@@ -35,10 +36,13 @@ std::string SerialPageBody(int clientVersion, int page, ID site) {
 enum class SiteOutcome { kDone, kFailed };
 
 // Pages through the serial numbers of one site. Paging goes by the records
-// each page brought, so that records sharing a key cannot end it early.
+// each page brought, so that records sharing a key cannot end it early, and
+// no further than the hard page limit, whatever total the server announces.
 SiteOutcome FetchSite(CmsCameraSerialList& list, int clientVersion, ID site, const std::atomic<bool>& stop) {
     std::uint64_t collected = 0;
-    for (int page = 1; !stop.load(); ++page) {
+    CTotalNumPager pager(CmsCameraSerialList::kPageSize);
+    while (!stop.load()) {
+        const int page = pager.PageIndex();
         WebServiceRequestStruct request(kSerialFunction, "GET", CmsCameraSerialList::kSerialNumberPath);
         request.body = SerialPageBody(clientVersion, page, site);
         request.timeoutMs = CmsCameraSerialList::kTimeoutMs;
@@ -60,19 +64,27 @@ SiteOutcome FetchSite(CmsCameraSerialList& list, int clientVersion, ID site, con
             return SiteOutcome::kFailed;
         }
         DOWNLOAD_LOG_INFO_AS(kSerialFunction, "success");
-        collected += static_cast<std::uint64_t>(received);
-        // A full page of cameras already received means the server ignores
-        // the page index (or a missing total would never end the paging).
-        const bool fresh = list.camera_serials.size() > before;
-        const bool more = collected < static_cast<std::uint32_t>(total) && received == CmsCameraSerialList::kPageSize;
-        if (!more) {
-            return SiteOutcome::kDone;
-        }
-        if (!fresh) {
-            DownloadError::SetOwnError(list.error_code, DownloadError::kIncompleteAnswer,
-                                       "the serial-number pages repeat themselves");
-            DOWNLOAD_LOG_ERROR_AS(kSerialFunction, "site %u page %d brought no new camera; paging stopped", site, page);
-            return SiteOutcome::kFailed;
+        const std::size_t added = received > 0 ? static_cast<std::size_t>(received) : 0;
+        collected += added;
+        // The total taken as unsigned: a missing one (-1) never ends the
+        // paging by itself.
+        const std::int64_t announced = static_cast<std::uint32_t>(total);
+        switch (pager.AfterPage(announced, static_cast<std::size_t>(collected), added,
+                                list.camera_serials.size() - before)) {
+            case CTotalNumPager::Step::kNextPage:
+                break;
+            case CTotalNumPager::Step::kComplete:
+            case CTotalNumPager::Step::kShortPage:
+                return SiteOutcome::kDone;
+            case CTotalNumPager::Step::kRunaway:
+                // A full page of cameras already received (the server ignores
+                // the page index), or more pages than any site fills.
+                DownloadError::SetOwnError(list.error_code, DownloadError::kIncompleteAnswer,
+                                           "the serial-number pages do not end");
+                DOWNLOAD_LOG_ERROR_AS(kSerialFunction,
+                                      "site %u page %d brought no new camera or is the last allowed; paging stopped",
+                                      site, page);
+                return SiteOutcome::kFailed;
         }
     }
     return SiteOutcome::kDone;

@@ -7,6 +7,7 @@
 #include "Download/DownloadErrors.h"
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Keystone/KeystoneAuthManager.h"
 #include "Wirelink/RapidJsonProto.h"
@@ -84,11 +85,11 @@ void AreasFromHotSpots(CmsEmapList& list, ID site) {
     }
 }
 
-// Notes the ids of the e-maps from `begin` on; true when one was new.
-bool AnyNew(const std::vector<Emap>& emaps, std::size_t begin, std::set<ID>& seen) {
-    bool fresh = false;
+// Notes the ids of the e-maps from `begin` on; returns how many were new.
+std::size_t CountNew(const std::vector<Emap>& emaps, std::size_t begin, std::set<ID>& seen) {
+    std::size_t fresh = 0;
     for (std::size_t i = begin; i < emaps.size(); ++i) {
-        fresh = seen.insert(emaps[i].id).second || fresh;
+        fresh += seen.insert(emaps[i].id).second ? 1 : 0;
     }
     return fresh;
 }
@@ -129,8 +130,10 @@ bool CmsEmapList::GetCmsEmapList(CmsEmapList& list, const EmapRequestParam& para
 
     bool parsed = false;
     std::set<ID> seen;
-    AnyNew(list.emap_list, 0, seen);
-    for (int page = 1;; ++page) {
+    CountNew(list.emap_list, 0, seen);
+    CTotalNumPager pager(kPageSize);
+    for (;;) {
+        const int page = pager.PageIndex();
         body.Set("PageIndex", page);
         WebServiceRequestStruct request(kFunction, "POST", remote ? kAreaLinkEmapsPath : kEmapsPath);
         request.body = body.Text();
@@ -158,15 +161,19 @@ bool CmsEmapList::GetCmsEmapList(CmsEmapList& list, const EmapRequestParam& para
         int count = 0;
         ParseEmapData(list.emap_list, count, raw, param.workstation_id);
         parsed = true;
-        if (count != kPageSize) {
+        const std::size_t listed = count > 0 ? static_cast<std::size_t>(count) : 0;
+        const CTotalNumPager::Step step = pager.AfterPageWithoutTotal(listed, CountNew(list.emap_list, before, seen));
+        if (step == CTotalNumPager::Step::kRunaway) {
+            // A full page of e-maps already received (the server ignores the
+            // page index), or full pages past the hard page limit: asking on
+            // would never end.
+            DownloadError::SetOwnError(list.error_code, DownloadError::kIncompleteAnswer,
+                                       "the e-map pages do not end");
+            DOWNLOAD_LOG_ERROR_AS(kFunction, "page %d brought no new e-map or is the last allowed; paging stopped",
+                                  page);
             break;
         }
-        if (!AnyNew(list.emap_list, before, seen)) {
-            // A full page of e-maps already received: the server ignores the
-            // page index, and asking on would never end.
-            DownloadError::SetOwnError(list.error_code, DownloadError::kIncompleteAnswer,
-                                       "the e-map pages repeat themselves");
-            DOWNLOAD_LOG_ERROR_AS(kFunction, "page %d brought no new e-map; paging stopped", page);
+        if (step != CTotalNumPager::Step::kNextPage) {
             break;
         }
     }

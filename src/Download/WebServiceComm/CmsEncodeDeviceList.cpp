@@ -198,8 +198,7 @@ bool CmsEncodeDeviceList::GetCmsEncodeDeviceList(CmsEncodeDeviceList& list, comm
     paging.parse = [&](const std::string& raw, int& total) {
         return details::ParseRawEncodeDeviceData(total, list, raw, kHostWorkstationID);
     };
-    paging.size = [&] { return list.device_list.size(); };
-    paging.idAt = [&](std::size_t i) { return list.device_list[i].id; };
+    details::BindPhysicalList(paging, list.device_list, [](const auto& record) { return record.id; });
     return details::PagePhysicalList(paging, list.error_code);
 }
 

@@ -5,6 +5,7 @@
 #include "Download/DownloadErrors.h"
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Wirelink/RapidJsonProto.h"
 
@@ -39,7 +40,9 @@ bool CmsHotSpotsList::GetCmsHotSpotsList(CmsHotSpotsList& list, const ID& site, 
     using namespace details;
     CRequestBody body("HotSpotRequest");
     body.Set("SearchCriteria/SiteID", site).Set("PageSize", kPageSize).Set("ResponseFields", "quick_info");
-    for (int page = 1;; ++page) {
+    CTotalNumPager pager(kPageSize);
+    for (;;) {
+        const int page = pager.PageIndex();
         body.Set("PageIndex", page);
         WebServiceRequestStruct request(kFunction, "GET", kHotSpotsPath);
         request.body = body.Text();
@@ -63,16 +66,23 @@ bool CmsHotSpotsList::GetCmsHotSpotsList(CmsHotSpotsList& list, const ID& site, 
             return false;
         }
         const std::size_t before = list.hot_spots.size();
-        if (ParseHotSpotsData(list.hot_spots, raw) != kPageSize) {
-            return true;
-        }
-        if (list.hot_spots.size() == before) {
-            // A full page of hot spots already held: the server ignores the
-            // page index, and asking on would never end.
-            DownloadError::SetOwnError(list.error_code, DownloadError::kIncompleteAnswer,
-                                       "the hot-spot pages repeat themselves");
-            DOWNLOAD_LOG_ERROR_AS(kFunction, "page %d brought no new hot spot; paging stopped", page);
-            return false;
+        const int listed = ParseHotSpotsData(list.hot_spots, raw);
+        switch (pager.AfterPageWithoutTotal(listed > 0 ? static_cast<std::size_t>(listed) : 0,
+                                            list.hot_spots.size() - before)) {
+            case CTotalNumPager::Step::kNextPage:
+                break;
+            case CTotalNumPager::Step::kRunaway:
+                // A full page of hot spots already held (the server ignores
+                // the page index), or full pages past the hard page limit:
+                // asking on would never end.
+                DownloadError::SetOwnError(list.error_code, DownloadError::kIncompleteAnswer,
+                                           "the hot-spot pages do not end");
+                DOWNLOAD_LOG_ERROR_AS(kFunction, "page %d brought no new hot spot or is the last allowed; paging stopped",
+                                      page);
+                return false;
+            case CTotalNumPager::Step::kComplete:
+            case CTotalNumPager::Step::kShortPage:
+                return true;
         }
     }
 }

@@ -2,10 +2,14 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <tuple>
 
+#include "Download/DownloadErrors.h"
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/CmsPersonFieldReader.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Wirelink/RapidJsonProto.h"
 
@@ -37,13 +41,22 @@ bool ParseCustomFieldListRawData(CmsGetCustomFieldList& result, const std::strin
 bool CmsGetCustomFieldList::GetCmsGetCustomFieldList(CmsGetCustomFieldList& result) {
     using namespace details;
     constexpr const char* kFunction = "GetCmsGetCustomFieldList";
-    std::set<ID> held;
+    // Definitions are told apart by what they say, not by id alone: a
+    // definition may come without one (0xFFFFFFFF), and two such are not the
+    // same definition.
+    using DefinitionKey = std::tuple<ID, std::string, int, std::string>;
+    const auto keyOf = [](const CustomFieldInfor& field) {
+        return DefinitionKey{field.id, field.name, static_cast<int>(field.custom_field_type_), field.value};
+    };
+    std::set<DefinitionKey> held;
     for (const CustomFieldInfor& field : result.custom_field_list) {
-        held.insert(field.id);
+        held.insert(keyOf(field));
     }
     // The service answers in pages of 20 and sends no total: a full page
     // may be followed by more.
-    for (int page = 1;; ++page) {
+    CTotalNumPager pager(kPageSize, kMaxPages);
+    for (;;) {
+        const int page = pager.PageIndex();
         WebServiceRequestStruct request(kFunction, "GET", kCustomFieldsPath);
         request.limits = Wren::Base::kStandardLogLimits;
         request.carrier = BodyCarrier::kSendData;
@@ -58,22 +71,25 @@ bool CmsGetCustomFieldList::GetCmsGetCustomFieldList(CmsGetCustomFieldList& resu
                                  result.error.GetSubError());
             return false;
         }
-        const std::size_t added = result.custom_field_list.size() - before;
         std::size_t fresh = 0;
         for (std::size_t i = before; i < result.custom_field_list.size(); ++i) {
-            fresh += held.insert(result.custom_field_list[i].id).second ? 1 : 0;
+            fresh += held.insert(keyOf(result.custom_field_list[i])).second ? 1 : 0;
         }
-        if (added < static_cast<std::size_t>(kPageSize)) {
-            break;
-        }
-        if (fresh == 0 || page >= kMaxPages) {
-            // A server that ignores PageIndex, or never ends its list: keep
-            // what came, without a repeated page, and stop asking.
+        const CTotalNumPager::Step step = pager.AfterPageWithoutTotal(result.custom_field_list.size() - before, fresh);
+        if (step == CTotalNumPager::Step::kRunaway) {
+            // A server that ignores PageIndex, or never ends its list: the
+            // definitions after the last page asked for are unknown, so the
+            // list is no answer to "every definition".
             if (fresh == 0) {
-                result.custom_field_list.resize(before);
+                result.custom_field_list.resize(before);  // the repeated page, kept once
             }
+            DownloadError::SetOwnError(result.error, DownloadError::kIncompleteAnswer,
+                                       "the custom-field pages do not end");
             REQUEST_LOG_ERROR_AS(kFunction, "page %d brought no new definition or is the last allowed; paging stopped",
                                  page);
+            return false;
+        }
+        if (step != CTotalNumPager::Step::kNextPage) {
             break;
         }
     }

@@ -19,10 +19,12 @@ public:
     static constexpr int kMaxPages = 50;
 
     // Every definition, in the order of the answers: pages of 20 are asked
-    // for while the last page was full and brought a definition not held
-    // yet. True when every page was answered with sub error 0; a failed
-    // page fails the request, and the definitions of earlier pages stay in
-    // custom_field_list.
+    // for while the last page was full. True when every page was answered
+    // with sub error 0 and the list ended with a short page; a failed page
+    // fails the request, and the definitions of earlier pages stay in
+    // custom_field_list. A full page that brings no definition not held yet
+    // (the server ignores the page index), or a full page kMaxPages, fails
+    // with the own error (2, 20, 2001): the list would be cut short.
     static bool GetCmsGetCustomFieldList(CmsGetCustomFieldList& result);
 
     Wren::Base::Error::ErrorCode error;

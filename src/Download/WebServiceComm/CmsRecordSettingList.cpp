@@ -1,5 +1,6 @@
 #include "Download/WebServiceComm/CmsRecordSettingList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -7,6 +8,7 @@
 
 #include "Download/DownloadErrors.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/Log.h"
@@ -134,9 +136,11 @@ void ReadCentralStorage(CRecordReader& read, RecordSettingStruct& record) {
 }
 
 // ParseRecordSettingRawData, also handing out the announced total.
-bool ParsePage(CmsRecordSettingList& out, bool& goOn, const std::string& text, ID site, std::int64_t& total) {
+bool ParsePage(CmsRecordSettingList& out, bool& goOn, const std::string& text, ID site, std::int64_t& total,
+               int& count) {
     goOn = false;
     total = -1;
+    count = 0;
     if (text.empty()) {
         DownloadError::SetOwnError(out.error_code, kEmptyPageError, "");
         WREN_LOG_AS(Error, Wren::Base::kStandardLogLimits, Wren::Base::LoggerName::kWarningAndMore, kParseFunction,
@@ -150,7 +154,7 @@ bool ParsePage(CmsRecordSettingList& out, bool& goOn, const std::string& text, I
                     "record setting request failed: %d", out.error_code.GetSubError());
         return false;
     }
-    const int count = doc->get_count(kRecordArrayPath);
+    count = std::max(doc->get_count(kRecordArrayPath), 0);
     total = doc->get_int64(kTotalPath, -1);
     const std::size_t before = out.record_settings.size();
     for (int i = 1; i <= count; ++i) {
@@ -190,7 +194,8 @@ RecordKey KeyOf(const RecordSettingStruct& record) { return {record.id_record_se
 
 bool ParseRecordSettingRawData(CmsRecordSettingList& out, bool& goOn, const std::string& text, ID site) {
     std::int64_t total = -1;
-    return ParsePage(out, goOn, text, site, total);
+    int count = 0;
+    return ParsePage(out, goOn, text, site, total, count);
 }
 
 std::string RecordSettingRequestBody(const RecordSettingQueryParam& query, int pageIndex) {
@@ -219,8 +224,9 @@ bool CmsRecordSettingList::GetPlayBackRecordSetting(CmsRecordSettingList& out, c
         held.insert(KeyOf(record));
     }
     bool lastPageKept = false;
-    std::int64_t pageLimit = 0;  // fixed by the first page that asks for more
-    for (int page = 1;; ++page) {
+    CTotalNumPager pager(kPageSize);
+    for (;;) {
+        const int page = pager.PageIndex();
         WebServiceRequestStruct request("GetPlayBackRecordSetting", "GET", kRecordConfigPath);
         request.body = RecordSettingRequestBody(query, page);
         request.limits = Wren::Base::kStandardLogLimits;
@@ -235,6 +241,9 @@ bool CmsRecordSettingList::GetPlayBackRecordSetting(CmsRecordSettingList& out, c
             case SendOutcome::kEmptyBody:
                 Wren::Base::Error::SetLastError(Wren::Base::Error::ErrorCode(
                     DownloadError::kSubSystem, DownloadError::kMainError, kEmptyAnswerError));
+                if (lastPageKept) {
+                    MarkPartialList(out.error_code);  // the page the last one asked for never came
+                }
                 return lastPageKept;
             case SendOutcome::kAnswered:
                 break;
@@ -242,7 +251,8 @@ bool CmsRecordSettingList::GetPlayBackRecordSetting(CmsRecordSettingList& out, c
         const std::size_t before = out.record_settings.size();
         bool goOn = false;
         std::int64_t total = -1;
-        if (!ParsePage(out, goOn, raw, query.workstation_id, total)) {
+        int count = 0;
+        if (!ParsePage(out, goOn, raw, query.workstation_id, total, count)) {
             WREN_LOG(Error, Wren::Base::LoggerName::kWarningAndMore,
                      "[CPlayBackBaseRequestRecordSetting::GetPlayBackRecordSetting] "
                      "ParseRecordSettingRawData "
@@ -251,26 +261,32 @@ bool CmsRecordSettingList::GetPlayBackRecordSetting(CmsRecordSettingList& out, c
             return false;
         }
         lastPageKept = true;
-        if (!goOn) {
-            return true;
-        }
-        // A server that repeats its pages, or announces more than it ever
-        // gives, would otherwise keep this thread paging for ever.
         std::size_t fresh = 0;
         for (std::size_t i = before; i < out.record_settings.size(); ++i) {
             fresh += held.insert(KeyOf(out.record_settings[i])).second ? 1 : 0;
         }
-        if (pageLimit == 0) {
-            pageLimit = (total + kPageSize - 1) / kPageSize + kExtraPages;
-        }
-        if (fresh == 0 || page + 1 > pageLimit) {
-            DownloadError::SetOwnError(out.error_code, DownloadError::kIncompleteAnswer,
-                                       "the record-setting pages never reach the announced total");
-            WREN_LOG(Error, Wren::Base::LoggerName::kWarningAndMore,
-                     "page %d brought no new record setting or exceeds the announced "
-                     "total; paging stopped",
-                     page);
-            return false;
+        // The records held count against the total, as the go-on test of
+        // the page does.
+        switch (pager.AfterPage(total, out.record_settings.size(), static_cast<std::size_t>(count), fresh)) {
+            case CTotalNumPager::Step::kNextPage:
+                break;
+            case CTotalNumPager::Step::kComplete:
+                return true;
+            case CTotalNumPager::Step::kShortPage:
+                // Fewer than announced, and the server has no more to give.
+                MarkPartialList(out.error_code);
+                return true;
+            case CTotalNumPager::Step::kRunaway:
+                // A server that repeats its pages, announces more than it
+                // ever gives or never ends would otherwise keep this thread
+                // paging for ever.
+                DownloadError::SetOwnError(out.error_code, DownloadError::kIncompleteAnswer,
+                                           "the record-setting pages never reach the announced total");
+                WREN_LOG(Error, Wren::Base::LoggerName::kWarningAndMore,
+                         "page %d brought no new record setting or exceeds the announced "
+                         "total; paging stopped",
+                         page);
+                return false;
         }
     }
 }

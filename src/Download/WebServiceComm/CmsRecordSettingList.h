@@ -18,16 +18,17 @@ public:
     static constexpr const char* kRecordConfigPath = "/OPCAL/Hornbeam/BaseVideo/V0/RecordSetting/RecordConfig";
     static constexpr int kPageSize = 600;
     static constexpr unsigned int kTimeoutMs = 60000;
-    // Pages allowed beyond what the first announced total needs.
-    static constexpr int kExtraPages = 2;
 
     // Appends the settings of `query`'s site (and camera) to `out`, page by
     // page. True when the last page fetched kept at least one record; the
     // records of every page fetched stay in `out` whatever the result, and
-    // out.error_code holds the last page's answer. False, with an own error
-    // (2, 20, 2001), when the pages never reach the total the server
-    // announced (full pages that bring nothing new, or more pages than the
-    // total can fill).
+    // out.error_code holds the last page's answer. A list that ends short of
+    // the announced total (a later page empty, or shorter than the page
+    // size) is marked incomplete in out.error_code's detail map
+    // (WebServicePaging.h). False, with an own error (2, 20, 2001), when the
+    // pages never reach the total the server announced (full pages that
+    // bring nothing new, more pages than the total can fill, or past the
+    // hard page limit).
     static bool GetPlayBackRecordSetting(CmsRecordSettingList& out, const RecordSettingQueryParam& query);
 
     Wren::Base::Error::ErrorCode error_code;

@@ -76,8 +76,7 @@ bool CmsSMSList::GetCmsSMSList(CmsSMSList& list, int version) {
         total = 0;
         return details::ParseRawStreamServerData(list, total, raw);
     };
-    paging.size = [&] { return list.sms_list.size(); };
-    paging.idAt = [&](std::size_t i) { return list.sms_list[i].id; };
+    details::BindPhysicalList(paging, list.sms_list, [](const auto& record) { return record.id; });
     return details::PagePhysicalList(paging, list.error_code);
 }
 

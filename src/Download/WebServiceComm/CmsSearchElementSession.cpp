@@ -21,10 +21,9 @@ namespace {
 // Pages of at least this size are gathered from pages of kGatherPageSize.
 constexpr std::int32_t kGatherFromPageSize = 301;
 constexpr std::int32_t kGatherPageSize = 300;
-// Areas are searched in pages of this size until a short page.
+// Areas are searched in pages of this size until a short page (or the hard
+// page limit of WebServicePaging.h).
 constexpr std::int32_t kUnpagedPageSize = 1000;
-// Without a total to bound it, the unpaged search stops after this many pages.
-constexpr std::int32_t kUnpagedPageLimit = 10000;
 
 // Sub errors of a failed exchange that the search takes for success.
 constexpr int kToleratedSubErrors[] = {217, 1126};
@@ -182,6 +181,10 @@ bool GetSingelElementPathList(CmsElementPathList& list, const SearchElementParam
         if (outcome == PageOutcome::kFailed) {
             return false;
         }
+        if (outcome == PageOutcome::kEmpty && copy.page_index > 1) {
+            // The page the last one asked for never came.
+            MarkPartialList(list.error_code);
+        }
         if (outcome != PageOutcome::kAnswered) {
             break;
         }
@@ -194,6 +197,9 @@ bool GetSingelElementPathList(CmsElementPathList& list, const SearchElementParam
         const CTotalNumPager::Step step = pager.AfterPage(list.map_element_path[type].first, held.size(), added, fresh);
         if (step == CTotalNumPager::Step::kRunaway) {
             return Runaway(list, kFunction, type);
+        }
+        if (step == CTotalNumPager::Step::kShortPage) {
+            MarkPartialList(list.error_code);  // fewer than announced, and no more to come
         }
         if (step != CTotalNumPager::Step::kNextPage || static_cast<std::int64_t>(hits.size()) > windowEnd) {
             break;
@@ -210,8 +216,9 @@ bool GetNoPageSingelElementPathList(CmsElementPathList& list, const SearchElemen
     copy.page_size = kUnpagedPageSize;
     std::unordered_set<ID> held;
     CountFresh(HitsOf(list, type), 0, held);
-    std::int64_t pageLimit = kUnpagedPageLimit;
-    for (copy.page_index = 1;; ++copy.page_index) {
+    CTotalNumPager pager(kUnpagedPageSize);
+    for (;;) {
+        copy.page_index = pager.PageIndex();
         const std::size_t before = HitsOf(list, type).size();
         std::string raw;
         switch (SendPage(list, copy, type, kFunction, raw)) {
@@ -228,18 +235,16 @@ bool GetNoPageSingelElementPathList(CmsElementPathList& list, const SearchElemen
             return false;
         }
         const CmsElementPathList::HitList& hits = HitsOf(list, type);
-        const std::size_t added = hits.size() - before;
-        if (added < static_cast<std::size_t>(kUnpagedPageSize)) {
-            return true;
-        }
         // A full page: more may follow, unless the server repeats itself or
-        // pages beyond what its total can fill.
-        const std::int64_t total = list.map_element_path[type].first;
-        if (copy.page_index == 1 && total > 0) {
-            pageLimit = (total + kUnpagedPageSize - 1) / kUnpagedPageSize + CTotalNumPager::kExtraPages;
-        }
-        if (CountFresh(hits, before, held) == 0 || copy.page_index >= pageLimit) {
-            return Runaway(list, kFunction, type);
+        // pages past the hard page limit.
+        switch (pager.AfterPageWithoutTotal(hits.size() - before, CountFresh(hits, before, held))) {
+            case CTotalNumPager::Step::kNextPage:
+                break;
+            case CTotalNumPager::Step::kRunaway:
+                return Runaway(list, kFunction, type);
+            case CTotalNumPager::Step::kComplete:
+            case CTotalNumPager::Step::kShortPage:
+                return true;
         }
     }
 }

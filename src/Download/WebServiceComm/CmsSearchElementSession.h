@@ -13,7 +13,12 @@
 // A search of one type sends the caller's page once, except for pages of
 // 301 hits or more: those are gathered from pages of 300, and the caller's
 // window is cut from them (a window that starts beyond the hits is empty).
-// Areas are searched without paging, in pages of 1000, until a short page.
+// When a later page of a gathered search is empty, or short of the total the
+// server announced, the hits that came are kept and the list is marked
+// incomplete in error_code's detail map (WebServicePaging.h): the result is
+// true, but its error reads "incomplete" (DownloadResult.h,
+// ReportedListError). Areas are searched without paging, in pages of 1000,
+// until a short page; every loop stops at the hard page limit.
 //
 // Outcome. True when every request succeeded (a transport failure whose sub
 // error is 217 or 1126 counts as success with the sub error cleared, and an

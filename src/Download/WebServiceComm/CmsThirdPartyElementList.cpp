@@ -149,6 +149,10 @@ bool CmsThirdPartyElementList::GetCmsThirdPartyElementList(CmsThirdPartyElementL
             case details::SendOutcome::kEmptyBody:
                 if (result) {
                     details::MarkPartialList(list.error_code);  // the page asked for never came
+                } else {
+                    // "Nothing" without a list to show it: taken as no
+                    // elements, but not as proof that the site holds none.
+                    details::MarkUnprovenList(list.error_code);
                 }
                 return true;
             case details::SendOutcome::kAnswered:

@@ -16,13 +16,16 @@
 // and what it holds (the integration module answers nothing when it has
 // nothing to say); after a page that asked for more, the list is then marked
 // incomplete in error_code's detail map, as is a page shorter than the page
-// size while the total says more are to come (see WebServicePaging.h).
+// size while the total says more are to come (see WebServicePaging.h). An
+// empty first answer is marked unproven: no elements, but the site's
+// elements are not recorded as downloaded from it.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Resource/Entity/IBasePublicDef/ElementRequest.h"
 #include "Resource/Entity/Logical/ThirdPartyElementStruct.h"
 #include "WrenBase/Error.h"
@@ -40,7 +43,7 @@ public:
     // Records asked for per page when the caller lets the request page.
     static constexpr int kPageSize = 300;
     // Pages a request asks for at most, whatever the total says.
-    static constexpr int kMaxPages = 10000;
+    static constexpr int kMaxPages = details::MaxPagesFor(kPageSize);
 
     // The elements `request` asks for (its element type is replaced by
     // 15000), from the central server.

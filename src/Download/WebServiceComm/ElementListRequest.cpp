@@ -22,10 +22,6 @@ constexpr const char* kElementFields =
     "DeviceInfo,Ability,Permission,PictureStorageCfg,RsmDevice,RsmChannel,RelatedElement,AbilityExtend,AreaRelation";
 constexpr const char* kThirdPartyFields = "Permission,OperationList,StatusList";
 
-// A page count no real installation reaches: the last stop for a server
-// that keeps sending full pages of new records without a total.
-constexpr int kMaxElementPages = 20000;
-
 // The "ArmingStatus" text of an arming filter; null for no field.
 const char* ArmingStatusText(FilterArmStatus status) {
     switch (static_cast<int>(status)) {
@@ -304,11 +300,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
             return true;
         }
 
-        CTotalNumPager::Step step = pager.AfterPage(total, held, added, fresh);
-        if (step == CTotalNumPager::Step::kNextPage && pager.PageIndex() > kMaxElementPages) {
-            step = CTotalNumPager::Step::kRunaway;
-        }
-        switch (step) {
+        switch (pager.AfterPage(total, held, added, fresh)) {
             case CTotalNumPager::Step::kComplete:
                 applyPage();
                 return true;

@@ -53,9 +53,9 @@
 //                     else the next page.
 // `comparison` says whether the total is read as signed (-1 ends the loop)
 // or unsigned (-1 is no limit: paging goes on while pages are full). A server
-// whose full pages bring no record not already held, or that pages past what
-// its total can fill, ends the request with false and kIncompleteAnswer
-// instead of paging for ever.
+// whose full pages bring no record not already held, that pages past what
+// its total can fill, or past the hard page limit (WebServicePaging.h), ends
+// the request with false and kIncompleteAnswer instead of paging for ever.
 
 #include <cstddef>
 #include <cstdint>

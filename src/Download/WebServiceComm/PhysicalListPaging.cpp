@@ -22,6 +22,18 @@ std::size_t CountFresh(const PhysicalPagingStruct& paging, std::size_t begin, st
     return fresh;
 }
 
+// Drops the records from `begin` on that carry no id; returns how many.
+std::size_t RefuseWithoutId(const PhysicalPagingStruct& paging, std::size_t begin) {
+    std::size_t refused = 0;
+    for (std::size_t i = paging.size(); i > begin; --i) {
+        if (paging.idAt(i - 1) == INVALID_ID) {
+            paging.eraseAt(i - 1);
+            ++refused;
+        }
+    }
+    return refused;
+}
+
 }  // namespace
 
 bool PagePhysicalList(const PhysicalPagingStruct& paging, Wren::Base::Error::ErrorCode& error) {
@@ -29,6 +41,7 @@ bool PagePhysicalList(const PhysicalPagingStruct& paging, Wren::Base::Error::Err
     CTotalNumPager pager(paging.pageSize);
     std::unordered_set<ID> held;
     CountFresh(paging, 0, held);
+    std::size_t received = paging.size();
     bool result = false;
     for (;;) {
         std::string raw;
@@ -55,9 +68,16 @@ bool PagePhysicalList(const PhysicalPagingStruct& paging, Wren::Base::Error::Err
         REQUEST_LOG_INFO_AS(paging.function, "%s success", text);
         result = true;
 
+        const std::size_t added = paging.size() - before;
+        received += added;
+        if (const std::size_t refused = RefuseWithoutId(paging, before)) {
+            REQUEST_LOG_ERROR_AS(paging.function, "%s failed, %d records of page %d carry no id; refused", text,
+                                 static_cast<int>(refused), pager.PageIndex());
+            MarkPartialList(error);
+        }
         const std::size_t now = paging.size();
         const std::size_t fresh = CountFresh(paging, before, held);
-        switch (pager.AfterPage(total, held.size(), now - before, fresh)) {
+        switch (pager.AfterPage(total, received, added, fresh)) {
             case CTotalNumPager::Step::kComplete:
                 return true;
             case CTotalNumPager::Step::kShortPage:

@@ -11,7 +11,10 @@
 // PagePhysicalList is the page loop.
 //
 // After each page the loop logs "<text> success" and asks for the next page
-// while the total exceeds the distinct records held. It ends:
+// while the total exceeds the records received. A record without an id
+// (INVALID_ID) cannot be filed: it is dropped with "<text> failed, %d records
+// of page %d carry no id; refused" and the list is marked incomplete; it
+// still counts as received. It ends:
 //   - false after a failed send (the request's sender logged it), or after
 //     an answer whose envelope is not a success ("<text> failed,
 //     [MainError: %d],[SubError: %d]");
@@ -49,12 +52,22 @@ struct PhysicalPagingStruct {
     // Parses one answer into the list (appending) and `total` (-1 when
     // missing); false when the envelope is not a success.
     std::function<bool(const std::string& raw, int& total)> parse;
-    // The records the list holds, and the id of record `i`.
+    // The records the list holds, the id of record `i`, and removing it.
     std::function<std::size_t()> size;
     std::function<ID(std::size_t i)> idAt;
+    std::function<void(std::size_t i)> eraseAt;
 };
 
 bool PagePhysicalList(const PhysicalPagingStruct& paging, Wren::Base::Error::ErrorCode& error);
+
+// The paging of a list held in `records`, a vector whose elements give their
+// id through `idOf`.
+template <typename Vector, typename IdOf>
+void BindPhysicalList(PhysicalPagingStruct& paging, Vector& records, IdOf idOf) {
+    paging.size = [&records] { return records.size(); };
+    paging.idAt = [&records, idOf](std::size_t i) { return idOf(records[i]); };
+    paging.eraseAt = [&records](std::size_t i) { records.erase(records.begin() + static_cast<std::ptrdiff_t>(i)); };
+}
 
 bool RequestWholeList(const WebServiceRequestStruct& request, const char* text,
                       const std::function<bool(const std::string& raw)>& parse, Wren::Base::Error::ErrorCode& error);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Download/DownloadResult.h"
 #include "Resource/Entity/IBasePublicDef/DownloadRequest.h"
 #include "Resource/Entity/Logical/Area.h"
 #include "Resource/WorkStation/WorkStationManager.h"
@@ -78,7 +79,7 @@ bool LocalResourcesDownloaded(const GetAreaParam& param, const FilterAreaParam& 
 
 void ElementPathListToResult(std::shared_ptr<CSearchElementResult>& out, const CmsElementPathList& list) {
     SearchElementResult result;
-    result.error_code = list.error_code;
+    result.error_code = ReportedListError(list.error_code);  // a cut-short list says so
     result.iPageIndex = list.iPageIndex;
     result.iPageSize = list.iPageSize;
     result.iTotalNum = list.iTotalNum;
