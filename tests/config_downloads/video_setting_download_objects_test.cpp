@@ -86,6 +86,41 @@ TEST_F(VideoSettingDownloadTest, ASiteWithoutRecordSettingsDownloadsAsAnEmptyLis
     EXPECT_EQ(CRecordSettingManage::Instance().Count(), 0u);
 }
 
+// 1000 settings on the server, and the list cut short after its first page
+// of 600: what came is applied, but the download is not a success, so that
+// a change synchronisation keeps its version and asks for the rest again.
+struct CutShortCase {
+    const char* name;
+    CentralSim::FaultKind kind;
+    std::size_t applied;
+};
+
+TEST_F(VideoSettingDownloadTest, ARecordSettingListCutShortIsAppliedButReportedIncomplete) {
+    std::vector<std::string> settings;
+    for (ID id = 1; id <= 1000; ++id) {
+        settings.push_back(SettingRecord(id, 1000 + id, 0));
+    }
+    AddRecords(Types::kRecordSetting, settings);
+    for (const CutShortCase& c : {CutShortCase{"second page empty", FaultKind::kEmptyBody, 600},
+                                  CutShortCase{"second page short", FaultKind::kShortPage, 999}}) {
+        SCOPED_TRACE(c.name);
+        CRecordSettingManage::Instance().UninitManager();
+        server->Journal().Clear();
+        CentralSim::FaultStruct fault;
+        fault.kind = c.kind;
+        fault.path = CmsRecordSettingList::kRecordConfigPath;
+        fault.page = 2;
+        server->Faults().Add(fault);
+        const RunOutcome outcome = RunDownload(std::make_shared<Inventory::CDownloadRecordSettingResource>(nullptr, -1));
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.reported.GetSubSystemErrorCode(), 2);
+        EXPECT_EQ(outcome.reported.GetMainError(), 20);
+        EXPECT_EQ(outcome.reported.GetSubError(), 2001) << "reported incomplete";
+        EXPECT_EQ(CRecordSettingManage::Instance().Count(), c.applied) << "what came is applied";
+        EXPECT_EQ(Asked(CmsRecordSettingList::kRecordConfigPath).size(), 2u);
+    }
+}
+
 TEST_F(VideoSettingDownloadTest, DeployControlGroupsAreAppliedWithTheirVersion) {
     AddRecords(Types::kDeployControlGroup, {GroupRecord(1, 10), GroupRecord(2, 20)});
     const RunOutcome outcome = RunDownload(std::make_shared<Inventory::CDeployControlGroupResource>(nullptr, -1));

@@ -186,18 +186,22 @@ TEST_P(ElementObjectTest, AFailingServerLeavesTheSiteUnmarkedAndKeepsWhatWasHeld
     EXPECT_EQ(object->GetSynchResultCount(), 1);
 }
 
-TEST_P(ElementObjectTest, AnEmptyAnswerIsAFailureNotAnEmptySite) {
-    if (!Kind().empty_answer_fails) {
-        GTEST_SKIP() << "an empty answer of this kind's service means an empty list";
-    }
+// An empty answer is a failure, except for the kinds whose service answers
+// nothing when it has nothing; for those it is an empty list. Either way it
+// shows nothing of what the site holds, so the site is not marked.
+TEST_P(ElementObjectTest, AnEmptyAnswerAppliesNothingAndMarksNothing) {
     AddElements(Kind().type, 1, 3);
     AddFault(CentralSim::FaultKind::kEmptyBody, 0, Kind().path);
     const ObjectRef object = RunWholeSite();
 
     EXPECT_EQ(Kind().held(), 0u);
-    EXPECT_FALSE(SiteMarked(Kind().type));
+    EXPECT_FALSE(SiteMarked(Kind().type)) << "a later on-demand download must ask again";
     ASSERT_TRUE(object->GetReportedResult().has_value());
-    EXPECT_NE(object->GetReportedResult()->GetSubError(), 0);
+    if (Kind().empty_answer_fails) {
+        EXPECT_NE(object->GetReportedResult()->GetSubError(), 0);
+    } else {
+        EXPECT_EQ(object->GetReportedResult()->GetSubError(), 0);
+    }
     EXPECT_EQ(object->GetSynchResultCount(), 1);
 }
 

@@ -51,6 +51,7 @@ protected:
         options.generator.camerasPerArea = 2;
         options.generator.doorsPerArea = 1;
         options.generator.alarmInputsPerArea = 1;
+        ShapeServer(options);
         ASSERT_TRUE(session.Start(options)) << session.LastError();
         server = &session.Server();
         CDownloadInventory::Instance().SetDownloadResourceTypes(DownloadedTypes());
@@ -77,6 +78,9 @@ protected:
         EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
         Inventory::CElementManagerInner::Instance().InitManager();
     }
+
+    // Lets a suite hold more kinds of records on the server.
+    virtual void ShapeServer(CentralSim::ServerOptionsStruct& /*options*/) {}
 
     CentralSim::CInventoryModel& Model() { return *server->Model(0); }
 

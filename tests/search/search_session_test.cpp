@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Download/DownloadErrors.h"
+#include "Download/DownloadResult.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Download/WebServiceComm/CmsSearchElementSession.h"
 #include "SearchTestSupport.h"
 
@@ -142,6 +144,30 @@ TEST(SearchSessionTest, EmptyAnswerMeansNoHits) {
     CmsElementPathList list;
     EXPECT_TRUE(CmsElementPathList::GetCmsElementPathList(list, CameraSearch(1, 20)));
     EXPECT_TRUE(HitIds(list).empty());
+}
+
+// A gathered search whose later page is empty, or short of the total, keeps
+// what came and says it is incomplete: the search is no proof of "no more
+// hits".
+TEST(SearchSessionTest, AGatheredSearchCutShortKeepsItsHitsAndReadsIncomplete) {
+    const struct {
+        const char* name;
+        FakeAnswer second;
+        std::size_t hits;
+    } cases[] = {{"empty second page", FakeAnswer::Empty(), 300},
+                 {"short second page", ElementAnswer(301, 120, 1200), 420}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryTest::ScopedFakeTransport fake;
+        fake->On(0, "POST", kElementsPath).Reply(ElementAnswer(1, 300, 1200)).Reply(c.second);
+        CmsElementPathList list;
+        EXPECT_TRUE(CmsElementPathList::GetCmsElementPathList(list, CameraSearch(1, 500)));
+        EXPECT_EQ(PagesAsked(*fake, kElementsPath, "ElementsRequest"), (std::vector<int>{1, 2}));
+        EXPECT_EQ(HitIds(list).size(), c.hits);
+        EXPECT_TRUE(Inventory::details::IsPartialList(list.error_code));
+        EXPECT_EQ(Inventory::details::ReportedListError(list.error_code).GetSubError(),
+                  Inventory::DownloadError::kIncompleteAnswer);
+    }
 }
 
 TEST(SearchSessionTest, ServerRepeatingTheSamePageEndsWithAnOwnError) {

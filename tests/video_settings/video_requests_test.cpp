@@ -15,6 +15,8 @@
 #include "Download/WebServiceComm/CmsDeployControlGroupList.h"
 #include "Download/WebServiceComm/CmsIconList.h"
 #include "Download/WebServiceComm/CmsRecordSettingList.h"
+#include "Download/WebServiceComm/WebServicePaging.h"
+#include "central_sim/HostileAnswers.h"
 
 namespace VideoSettingsTest {
 namespace {
@@ -170,6 +172,25 @@ TEST_F(RecordSettingDownloadTest, RepeatedFullPagesEndWithAnOwnError) {
     EXPECT_FALSE(CmsRecordSettingList::GetPlayBackRecordSetting(list, Query(0)));
     EXPECT_EQ(Numbers(list.error_code), std::make_tuple(2, 20, 2001));
     EXPECT_EQ(Asked(CmsRecordSettingList::kRecordConfigPath).size(), 2u);
+}
+
+// A total too large for any sum: the pages go on while full, the short
+// third one ends the list, and the list is held whole but marked incomplete
+// (the total said more were to come).
+TEST_F(RecordSettingDownloadTest, AHugeTotalNeitherOverflowsNorStopsThePaging) {
+    AddRecords(Types::kRecordSetting, SettingItems(1, 1300, 0));
+    CentralSim::CAnswerRewrites rewrites(server->Router());
+    ASSERT_TRUE(rewrites.Rewrite("GET", CmsRecordSettingList::kRecordConfigPath, [](const std::string& body) {
+        const std::string key = "\"TotalNum\":1300";
+        std::string text = body;
+        const std::size_t at = text.find(key);
+        return at == std::string::npos ? text : text.replace(at, key.size(), "\"TotalNum\":9223372036854775807");
+    }));
+    CmsRecordSettingList list;
+    EXPECT_TRUE(CmsRecordSettingList::GetPlayBackRecordSetting(list, Query(0)));
+    EXPECT_EQ(Asked(CmsRecordSettingList::kRecordConfigPath).size(), 3u);
+    EXPECT_EQ(list.record_settings.size(), 1300u);
+    EXPECT_TRUE(Inventory::details::IsPartialList(list.error_code));
 }
 
 using DeployControlDownloadTest = CentralServerTest;

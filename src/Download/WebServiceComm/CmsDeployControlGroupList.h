@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Resource/VideoResource/DeployControlGroup/DeployControlGroup.h"
 #include "WrenBase/Error.h"
 
@@ -18,7 +19,7 @@ public:
     // the list as it was.
     static constexpr int kNothingToSendSubError = 40001;
     // Bound on the pages of one request (kPageSize groups each).
-    static constexpr int kMaxPages = 1000;
+    static constexpr int kMaxPages = details::MaxPagesFor(kPageSize);
 
     // Appends the groups of every page to `list` (which is not emptied).
     // False when a page could not be fetched, came back empty, or carried a

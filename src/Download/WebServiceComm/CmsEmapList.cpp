@@ -171,6 +171,7 @@ bool CmsEmapList::GetCmsEmapList(CmsEmapList& list, const EmapRequestParam& para
                                        "the e-map pages do not end");
             DOWNLOAD_LOG_ERROR_AS(kFunction, "page %d brought no new e-map or is the last allowed; paging stopped",
                                   page);
+            parsed = false;  // not a later page that failed: the list has no end
             break;
         }
         if (step != CTotalNumPager::Step::kNextPage) {

@@ -39,7 +39,9 @@ public:
     // (true, one error line). False with error_code set when the first page
     // could not be fetched or the server refused it; a later page failing
     // ends the paging with error_code set, keeps the e-maps before it and
-    // returns true. When the hot spots of a whole remote site cannot be
+    // returns true. Full pages that bring no new e-map, or full pages up to
+    // the hard page limit (WebServicePaging.h), fail with the own error
+    // (2, 20, 2001). When the hot spots of a whole remote site cannot be
     // fetched, error_code is set and the e-maps keep the areas they came with.
     static bool GetCmsEmapList(CmsEmapList& list, const EmapRequestParam& param, int clientVersion);
 

@@ -38,7 +38,7 @@ namespace details {
 // (beyond 15000 cameras the full camera download is not even asked for),
 // and few enough that a server sending full pages of new records for ever is
 // stopped within seconds.
-inline constexpr std::int64_t kMaxPagedRecords = 200000;
+inline constexpr std::int64_t kMaxPagedRecords = 100000;
 
 // The hard page limit of a loop asking pages of `pageSize` records.
 constexpr int MaxPagesFor(int pageSize) {

@@ -17,6 +17,7 @@ const char* FaultKindName(FaultKind kind) {
     case FaultKind::kShortPage: return "ShortPage";
     case FaultKind::kDuplicateIds: return "DuplicateIds";
     case FaultKind::kIgnorePageIndex: return "IgnorePageIndex";
+    case FaultKind::kEndlessPages: return "EndlessPages";
     }
     return "Unknown";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 namespace CentralSim {
 namespace details {
@@ -13,6 +14,65 @@ std::string Under(const std::string& root, const char* key) {
 
 int Clamp(std::int64_t value) {
     return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(value, INT_MIN), INT_MAX));
+}
+
+// The ids an endless page renumbers, at any depth of a record.
+bool IsIdKey(const rapidjson::Value& name) {
+    const std::string_view key(name.GetString(), name.GetStringLength());
+    return key == "ID" || key == "ElementID" || key == "CameraElementID";
+}
+
+void Renumber(rapidjson::Value& value, std::int64_t id) {
+    if (value.IsArray()) {
+        for (rapidjson::Value& item : value.GetArray()) {
+            Renumber(item, id);
+        }
+        return;
+    }
+    if (!value.IsObject()) {
+        return;
+    }
+    for (auto& member : value.GetObject()) {
+        if (IsIdKey(member.name) && member.value.IsNumber()) {
+            member.value.SetInt64(id);
+        } else {
+            Renumber(member.value, id);
+        }
+    }
+}
+
+// The first id of the endless pages: past every id the generator hands out.
+constexpr std::int64_t kEndlessFirstId = 100000000;
+
+// A page full of records whose ids no earlier page carried.
+rapidjson::Value EndlessItems(CCall& call, const PageStruct& page, const std::vector<RecordEntryStruct>& records,
+                              const DecorateFn& decorate) {
+    const PageFaultsStruct& faults = call.PageFaults();
+    const std::int64_t count = faults.endlessPageRecords > 0 ? faults.endlessPageRecords
+                               : page.size > 0               ? page.size
+                                                             : 1;
+    const std::int64_t first = static_cast<std::int64_t>(page.index - 1) * count;
+    JsonAllocator& alloc = call.Reply().Allocator();
+    rapidjson::Value items(rapidjson::kArrayType);
+    for (std::int64_t i = 0; i < count; ++i) {
+        rapidjson::Value item(rapidjson::kObjectType);
+        if (!records.empty()) {
+            const RecordEntryStruct& entry = records[static_cast<std::size_t>((first + i) % static_cast<std::int64_t>(records.size()))];
+            item.CopyFrom(*entry.record, alloc);
+            if (decorate) {
+                decorate(item, entry, alloc);
+            }
+        } else {
+            // A bare record: only ids, under each key the lists file them by.
+            for (const char* key : {"ID", "ElementID", "BaseInfo/ID", "BasicInfo/ID"}) {
+                SetInt(item, key, 0, alloc);
+            }
+        }
+        SetInt(item, "Method", static_cast<int>(ChangeMethod::kAdded), alloc);
+        Renumber(item, kEndlessFirstId + first + i);
+        items.PushBack(std::move(item), alloc);
+    }
+    return items;
 }
 
 }  // namespace
@@ -63,6 +123,14 @@ void WriteListPage(CCall& call, const ListShapeStruct& shape, const std::vector<
     }
 
     JsonAllocator& alloc = call.Reply().Allocator();
+    if (faults.endless) {
+        rapidjson::Value& list = EnsurePath(call.Reply().Data(), shape.listKey, alloc);
+        if (shape.withTotal && !faults.missingTotalNum) {
+            SetInt(list, "TotalNum", INT32_MAX, alloc);
+        }
+        SetValue(list, shape.itemKey, details::EndlessItems(call, page, records, decorate), alloc);
+        return;
+    }
     rapidjson::Value items(rapidjson::kArrayType);
     for (std::size_t i = begin; i < end; ++i) {
         const RecordEntryStruct& entry = records[i];

@@ -67,6 +67,10 @@ AppliedFaultsStruct Fold(const std::vector<FaultStruct>& faults, JournalEntryStr
         case FaultKind::kShortPage: applied.page.shortBy += std::max(f.shortBy, 0); break;
         case FaultKind::kDuplicateIds: applied.page.duplicateIds = true; break;
         case FaultKind::kIgnorePageIndex: applied.page.ignorePageIndex = true; break;
+        case FaultKind::kEndlessPages:
+            applied.page.endless = true;
+            applied.page.endlessPageRecords = std::max(f.endlessPageRecords, 0);
+            break;
         }
     }
     return applied;

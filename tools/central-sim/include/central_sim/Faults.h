@@ -26,6 +26,7 @@ enum class FaultKind {
     kShortPage,         // a page `shortBy` records shorter than it should be
     kDuplicateIds,      // the page's last record replaced by a copy of its first
     kIgnorePageIndex,   // every page answered as page 1
+    kEndlessPages,      // every page full of records never sent before, "TotalNum" 2147483647
 };
 
 const char* FaultKindName(FaultKind kind);
@@ -49,6 +50,8 @@ struct FaultStruct {
     std::string cascadingInfo;
     unsigned httpStatus = 500;
     int shortBy = 1;
+    // kEndlessPages: records per page; 0 fills the page size the request asks.
+    int endlessPageRecords = 0;
     // Called each time the fault fires, on the answering I/O thread, before
     // the answer is built and outside the plan's lock (it may add or remove
     // faults). Lets a test make the server change at an exact request: end

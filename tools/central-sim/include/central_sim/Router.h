@@ -40,6 +40,11 @@ struct PageFaultsStruct {
     bool duplicateIds = false;
     bool ignorePageIndex = false;
     int shortBy = 0;
+    // Every page full of records whose ids were never sent before (copies of
+    // the list's records, or records of ids only when it has none), announcing a total
+    // of 2147483647: a list without end.
+    bool endless = false;
+    int endlessPageRecords = 0;  // 0: the page size asked
 };
 
 class CCall {
