@@ -91,6 +91,13 @@ TEST_F(FaultsTest, EachKindShowsInTheAnswer) {
          [](const ResponseStruct& r) { EXPECT_EQ(IdsAt(r, "AreaList/Area"), (std::vector<std::int64_t>{6, 7, 8, 9, 6})); }},
         {FaultKind::kIgnorePageIndex,
          [](const ResponseStruct& r) { EXPECT_EQ(IdsAt(r, "AreaList/Area"), (std::vector<std::int64_t>{1, 2, 3, 4, 5})); }},
+        // Page 2 of 5: ids no page before carried, and a total without end.
+        {FaultKind::kEndlessPages,
+         [](const ResponseStruct& r) {
+             EXPECT_EQ(GetInt(r.json, "/ResponseStatus/Data/AreaList/TotalNum", -1), 2147483647);
+             EXPECT_EQ(IdsAt(r, "AreaList/Area"),
+                       (std::vector<std::int64_t>{100000005, 100000006, 100000007, 100000008, 100000009}));
+         }},
     };
     for (const CaseStruct& c : cases) {
         SCOPED_TRACE(CentralSim::FaultKindName(c.kind));

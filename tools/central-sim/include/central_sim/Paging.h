@@ -9,7 +9,8 @@
 // and writes "/ResponseStatus/Data/AreaList/TotalNum" and the page's records
 // as the array "/ResponseStatus/Data/AreaList/Area", each with its "Method".
 // The page faults of the call (missing TotalNum, short page, duplicate ids,
-// ignored page index) are applied here, so every list endpoint has them.
+// ignored page index, pages without end) are applied here, so every list
+// endpoint has them.
 
 #include <cstdint>
 #include <functional>
