@@ -150,7 +150,7 @@ TEST_F(EmapRequestTest, AServerIgnoringThePageIndexDoesNotKeepThePagingGoing) {
     fault.persistent = true;
     server->Faults().Add(fault);
 
-    EXPECT_TRUE(CmsEmapList::GetCmsEmapList(list, EmapRequestParam(), -1));
+    EXPECT_FALSE(CmsEmapList::GetCmsEmapList(list, EmapRequestParam(), -1)) << "a list without end is no list";
     EXPECT_EQ(Requests(CmsEmapList::kEmapsPath), 2u);
     EXPECT_EQ(list.emap_list.size(), 1000u) << "what arrived is kept";
     EXPECT_EQ(list.error_code.GetSubError(), 2001);
