@@ -120,6 +120,9 @@ const char* TransportFailureName(const Wren::Base::Error::ErrorCode& error) {
     }
 }
 
+constexpr const char* kVerboseWithLogConfig =
+    "--verbose applies to the host's own log, not to a log configuration of --log-config or --config";
+
 // Sub-system 1 marks an error the server reported in its envelope.
 constexpr int kServerSubSystem = 1;
 
@@ -165,6 +168,9 @@ private:
         if (!m_config.Load(m_options, error)) {
             return Fail(ExitCode::kUsage, error);
         }
+        if (m_options.verbose && !m_options.logConfigFile.empty()) {
+            return Fail(ExitCode::kUsage, kVerboseWithLogConfig);
+        }
         if (m_config.NeedsEmbeddedServer()) {
             if (!m_options.passwordFile.empty()) {
                 return Fail(ExitCode::kUsage, "--password-file needs --server: the embedded server makes its own");
@@ -201,9 +207,8 @@ private:
     // otherwise the host's file in the data folder takes every line.
     int OpenLog(const Keystone::CKeystoneConfig& parsed) {
         if (!parsed.logConfigFile.empty()) {
-            return m_options.verbose ? Fail(ExitCode::kUsage, "--verbose applies to the host's own log, not to "
-                                                              "a log configuration of --log-config or --config")
-                                     : ExitCode::kOk;
+            // A "LogConfigFile" of --config.
+            return m_options.verbose ? Fail(ExitCode::kUsage, kVerboseWithLogConfig) : ExitCode::kOk;
         }
         const std::string dataFolder = parsed.clientDataFolder.empty()
                                            ? Keystone::CFrameSystemConfigMgr::DefaultClientDataPublicPath()
