@@ -37,12 +37,19 @@ TEST(CElementIndexLockTest, ReadersShareAndAWriterWaitsForThemThread) {
 TEST(CElementIndexLockTest, AWriterKeepsReadersOutUntilItIsDoneThread) {
     CElementIndexLock lock;
     std::unique_lock<CElementIndexLock> writer(lock);
+    std::atomic<bool> readerTried{false};
     std::atomic<bool> readerIn{false};
     std::thread reader([&] {
         EXPECT_FALSE(lock.try_lock_shared());
+        readerTried.store(true);
         std::shared_lock<CElementIndexLock> shared(lock);  // waits for the writer
         readerIn.store(true);
     });
+    // The writer lets go only once the reader has been refused, however late
+    // a loaded machine starts its thread.
+    while (!readerTried.load()) {
+        std::this_thread::yield();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(readerIn.load());
     writer.unlock();
