@@ -200,3 +200,109 @@ TEST_F(AreaConcurrencyTest, SiteObserverMayLookTheNewRootUpFromItsCallback) {
 
 }  // namespace
 }  // namespace AreaTest
+
+namespace AreaTest {
+namespace {
+
+// Told of one area, creates (once) another one and renames the area it was
+// told of, from inside its callback, as a plug-in that mirrors the tree does.
+class CCreatingObserver : public ResourceData::IResourceObserver {
+public:
+    CCreatingObserver(Inventory::AreaStruct toCreate, Inventory::AreaStruct toModify)
+        : m_toCreate(std::move(toCreate)), m_toModify(std::move(toModify)) {}
+
+    void UpdateResourceInfos(const Param& param) override {
+        told.push_back(param.child_id);
+        if (m_acted) {
+            return;
+        }
+        m_acted = true;
+        created = CAreaManager::Instance().CreateArea(m_toCreate, true);
+        modified = CAreaManager::Instance().ModifyArea(m_toModify);
+    }
+    std::string GetObjectName() override { return "creating observer"; }
+
+    std::vector<std::string> told;  // the child ids of the records, in order
+    CArea::Ref created;
+    bool modified = false;
+
+private:
+    Inventory::AreaStruct m_toCreate;
+    Inventory::AreaStruct m_toModify;
+    bool m_acted = false;
+};
+
+// The records of a creation are sent once the create lock is released: an
+// observer may create and change areas from its callback. The records of
+// the creation it makes follow, once its callback has returned.
+TEST_F(AreaConcurrencyTest, ObserverOfANewAreaMayCreateAndChangeAreasFromItsCallback) {
+    struct Case {
+        const char* name;
+        ID parent;            // of the area created first
+        int registeredType;   // who is told of it: the site (11000) or the parent (1010)
+        std::string registeredId;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        // The site hears of the new root only; the root's child goes to the root.
+        {"NewRootToldToTheSite", INVALID_ID, 11000, "0", {"7"}},
+        {"NewChildToldToTheParent", 1, 1010, "1", {"7", "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Inventory::CWorkStationManager::Instance().CreateWorkStation(SiteRecord(0));
+        ASSERT_TRUE(Create(1, INVALID_ID, "top"));
+        const ID secondParent = c.parent == INVALID_ID ? 7 : c.parent;
+        CCreatingObserver observer(AreaRecord(8, secondParent, "made by the observer"),
+                                   AreaRecord(7, c.parent, "renamed by the observer"));
+        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(
+            &observer, RegistrationText(c.registeredType, c.registeredId));
+
+        ASSERT_TRUE(Manager().CreateArea(AreaRecord(7, c.parent, "first"), true));
+
+        EXPECT_EQ(observer.told, c.told);
+        ASSERT_TRUE(observer.created);
+        EXPECT_EQ(observer.created->GetParentID(), secondParent);
+        EXPECT_TRUE(observer.modified);
+        EXPECT_EQ(Manager().FindAreaByID(7)->GetName(), "renamed by the observer");
+        Inventory::CResourceUpdateManager::Instance().UninitManager();
+    }
+}
+
+// Children created on several threads at once: the parent's observers hear
+// of them in the order they joined the parent, although nobody is told
+// under the create lock.
+TEST_F(AreaConcurrencyTest, ChildAddedRecordsKeepTheOrderOfCreation) {
+    ASSERT_TRUE(Create(1, INVALID_ID, "parent"));
+    ListenTo(1010, "1");
+    constexpr int kThreads = 4;
+    constexpr int kEach = 50;
+    std::vector<std::thread> creators;
+    for (int t = 0; t < kThreads; ++t) {
+        creators.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i) {
+                const ID id = static_cast<ID>(100 + t * kEach + i);
+                EXPECT_TRUE(Manager().CreateArea(AreaRecord(id, 1, "child " + std::to_string(id)), true));
+            }
+        });
+    }
+    for (std::thread& creator : creators) {
+        creator.join();
+    }
+    std::vector<std::string> told;
+    for (const Record& record : journal.Records()) {
+        told.push_back(record.child_id);
+    }
+    std::vector<CArea::Ref> children;
+    Manager().FindAreaByID(1)->GetAllChildAreas(children, false);
+    std::vector<std::string> joined;
+    for (const CArea::Ref& child : children) {
+        joined.push_back(std::to_string(child->GetID()));
+    }
+    EXPECT_EQ(told.size(), static_cast<std::size_t>(kThreads * kEach));
+    EXPECT_EQ(told, joined);
+}
+
+}  // namespace
+}  // namespace AreaTest

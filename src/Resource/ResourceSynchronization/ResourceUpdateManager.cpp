@@ -12,6 +12,7 @@
 #include <boost/thread/locks.hpp>
 #include <boost/thread/shared_mutex.hpp>
 
+#include "Resource/ResourceSynchronization/DeferredResourceRecords.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/Log.h"
 #include "WrenBase/StringUtil.h"
@@ -259,6 +260,9 @@ void CResourceUpdateManager::RegisterMultResourceUpdate(
 
 void CResourceUpdateManager::UpdateResourceInfo(const IResourceObserver::Param& record,
                                                 ResourceData::ResourceType type) {
+    if (CDeferredResourceRecords::Defer(record, type)) {
+        return;  // sent under a lock: the observers hear of it once that is released
+    }
     ID id = Wren::Base::StringUtil::String2T<ID>(record.id);
     details::ObserverTable* table = m_data->TableFor(type, id, true);
     if (table == nullptr) {

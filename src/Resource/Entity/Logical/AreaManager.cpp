@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Keystone/DestroyEntityTask.h"
+#include "Resource/ResourceSynchronization/DeferredResourceRecords.h"
 #include "Resource/Entity/Logical/AreaManagerData.h"
 #include "Resource/WorkStation/WorkStation.h"
 #include "Resource/WorkStation/WorkStationManager.h"
@@ -30,7 +31,12 @@ CAreaManager::CAreaManager() : m_data(std::make_shared<AreaManagerData>()) {}
 CAreaManager::~CAreaManager() = default;
 
 CAreaManager::AreaRef CAreaManager::CreateArea(const AreaStruct& record, bool notify) {
+    // One creation at a time; the records it sends leave in that order, but
+    // only once the lock is released, so that an observer may create or
+    // change areas itself.
+    const COrderedDelivery::CDeliverAtScopeEnd told(m_data->create_records);
     boost::lock_guard<boost::mutex> creating(m_data->create_mutex);
+    const CDeferredResourceRecords deferred(m_data->create_records);
     if (record.id == INVALID_ID) {
         INVENTORY_LOG_ERROR("[CAreaManager::CreateArea] failed, area_id is invalid");
         return AreaRef();
@@ -62,8 +68,6 @@ CAreaManager::AreaRef CAreaManager::CreateArea(const AreaStruct& record, bool no
         }
         RefreshDirectory(record.id);
         INVENTORY_LOG_INFO("[CAreaManager::CreateArea] Success. Area ID: %d", static_cast<int>(record.id));
-        // The site tells other plug-ins synchronously: no index lock may be
-        // held then, or a plug-in looking the new area up would block.
         if (notify) {
             if (auto site = details::FindSite(record.workstation_id)) {
                 site->CreateAreaSendMsg(record);

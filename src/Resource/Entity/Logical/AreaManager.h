@@ -35,12 +35,12 @@
 // lock while it holds the index lock; the index is always released first.
 //
 // No lock of the manager is held while an area's child operation runs, while
-// an area is filtered, or while a site or another plug-in is told anything,
-// with one exception kept for the order of effects: the create lock stays
-// held while CreateArea tells the site and the parent's observers, so a
-// plug-in must not create areas from inside those callbacks (it may look
-// areas up). Observers are never called under a lock: notices are queued for
-// the notification loop.
+// an area is filtered, or while a site or another plug-in is told anything.
+// Observers are never called under a lock: notices are queued for the
+// notification loop, and the records CreateArea sends under the create lock
+// are queued in creation order and handed over once it is released (an
+// observer may create or change areas from its callback; the records of a
+// creation it makes then follow those of the creation that called it).
 
 #include <cstdint>
 #include <map>

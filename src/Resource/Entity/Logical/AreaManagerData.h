@@ -19,6 +19,7 @@
 #include "Resource/Entity/Logical/Area.h"
 #include "Resource/Entity/Logical/AreaDirectory.h"
 #include "Resource/Entity/Logical/AreaStruct.h"
+#include "Util/OrderedDelivery.h"
 
 namespace Inventory {
 
@@ -32,6 +33,8 @@ struct AreaManagerData {
     using AreaRef = Wren::Base::CScopedRefptr<CArea>;
 
     boost::mutex create_mutex;
+    // The records CreateArea sends under the create lock, told after it.
+    COrderedDelivery create_records{"CAreaManager::CreateArea"};
     std::recursive_mutex move_mutex;
 
     mutable boost::shared_mutex pending_mutex;
