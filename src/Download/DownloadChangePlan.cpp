@@ -21,16 +21,23 @@
 namespace Inventory {
 
 bool CDownloadInventory::StartSynResource(Wren::Base::Error::ErrorCode& error) {
-    // The area-update types are planned during the framework's run and read
-    // after it: one synchronisation at a time from here to the message.
-    std::lock_guard<std::mutex> oneAtATime(m_data->sync_mutex);
-    const bool result = Keystone::CBaseDownloadManager::StartSynResource(error);
-    const std::vector<int> types = GetAreaUpdateTypes();
-    if (!types.empty()) {
-        std::string text;
-        CAreaManager::Instance().GetAreaSendMsg(text, types);
-        CWorkStationManager::Instance().SendAreaUpdateFinish(text);
+    bool result = false;
+    {
+        // The area-update types are planned during the framework's run and
+        // read after it: one synchronisation at a time from here to the
+        // message. The message leaves in that order, but only once the lock
+        // is released, so that a plug-in told of it may synchronise again.
+        std::lock_guard<std::mutex> oneAtATime(m_data->sync_mutex);
+        result = Keystone::CBaseDownloadManager::StartSynResource(error);
+        const std::vector<int> types = GetAreaUpdateTypes();
+        if (!types.empty()) {
+            std::string text;
+            CAreaManager::Instance().GetAreaSendMsg(text, types);
+            m_data->area_update_messages.Post(
+                [text] { CWorkStationManager::Instance().SendAreaUpdateFinish(text); });
+        }
     }
+    m_data->area_update_messages.Deliver();
     return result;
 }
 

@@ -31,16 +31,27 @@ CDownloadInventory::~CDownloadInventory() {
 }
 
 void CDownloadInventory::InitManager() {
-    // A new start (a new login or site switch) is not done until its own
-    // remote-site phase has run.
-    ResetInitDownloadOutcome();
-    Keystone::CBaseDownloadManager::InitManager();
+    {
+        // A new start (a new login or site switch) is not done until its own
+        // remote-site phase has run: a Run of the start before, still in
+        // that phase, files nothing once the generation has moved on. The
+        // framework's finished state is reset under the same lock, so that a
+        // Run never pairs the new generation with the old start's end.
+        std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
+        ResetInitDownloadOutcomeLocked();
+        Keystone::CBaseDownloadManager::InitManager();
+    }
     BeginThread(kThreadPeriodMs);
 }
 
 void CDownloadInventory::ResetInitDownloadOutcome() {
-    m_data->init_download_success.exchange(false);
     std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
+    ResetInitDownloadOutcomeLocked();
+}
+
+void CDownloadInventory::ResetInitDownloadOutcomeLocked() {
+    ++m_data->start_generation;
+    m_data->init_download_success.exchange(false);
     m_data->init_download_succeeded = false;
     m_data->init_download_error = Wren::Base::Error::ErrorCode();
 }
@@ -74,11 +85,17 @@ void CDownloadInventory::UninitManager() {
 }
 
 bool CDownloadInventory::Run() {
-    if (!IsAsynStartInitDownloadFinish()) {
-        return true;
-    }
+    std::uint64_t start = 0;
     Wren::Base::Error::ErrorCode error;
-    bool succeeded = GetAsynInitDownloadResult(error);
+    bool succeeded = false;
+    {
+        std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
+        if (!IsAsynStartInitDownloadFinish()) {
+            return true;
+        }
+        start = m_data->start_generation;
+        succeeded = GetAsynInitDownloadResult(error);
+    }
     Wren::Base::Error::ErrorCode remoteError;
     if (!DownloadRemoteSitesEIT(remoteError) && succeeded) {
         succeeded = false;
@@ -86,10 +103,14 @@ bool CDownloadInventory::Run() {
     }
     {
         std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
-        m_data->init_download_succeeded = succeeded;
-        m_data->init_download_error = succeeded ? Wren::Base::Error::ErrorCode() : error;
+        if (m_data->start_generation == start) {
+            m_data->init_download_succeeded = succeeded;
+            m_data->init_download_error = succeeded ? Wren::Base::Error::ErrorCode() : error;
+            m_data->init_download_success.exchange(true);
+        } else {
+            INVENTORY_LOG_INFO("remote-site phase of a superseded start ended; the new start's phase follows.");
+        }
     }
-    m_data->init_download_success.exchange(true);
     {
         boost::unique_lock<boost::shared_mutex> lock(m_data->remote_resource_mutex);
         m_data->remote_resource.reset();
@@ -160,11 +181,11 @@ bool CDownloadInventory::IsDownloading() const { return m_data->downloading.load
 bool CDownloadInventory::IsResourceInitDownloadSuccess() const { return m_data->init_download_success.load(); }
 
 bool CDownloadInventory::GetResourceInitDownloadOutcome(Wren::Base::Error::ErrorCode& error) const {
+    std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
     if (!m_data->init_download_success.load()) {
         error = Wren::Base::Error::ErrorCode(2, 20, 2);
         return false;
     }
-    std::lock_guard<std::mutex> lock(m_data->outcome_mutex);
     error = m_data->init_download_error;
     return m_data->init_download_succeeded;
 }

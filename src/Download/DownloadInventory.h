@@ -44,6 +44,7 @@
 #include "Keystone/DownloadResource.h"
 #include "Resource/Entity/IBasePublicDef/DownloadRequest.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Util/OrderedDelivery.h"
 #include "WrenBase/Error.h"
 #include "WrenBase/ScopedRefptr.h"
 #include "WrenBase/SingleBaseThread.h"
@@ -90,16 +91,23 @@ struct CDownloadInventoryData {
     boost::shared_mutex remote_resource_mutex;
     std::unique_ptr<Keystone::CDownloadResource> remote_resource;
 
-    // Set once the remote-site phase after the latest start has ended.
+    // Set once the remote-site phase after the latest start has ended;
+    // written under outcome_mutex, read without it.
     std::atomic<bool> init_download_success{false};
-    // How the whole initial download went, written before the flag above.
+    // How the whole initial download went, and which start it belongs to:
+    // each InitManager (and UninitManager) begins a new generation, and a
+    // Run files its outcome only while the generation it began with lasts.
     mutable std::mutex outcome_mutex;
+    std::uint64_t start_generation = 0;
     bool init_download_succeeded = false;
     Wren::Base::Error::ErrorCode init_download_error;
 
-    // Held by a change synchronisation from its start to its area-update
-    // message, so that two never overlap.
+    // Held by a change synchronisation from its start until its area-update
+    // message is queued, so that two never overlap.
     std::mutex sync_mutex;
+    // The area-update messages, handed over in that order once the lock
+    // above is released.
+    COrderedDelivery area_update_messages{"CDownloadInventory::StartSynResource"};
     // The element codes of the change synchronisation under way.
     mutable std::mutex area_update_types_mutex;
     std::vector<int> area_update_types;
@@ -132,7 +140,12 @@ public:
     // Downloads again the types the server reports changed since the client's
     // version, then sends one area-update message for the element types it
     // planned (also after a failure). Two synchronisations never overlap: a
-    // second caller waits for the first. Returns the framework's result.
+    // second caller waits for the first. The message reaches the plug-ins
+    // after the lock that orders synchronisations is released, so one told
+    // of it may start a synchronisation (or a synchronous download) itself;
+    // it is still handed over before the call returns, except to such a
+    // caller, whose own message follows once its callback returns. Returns
+    // the framework's result.
     bool StartSynResource(Wren::Base::Error::ErrorCode& error);
     // Appends the change list's objects, owned by the framework's update
     // download resource, for the changed codes in their order.
@@ -278,8 +291,10 @@ private:
     void NotifyDownloadOutcome(bool succeeded, const Wren::Base::Error::ErrorCode& error);
     // ---- End of incremental, physical and in-camera downloads --------------------
 
-    // Clears the success flag and the outcome of the previous start.
+    // Clears the success flag and the outcome of the previous start and
+    // begins a new start generation (the Locked form: outcome_mutex held).
     void ResetInitDownloadOutcome();
+    void ResetInitDownloadOutcomeLocked();
     // Downloads the remote sites' resources on the manager's thread, then
     // runs one change synchronisation; false with the first failure's error.
     bool DownloadRemoteSitesEIT(Wren::Base::Error::ErrorCode& error);
