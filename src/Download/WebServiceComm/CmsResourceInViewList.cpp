@@ -1,6 +1,5 @@
 #include "Download/WebServiceComm/CmsResourceInViewList.h"
 
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -57,18 +56,13 @@ const ViewResourceKindStruct* FindKind(comm_method::ResourceType type) {
     return nullptr;
 }
 
-// Created on first use; held for the whole of one call.
-std::mutex& ResourceInViewMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
 }  // namespace
 }  // namespace details
 
 bool CmsResourceInViewList::GetCmsResourceInViewList(CmsResourceInViewList& list) {
-    std::lock_guard<std::mutex> serialised(details::ResourceInViewMutex());
-
+    // The report is handed over whole under the view-group manager's own
+    // lock, so each call fetches its own part and no lock is held while the
+    // requests wait for the server.
     ChangedViewsMap report;
     CViewGroupManager::Instance().GetResourceChangedViews(report);
 

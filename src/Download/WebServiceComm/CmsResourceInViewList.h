@@ -11,8 +11,9 @@
 //   // list.camera_list / door_list / radar_list / elevator_list: what came
 //   // list.error_code: the error code of the last request made
 //
-// Calls are serialised by a process-wide mutex held for the whole call,
-// network exchanges included, so two callers never split one report.
+// The report is taken over whole, under the view-group manager's lock, so
+// two callers never split one report: each fetches what it took, and no lock
+// is held while its requests wait for the server (calls may overlap).
 
 #include <vector>
 
