@@ -27,7 +27,8 @@
 // the storage lock held exclusively, and UpdateServerLastUseTime holds it
 // shared, so the list names exactly the remote login-only servers held. The
 // manager therefore never calls a storage server's use-marking getters while
-// it holds that lock.
+// it holds that lock. A deleted or evicted server leaves the map first and
+// is logged out after the lock is released: the SDK logout blocks.
 
 #include <cstddef>
 #include <cstdint>
@@ -170,6 +171,9 @@ private:
     virtual ~CServerManager();
 
     void QueueNotice(ServerManagerObserverStates::State state, ID id);
+    // Logs out a storage server already taken out of the map and posts its
+    // destroy task; called with no lock held.
+    static void LogoutRemoved(StorageServerRef server);
 
     const std::shared_ptr<ServerManagerData> m_data;
 };

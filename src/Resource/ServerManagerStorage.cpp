@@ -72,27 +72,38 @@ CServerManager::StorageServerRef CServerManager::CreateStorageServer(ID site, ID
     }
     StorageServerRef server(
         new CStorageServer(site, id, guid, std::string(), type, login, SERVER_LOCATION_REMOTE_LOGIN, true));
-    details::UniqueLock lock(m_data->storageMutex);
-    const auto slot = m_data->storage.emplace(key, server);
-    if (!slot.second) {
-        m_data->remoteLogins.set(key, details::NowSeconds());
-        return slot.first->second;
-    }
-    ResourceKey oldest;
-    if (m_data->remoteLogins.size() >= kRemoteLoginCapacity && m_data->remoteLogins.least_recent_key(oldest)) {
-        const auto evicted = m_data->storage.find(oldest);
-        if (evicted != m_data->storage.end()) {
-            StorageServerRef gone = evicted->second;
-            m_data->storage.erase(evicted);
-            gone->Logout(false);
-            Keystone::PostDestroyEntity(std::move(gone));
+    StorageServerRef evicted;
+    {
+        details::UniqueLock lock(m_data->storageMutex);
+        const auto slot = m_data->storage.emplace(key, server);
+        if (!slot.second) {
+            m_data->remoteLogins.set(key, details::NowSeconds());
+            return slot.first->second;
         }
-        // Dropped explicitly: the list's own eviction on `set` would not know
-        // which server went.
-        m_data->remoteLogins.remove(oldest);
+        ResourceKey oldest;
+        if (m_data->remoteLogins.size() >= kRemoteLoginCapacity && m_data->remoteLogins.least_recent_key(oldest)) {
+            const auto found = m_data->storage.find(oldest);
+            if (found != m_data->storage.end()) {
+                evicted = std::move(found->second);
+                m_data->storage.erase(found);
+            }
+            // Dropped explicitly: the list's own eviction on `set` would not
+            // know which server went.
+            m_data->remoteLogins.remove(oldest);
+        }
+        m_data->remoteLogins.set(key, details::NowSeconds());
     }
-    m_data->remoteLogins.set(key, details::NowSeconds());
+    if (evicted) {
+        LogoutRemoved(std::move(evicted));
+    }
     return server;
+}
+
+void CServerManager::LogoutRemoved(StorageServerRef server) {
+    // Out of the map already, so nobody finds it while the SDK logout
+    // blocks; no lock of the manager is held for that.
+    server->Logout(false);
+    Keystone::PostDestroyEntity(std::move(server));
 }
 
 CServerManager::StorageServerRef CServerManager::FindStorageServerByID(ID site, ID server) const {
@@ -165,20 +176,19 @@ CServerManager::StorageServerRef CServerManager::GetNvrSubsystem() const {
 
 bool CServerManager::DeleteStorageServer(ID site, ID id) {
     const ResourceKey key = details::ServerKey(site, id);
-    ID entityId = id;
+    StorageServerRef server;
     {
         details::UniqueLock lock(m_data->storageMutex);
         const auto found = m_data->storage.find(key);
         if (found == m_data->storage.end()) {
             return false;
         }
-        StorageServerRef server = found->second;
+        server = std::move(found->second);
         m_data->storage.erase(found);
         m_data->remoteLogins.remove(key);
-        server->Logout(false);
-        entityId = server->GetID();
-        Keystone::PostDestroyEntity(std::move(server));
     }
+    const ID entityId = server->GetID();
+    LogoutRemoved(std::move(server));
     QueueNotice(STORAGE_SERVER_DELETED, entityId);
     return true;
 }

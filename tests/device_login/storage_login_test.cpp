@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LoginFixture.h"
@@ -26,6 +30,15 @@ Inventory::StorageServerStruct StorageRecord(ID id, const std::string& address =
     record.struLoginParam = Description(id, address).login_param;
     record.struLoginParam.file_transfer_port = 9000;
     return record;
+}
+
+std::shared_ptr<Inventory::CLoginParam> Login(const std::string& address) {
+    auto login = std::make_shared<Inventory::CLoginParam>();
+    login->SetVal_strLoginAddress(address);
+    login->SetVal_uLoginPort(kPort);
+    login->SetVal_strUserName(kUser);
+    login->SetVal_strUserPwd(kPassword);
+    return login;
 }
 
 class StorageLoginTest : public LoginTest {
@@ -228,6 +241,62 @@ TEST_F(StorageLoginTest, LogoutIsPostedAheadOfQueuedWorkAndTheSessionGoesAtOnce)
     ASSERT_EQ(Sim().Logouts().size(), 1u);
     EXPECT_EQ(Sim().Logouts()[0].userId, 0);
     EXPECT_EQ(notices.States(), States{4});
+}
+
+// A server leaving the manager is logged out after it left the map, with no
+// lock held: while its SDK logout blocks, lookups of other servers go on.
+TEST_F(StorageLoginTest, ARemovedServersSlowLogoutDoesNotHoldUpLookups) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        ID site;
+        std::function<void()> remove;  // takes the logged-in server 1 of `site` out
+    };
+    constexpr ID kRemoteSite = 3;
+    const Case cases[] = {
+        {"Deleted", Inventory::kHostWorkstationID, [] { EXPECT_TRUE(Servers().DeleteStorageServer(0, 1)); }},
+        // One login-only server more than the recency list holds drops the
+        // least recently used one, server 1.
+        {"EvictedByTheNextRemoteLogin", kRemoteSite,
+         [] {
+             for (ID id = 2; id <= Inventory::CServerManager::kRemoteLoginCapacity + 1; ++id) {
+                 Servers().SetServerLoginParam(Login("10.0.0.8"), id, kRemoteSite, Inventory::StorageMediaType{1});
+             }
+         }},
+    };
+    DevLinkSim::DeviceStruct slow = SimDevice();
+    slow.logoutLatency = 3s;
+    Sim().SetDevice("10.0.0.9", kPort, slow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Servers().UninitManager();
+        ASSERT_TRUE(FlushLoginLoop());
+        const std::size_t logoutsBefore = Sim().Logouts().size();
+        Servers().SetServerLoginParam(Login("10.0.0.9"), 1, c.site, Inventory::StorageMediaType{1});
+        const CStorageServer::Ref server = Servers().FindStorageServerByID(c.site, 1);
+        ASSERT_TRUE(server);
+        Wren::Base::Error::ErrorCode err;
+        ASSERT_GE(server->Login(err), 0) << err.ToString();
+        ASSERT_TRUE(server->IsLogin());
+        Observed(StorageRecord(50));
+
+        std::thread removing(c.remove);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (Sim().LogoutsInProgress() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(Sim().LogoutsInProgress(), 1u);
+        auto lookup = std::async(std::launch::async, [] { return Servers().FindStorageServerByID(0, 50); });
+        const bool answeredDuringTheLogout =
+            lookup.wait_for(1500ms) == std::future_status::ready && Sim().LogoutsInProgress() == 1;
+        removing.join();
+        EXPECT_TRUE(answeredDuringTheLogout) << "the lookup waited for the SDK logout";
+        EXPECT_TRUE(lookup.get());
+        EXPECT_FALSE(Servers().FindStorageServerByID(c.site, 1));
+        EXPECT_FALSE(server->IsLogin());
+        EXPECT_EQ(Sim().Logouts().size(), logoutsBefore + 1);
+    }
+    Servers().UninitManager();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Login and logout: the endpoint table decides the outcome, the session
 // table hands out user ids from 0 upwards and records every logout.
 
+#include <chrono>
 #include <thread>
 
 #include "DeviceRecord.h"
@@ -72,6 +73,22 @@ uint32_t CSimulatorState::Login(const DLK_DEV_LoginInfoStruct& record, DLK_DEV_D
 }
 
 uint32_t CSimulatorState::Logout(int userId) {
+    std::chrono::milliseconds latency{0};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto session = m_sessions.find(userId);
+        if (session != m_sessions.end()) {
+            const auto device = m_devices.find(EndpointStruct{session->second.address, session->second.port});
+            if (device != m_devices.end()) {
+                latency = device->second.logoutLatency;
+            }
+        }
+    }
+    // Waited out without the lock, as a login's latency is.
+    m_logoutsInProgress.fetch_add(1);
+    std::this_thread::sleep_for(latency);
+    m_logoutsInProgress.fetch_sub(1);
+
     std::lock_guard<std::mutex> lock(m_mutex);
     const bool wasOpen = m_sessions.erase(userId) != 0;
     m_logouts.push_back(LogoutStruct{userId, std::this_thread::get_id(), wasOpen});

@@ -48,6 +48,8 @@ std::size_t CSimulator::OpenSessionCount() const { return m_state->OpenSessionCo
 
 std::vector<LogoutStruct> CSimulator::Logouts() const { return m_state->Logouts(); }
 
+std::size_t CSimulator::LogoutsInProgress() const { return m_state->LogoutsInProgress(); }
+
 std::vector<QueryCallStruct> CSimulator::QueryCalls() const { return m_state->QueryCalls(); }
 
 std::vector<ResolveQueryStruct> CSimulator::ResolveQueries() const { return m_state->ResolveQueries(); }

@@ -52,6 +52,7 @@ public:
     std::optional<DLK_DEV_LoginInfoStruct> LastLoginRecord() const;
     std::vector<LoginAttemptStruct> LoginAttempts() const;
     std::size_t LoginsInProgress() const { return m_loginsInProgress.load(); }
+    std::size_t LogoutsInProgress() const { return m_logoutsInProgress.load(); }
     std::vector<SessionStruct> OpenSessions() const;
     std::size_t OpenSessionCount() const;
     std::vector<LogoutStruct> Logouts() const;
@@ -90,6 +91,7 @@ private:
     std::vector<ResolveQueryStruct> m_resolveQueries;
 
     std::atomic<std::size_t> m_loginsInProgress{0};
+    std::atomic<std::size_t> m_logoutsInProgress{0};
 
     // Locked on its own, so that a callback never runs under m_mutex.
     CExceptionCallbackSlot m_exceptionCallback;

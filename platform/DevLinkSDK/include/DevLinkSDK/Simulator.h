@@ -70,6 +70,8 @@ struct DeviceStruct {
     uint32_t forcedLoginError = 0;
     // How long a login takes, successful or not; stands for slow connects.
     std::chrono::milliseconds loginLatency{0};
+    // How long a logout of a session opened here takes.
+    std::chrono::milliseconds logoutLatency{0};
     DeviceInfoStruct info;
     AbilityAnswerStruct ability;
     uint32_t remoteControlError = 0;
@@ -168,6 +170,9 @@ public:
     std::vector<int> OpenUserIds() const;
     std::size_t OpenSessionCount() const;
     std::vector<LogoutStruct> Logouts() const;
+    // Logouts waiting out their device's latency now (a logout is recorded
+    // only once it ends).
+    std::size_t LogoutsInProgress() const;
 
     std::vector<QueryCallStruct> QueryCalls() const;
     std::vector<ResolveQueryStruct> ResolveQueries() const;
