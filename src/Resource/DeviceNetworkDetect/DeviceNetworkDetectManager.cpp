@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 
 #include <boost/thread/locks.hpp>
 
@@ -174,8 +175,42 @@ bool CDeviceNetworkDetectManager::HasResultsToSend() const {
 }
 
 void CDeviceNetworkDetectManager::StartUpload() {
-    // Start joins the previous upload first, under the worker's own mutex.
-    m_uploadThread.Start([this] { SendDetectResultEIT(); });
+    {
+        std::lock_guard<std::mutex> lock(m_uploadStateMutex);
+        if (m_uploadRunning) {
+            // The upload under way sends these too before it ends: a caller
+            // (the login loop, holding a device's login lock) never waits
+            // for the server.
+            m_uploadAgain = true;
+            return;
+        }
+        m_uploadRunning = true;
+    }
+    // The previous upload has ended its sending (clearing the flag was its
+    // last step), so the join inside Start waits for no request.
+    if (!m_uploadThread.Start([this] { UploadWhileAskedEIT(); })) {
+        std::lock_guard<std::mutex> lock(m_uploadStateMutex);
+        m_uploadRunning = false;
+    }
+}
+
+void CDeviceNetworkDetectManager::UploadWhileAskedEIT() {
+    struct Ended {
+        CDeviceNetworkDetectManager& manager;
+        ~Ended() {
+            std::lock_guard<std::mutex> lock(manager.m_uploadStateMutex);
+            manager.m_uploadRunning = false;
+            manager.m_uploadAgain = false;
+        }
+    } ended{*this};
+    for (;;) {
+        SendDetectResultEIT();
+        std::lock_guard<std::mutex> lock(m_uploadStateMutex);
+        if (!m_uploadAgain || IsStopping()) {
+            return;
+        }
+        m_uploadAgain = false;
+    }
 }
 
 void CDeviceNetworkDetectManager::SendDetectResultEIT() {

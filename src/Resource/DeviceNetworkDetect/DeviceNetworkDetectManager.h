@@ -29,7 +29,10 @@
 // Threads: Detect runs on the download engine's incremental thread,
 // SetNetworkDetectResult on the device-login loop, the upload on the
 // manager's own thread, the rest on the framework's thread. The upload
-// thread is joined and replaced under its own mutex (CWorkerThread). Lock
+// thread is joined and replaced under its own mutex (CWorkerThread). One
+// upload runs at a time, and results that come while it runs are sent by it
+// before it ends, so no caller waits for the server (the login loop calls
+// in while it holds a device's login lock). Lock
 // order: the need-detect lock first, then the login-started or the
 // results-to-send lock; the results-to-send lock before the unsent lock.
 
@@ -37,6 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <boost/thread/shared_mutex.hpp>
@@ -101,11 +105,17 @@ private:
     // send.
     void QueuePendingLocked();
     bool HasResultsToSend() const;
+    // Starts an upload, or has the one under way send again before it ends.
     void StartUpload();
+    // The upload thread's body: sends until no further upload was asked for.
+    void UploadWhileAskedEIT();
 
     std::atomic<std::uint32_t> m_detectState{kIdle};
     std::atomic<int> m_stop{0};
-    CWorkerThread m_uploadThread;
+    std::mutex m_uploadStateMutex;  // guards the two flags below
+    bool m_uploadRunning = false;   // an upload thread is sending
+    bool m_uploadAgain = false;     // results came while it was
+    CWorkerThread m_uploadThread;   // after the flags: its join may still need them
 
     // The devices waiting, and the results gathered since the last batch.
     mutable boost::shared_mutex m_needDetectMutex;
