@@ -18,8 +18,11 @@ namespace details {
 
 class CFieldPaths {
 public:
-    explicit CFieldPaths(std::string_view prefix) : m_text(prefix), m_prefixLength(prefix.size()) {
+    // One allocation: the room for the tails is taken before the prefix
+    // goes in.
+    explicit CFieldPaths(std::string_view prefix) : m_prefixLength(prefix.size()) {
         m_text.reserve(m_prefixLength + kTailReserve);
+        m_text.assign(prefix.data(), prefix.size());
     }
 
     const std::string& operator()(std::string_view tail) {

@@ -36,7 +36,11 @@ void Vector2String(std::string& out, const std::vector<comm_method::ResourceType
 }
 
 std::string ArrayItemPrefix(const std::string& arrayPath, int index) {
-    return arrayPath + "[" + std::to_string(index) + "]/";
+    const std::string number = std::to_string(index);
+    std::string prefix;
+    prefix.reserve(arrayPath.size() + number.size() + 3);
+    prefix.append(arrayPath).append(1, '[').append(number).append("]/");
+    return prefix;
 }
 
 }  // namespace details
