@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "Download/DownloadInventory.h"
 #include "Download/DownloadLog.h"
@@ -40,9 +42,43 @@ constexpr unsigned int kFaceAttributeAbility = 5033;
 // The sub-type under which the VCA rules of a camera are looked up.
 constexpr ResourceSubType kRuleLookupSubType = static_cast<ResourceSubType>(1);
 
-// One page's records by (site, camera key); deletions by (element id,
-// element id). A later record with the same keys replaces the earlier one.
-using PageTable = std::map<ID, std::map<ID, CameraStruct>>;
+// One page's records, parsed in place in answer order, and where the page
+// files each: by (site, camera key), deletions by (element id, element id).
+// A later record with the same keys replaces the earlier one.
+struct PageStruct {
+    struct PlacedStruct {
+        ID first;
+        ID second;
+        std::size_t record;  // in records
+
+        bool operator<(const PlacedStruct& other) const {
+            return std::tie(first, second, record) < std::tie(other.first, other.second, other.record);
+        }
+    };
+
+    std::vector<CameraStruct> records;
+    std::vector<PlacedStruct> placed;  // by (first, second) once Settle() ran
+
+    // Orders the placements and keeps, of equal keys, the latest record.
+    void Settle() {
+        std::sort(placed.begin(), placed.end());
+        std::vector<PlacedStruct> kept;
+        kept.reserve(placed.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const bool last = i + 1 == placed.size() || placed[i + 1].first != placed[i].first ||
+                              placed[i + 1].second != placed[i].second;
+            if (last) {
+                kept.push_back(placed[i]);
+            }
+        }
+        placed.swap(kept);
+    }
+
+    CameraStruct* Find(ID first, ID second) {
+        const auto it = std::lower_bound(placed.begin(), placed.end(), PlacedStruct{first, second, 0});
+        return it != placed.end() && it->first == first && it->second == second ? &records[it->record] : nullptr;
+    }
+};
 // Camera keys per site, in answer order, duplicates kept.
 using KeysBySite = std::map<ID, std::vector<ID>>;
 
@@ -53,7 +89,7 @@ bool HasAbility(const ElementAttributeStruct& element, unsigned int code) {
 // Copies the attributes of each answered camera key into the record the
 // page holds under it; keys the page does not hold add nothing.
 template <typename Result, typename Map, typename Attribute>
-void AttachAttributes(PageTable& page, const KeysBySite& keys,
+void AttachAttributes(PageStruct& page, const KeysBySite& keys,
                       bool (*request)(Result&, ID, const std::vector<ID>&), Map Result::*answers,
                       Attribute CameraAttributeStruct::*field) {
     for (const auto& [site, cameraKeys] : keys) {
@@ -61,14 +97,9 @@ void AttachAttributes(PageTable& page, const KeysBySite& keys,
         if (!request(result, site, cameraKeys)) {
             continue;  // the request logged why; the lists stay empty
         }
-        const auto records = page.find(site);
-        if (records == page.end()) {
-            continue;
-        }
         for (const auto& [key, attributes] : result.*answers) {
-            const auto record = records->second.find(key);
-            if (record != records->second.end()) {
-                record->second.camera_attribute.*field = attributes;
+            if (CameraStruct* const record = page.Find(site, key)) {
+                record->camera_attribute.*field = attributes;
             }
         }
     }
@@ -202,12 +233,14 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
     }
     total = doc->get_int(kElementTotalPath, -1);
 
-    PageTable page;
+    PageStruct page;
     KeysBySite humanKeys;
     KeysBySite faceKeys;
     const int n = doc->get_count(kElementArrayPath);
+    page.records.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    page.placed.reserve(page.records.capacity());
     for (int i = 1; i <= n; ++i) {
-        CameraStruct record;
+        CameraStruct& record = page.records.emplace_back();
         CFieldPaths at(ArrayItemPrefix(kElementArrayPath, i));
         ParseCameraElementStruct(record, doc, std::string(at.Prefix()));
         record.method = doc->get_int(at("Method"), RECORD_METHOD_ADD);
@@ -215,6 +248,7 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
         const ID site = record.device_attribute.workstation_id;
         const ID key = CameraKey(record);
         if (!AcceptElementType(comm_method::RESOURCE_CAMERA, element.element_type, record.method, kParseFunction)) {
+            page.records.pop_back();
             continue;
         }
         if (HasAbility(element, kHumanAttributeAbility)) {
@@ -223,23 +257,23 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
         if (HasAbility(element, kFaceAttributeAbility)) {
             faceKeys[site].push_back(key);
         }
+        const std::size_t index = page.records.size() - 1;
         if (record.method == RECORD_METHOD_DELETE) {
-            const ID id = element.element_id;
-            page[id][id] = std::move(record);
+            page.placed.push_back({element.element_id, element.element_id, index});
         } else {
-            page[site][key] = std::move(record);
+            page.placed.push_back({site, key, index});
         }
     }
+    page.Settle();
 
     AttachAttributes(page, faceKeys, &CmsFaceAttributes::GetCmsFaceAttributes, &CmsFaceAttributes::face_attributes,
                      &CameraAttributeStruct::face_attribute);
     AttachAttributes(page, humanKeys, &CmsHumanAttributes::GetCmsHumanAttributes,
                      &CmsHumanAttributes::human_attributes, &CameraAttributeStruct::human_attribute);
 
-    for (auto& [first, records] : page) {
-        for (auto& [second, record] : records) {
-            list.element_list.push_back(std::move(record));
-        }
+    list.element_list.reserve(list.element_list.size() + page.placed.size());
+    for (const PageStruct::PlacedStruct& placed : page.placed) {
+        list.element_list.push_back(std::move(page.records[placed.record]));
     }
     RequestTimeZones(list.element_list);
     return true;
