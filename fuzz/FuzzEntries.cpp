@@ -101,14 +101,14 @@ void JsonDocument(const std::string& input) {
     doc.get_count(path + "/A");
     doc.get_string(path + "[2]", "");
 
-    // Both styles carry the same tokens, so they must read back alike. (The
-    // text itself may change: the default number reader can read a number
-    // far outside the integers back a unit off.)
+    // The document's own text reads back to the same document, in both
+    // styles: every number to the same value, every string to the same bytes.
+    const std::string written = doc.get_str(Wirelink::CRapidJsonProto::kCompact);
     Wirelink::CRapidJsonProto compact;
     Wirelink::CRapidJsonProto indented;
-    if (!compact.parse(doc.get_str(Wirelink::CRapidJsonProto::kCompact)) ||
-        !indented.parse(doc.get_str(Wirelink::CRapidJsonProto::kIndented)) ||
-        compact.get_str(Wirelink::CRapidJsonProto::kCompact) != indented.get_str(Wirelink::CRapidJsonProto::kCompact)) {
+    if (!compact.parse(written) || !indented.parse(doc.get_str(Wirelink::CRapidJsonProto::kIndented)) ||
+        compact.get_str(Wirelink::CRapidJsonProto::kCompact) != written ||
+        indented.get_str(Wirelink::CRapidJsonProto::kCompact) != written) {
         __builtin_trap();  // a document whose text does not read back
     }
 

@@ -1,6 +1,9 @@
 // Parsing: bad input leaves an empty document, deep input does not crash.
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,8 @@ TEST(JsonParse, TextThatIsNotJsonLeavesAnEmptyDocument) {
         "{\"a\":\"\\ud800\"}",  // a lone surrogate escape
         R"({"A":21.6e308})",       // beyond a double: would write back as no number
         R"({"A":[-1e400]})",
+        R"({"A":1.7976931348623159e308})",  // just past the largest double
+        R"({"A":1e99999999999999999999})",
     };
     for (const std::string& text : texts) {
         CRapidJsonProto doc;
@@ -108,6 +113,53 @@ TEST(JsonParse, LargeIdsAndNumbersSurvive) {
     EXPECT_EQ(doc.get_int64("/TooBig", -1), -1);  // beyond 64 bits: the default
     EXPECT_EQ(doc.get_int64("/Neg", 0), INT64_MIN);
     EXPECT_EQ(doc.get_string("/ID", ""), "4294967295");
+}
+
+// Decimals read as the double nearest to them (the C library's conversion is
+// the reference), and what the document writes reads back to the same text.
+TEST(JsonParse, DecimalsReadExactlyAndWriteBackUnchanged) {
+    const std::vector<std::string> numbers = {
+        "14871.466378840501",     "39.906900000000007",      "116.39748300000001",
+        "0.1",                    "0.30000000000000004",     "1e23",
+        "8.41e21",                "9007199254740993.0",      "2.2250738585072014e-308",
+        "2.2250738585072011e-308", "4.9406564584124654e-324", "1.7976931348623157e308",
+        "1.7976931348623158e308", "123456789012345678901234567890", "-98765.43210987654",
+        "5e-324",                 "1.0",                     "-0.0",
+        "6.02214076e+23",         "7.2057594037927933e16",   "0.000001",
+        "3.0540412e5",            "1E-7",                    "-2.5e-5",
+    };
+    for (const std::string& text : numbers) {
+        SCOPED_TRACE(text);
+        const double expected = std::strtod(text.c_str(), nullptr);
+        CRapidJsonProto doc;
+        ASSERT_TRUE(doc.parse(R"({"V":)" + text + "}"));
+        const std::string written = doc.get_string("/V", "");
+        const double read = std::strtod(written.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << "written as " << written;
+
+        CRapidJsonProto again;
+        ASSERT_TRUE(again.parse(doc.get_str(CRapidJsonProto::kCompact)));
+        EXPECT_EQ(again.get_string("/V", ""), written) << "the library's own text reads back";
+    }
+
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(R"({"Longitude":14871.466378840501})"));
+    EXPECT_EQ(doc.get_string("/Longitude", ""), "14871.466378840501");
+}
+
+// Integers keep every digit, and a decimal too close to zero for a double
+// reads as a zero of its sign rather than refusing the document.
+TEST(JsonParse, IntegersStayExactAndTinyDecimalsReadAsZero) {
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(R"({"A":9007199254740993,"B":-2147483649,"C":-2147483648,"D":-0,)"
+                          R"("E":1e-400,"F":-1e-99999999999999999999})"));
+    EXPECT_EQ(doc.get_int64("/A", 0), 9007199254740993);
+    EXPECT_EQ(doc.get_string("/A", ""), "9007199254740993");
+    EXPECT_EQ(doc.get_int64("/B", 0), -2147483649LL);
+    EXPECT_EQ(doc.get_int("/C", 0), -2147483647 - 1);
+    EXPECT_EQ(doc.get_string("/D", ""), "0");
+    EXPECT_EQ(doc.get_string("/E", ""), "0.0");
+    EXPECT_EQ(doc.get_string("/F", ""), "-0.0");
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "JsonNumber.h"
 
 namespace Wirelink {
 namespace details {
@@ -25,11 +28,25 @@ public:
     bool Uint(unsigned u) { return m_document.Uint(u); }
     bool Int64(int64_t i) { return m_document.Int64(i); }
     bool Uint64(uint64_t u) { return m_document.Uint64(u); }
-    // A number too large for a double reads as infinity, which no JSON text
-    // can carry: written back it would cut the text short.
+    // Numbers arrive as text (below); kept for the reader's interface.
     bool Double(double d) { return std::isfinite(d) && m_document.Double(d); }
-    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
-        return m_document.RawNumber(str, length, copy);
+    // The reader hands every number over as its text (its own decimal
+    // conversion can miss the nearest double by a unit in the last place).
+    // A number too large for a double is refused: written back as infinity
+    // it would cut the text short.
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
+        JsonNumberStruct number;
+        if (!ReadJsonNumber(std::string_view(str, length), number)) {
+            return false;
+        }
+        switch (number.kind) {
+            case JsonNumberStruct::Kind::kInt: return m_document.Int(static_cast<int>(number.i));
+            case JsonNumberStruct::Kind::kUint: return m_document.Uint(static_cast<unsigned>(number.u));
+            case JsonNumberStruct::Kind::kInt64: return m_document.Int64(number.i);
+            case JsonNumberStruct::Kind::kUint64: return m_document.Uint64(number.u);
+            case JsonNumberStruct::Kind::kDouble: return m_document.Double(number.d);
+        }
+        return false;
     }
     bool String(const char* str, rapidjson::SizeType length, bool copy) {
         return m_document.String(str, length, copy);
@@ -56,6 +73,9 @@ private:
     int m_depth = 0;
 };
 
+constexpr unsigned kParseFlags =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+
 }  // namespace
 
 bool ParseJsonInPlace(std::vector<char>& text, int maxDepth, JsonDocument& document) {
@@ -69,7 +89,7 @@ bool ParseJsonInPlace(std::vector<char>& text, int maxDepth, JsonDocument& docum
         auto generator = [&](JsonDocument& target) {
             CDepthLimitedHandler handler(target, maxDepth);
             rapidjson::Reader reader;
-            ok = !reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, handler)
+            ok = !reader.Parse<kParseFlags>(stream, handler)
                       .IsError();
             return ok;
         };
