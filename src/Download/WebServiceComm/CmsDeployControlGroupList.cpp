@@ -74,6 +74,7 @@ bool CmsDeployControlGroupList::GetCmsDeployControlGroupList(CmsDeployControlGro
         request.body = RequestBody(page, version);
         request.limits = Wren::Base::kStandardLogLimits;
         request.emptyBodyLog = {Wren::Base::LogLevel::Error, Wren::Base::LoggerName::kCommLayer};
+        request.acceptedSendSubError = kNothingToSendSubError;
         std::string raw;
         Wren::Base::Error::ErrorCode sendError;
         switch (SendWebServiceRequest(request, raw, sendError)) {

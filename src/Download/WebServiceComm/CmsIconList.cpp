@@ -69,7 +69,7 @@ bool CmsIconList::GetCmsIconList(CmsIconList& out, const std::vector<std::string
     request.timeoutMs = kTimeoutMs;
     request.module = kModule;
     // An empty answer means that nothing changed.
-    request.emptyBodyText = "empty answer: no icon changed";
+    request.logsEmptyBody = false;
     std::string raw;
     switch (SendWebServiceRequest(request, raw, out.error_code)) {
         case SendOutcome::kSendFailed:

@@ -253,11 +253,16 @@ bool CmsRecordSettingList::GetPlayBackRecordSetting(CmsRecordSettingList& out, c
         std::int64_t total = -1;
         int count = 0;
         if (!ParsePage(out, goOn, raw, query.workstation_id, total, count)) {
-            WREN_LOG(Error, Wren::Base::LoggerName::kWarningAndMore,
-                     "[CPlayBackBaseRequestRecordSetting::GetPlayBackRecordSetting] "
-                     "ParseRecordSettingRawData "
-                     "failed, [Error: %d]",
-                     out.error_code.GetSubError());
+            // A first page that the server answered soundly without a setting
+            // of the site is an empty list, not a failure (the parser's info
+            // line tells the counts).
+            if (lastPageKept || !IsServerSuccess(out.error_code)) {
+                WREN_LOG(Error, Wren::Base::LoggerName::kWarningAndMore,
+                         "[CPlayBackBaseRequestRecordSetting::GetPlayBackRecordSetting] "
+                         "ParseRecordSettingRawData "
+                         "failed, [Error: %d]",
+                         out.error_code.GetSubError());
+            }
             return false;
         }
         lastPageKept = true;

@@ -63,7 +63,9 @@ SendOutcome SendWebServiceRequest(const WebServiceRequestStruct& request, std::s
     auto recv = std::make_shared<Wirelink::CClientRecvInfo>();
     if (!Keystone::CNetCommManager::Instance().ClientSynSend(recv, MakeSendRecord(request), request.site)) {
         error = recv->GetVal_Error_code();
-        LogFailure(request, request.sendFailedLog, error);
+        if (request.acceptedSendSubError == 0 || error.GetSubError() != request.acceptedSendSubError) {
+            LogFailure(request, request.sendFailedLog, error);
+        }
         return SendOutcome::kSendFailed;
     }
     if (recv->GetVal_Receive_Data().empty()) {

@@ -16,7 +16,8 @@
 // record and the destination site, and sorts the outcome:
 //   kSendFailed  no answer: the transport's error is copied into `error` and
 //                "<sendFailedText><sendFailedJoin>[MainError: %d],[SubError: %d]"
-//                is logged;
+//                is logged, unless its sub error is the request's
+//                acceptedSendSubError;
 //   kEmptyBody   an answer without body: `error` is left as it was and
 //                emptyBodyText is logged (unless the request logs nothing
 //                for it);
@@ -83,6 +84,9 @@ struct WebServiceRequestStruct {
     // it, or the request has no line for it).
     bool logsEmptyBody = true;
     Wren::Base::LogLimits limits = Wren::Base::kNarrowLogLimits;
+    // A failed send with this sub error ends the request with success, so it
+    // is not logged as a failure (0: every failed send is one).
+    int acceptedSendSubError = 0;
 };
 
 enum class SendOutcome { kAnswered, kSendFailed, kEmptyBody };
