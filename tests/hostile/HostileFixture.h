@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Download/DownloadInventory.h"
@@ -59,6 +60,14 @@ protected:
         ErrorCode error;
         ASSERT_TRUE(CDownloadInventory::Instance().GetAsynInitDownloadResult(error)) << error.ToString();
         ASSERT_TRUE(HeldEqualsServer());
+        // The start ends with the camera serial numbers, fetched after the
+        // download reports itself done: let that fetch finish before a test
+        // turns the server hostile and counts its requests.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (CDownloadInventory::Instance().IsThreadRunning()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the start's last fetch never ended";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         rewrites = std::make_unique<CentralSim::CAnswerRewrites>(server->Router());
     }
 
