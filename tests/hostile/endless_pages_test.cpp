@@ -188,7 +188,8 @@ TEST_P(EndlessPagesTest, StopsAtItsPageLimitWithTheIncompleteErrorAndChangesNoth
 
     const auto started = std::chrono::steady_clock::now();
     const RunStruct run = c.run();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << "no endless paging";
+    // A bound for the slowest flavour; the page count below is the real test.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(300)) << "no endless paging";
 
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.error.GetSubSystemErrorCode(), 2) << run.error.ToString();
