@@ -97,8 +97,10 @@ TEST_F(CStoreDeleteTest, MixedKindsEachTellInTheirOwnWay) {
     EXPECT_EQ(counts.at(comm_method::RESOURCE_DOOR).total_num, -1);
     EXPECT_EQ(counts.at(comm_method::RESOURCE_DOOR).online_num, -1);
     EXPECT_EQ(counts.at(comm_method::RESOURCE_OTHER_ELEMENT_1007).total_num, -1);
-    // All other elements, of every type, in one list under type 0.
-    EXPECT_EQ(CAboutToDeleteManager::Instance().PendingCount(comm_method::RESOURCE_NONE), 2u);
+    // Other elements are filed under their own type.
+    EXPECT_EQ(CAboutToDeleteManager::Instance().PendingCount(comm_method::RESOURCE_OTHER_ELEMENT_1004), 1u);
+    EXPECT_EQ(CAboutToDeleteManager::Instance().PendingCount(comm_method::RESOURCE_OTHER_ELEMENT_1007), 1u);
+    EXPECT_EQ(CAboutToDeleteManager::Instance().PendingCount(comm_method::RESOURCE_NONE), 0u);
     EXPECT_EQ(CAboutToDeleteManager::Instance().PendingCount(comm_method::RESOURCE_ELEVATOR), 1u);
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Download/DownloadInventory.h"
 #include "HostDeckBackend/WebSocketSource.h"
@@ -132,6 +134,32 @@ TEST_F(EndToEndTest, PushedResourceChangeSynchronisesAndDeletionRemoves) {
     EXPECT_FALSE(Door(601));
     EXPECT_TRUE(Door(602));
     EXPECT_EQ(Inventory::CAboutToDeleteManager::Instance().PendingCount(comm_method::RESOURCE_DOOR), 1u);
+}
+
+// What the registered callback was told, in order.
+std::vector<std::string> g_deletionTexts;
+void RecordDeletion(const std::string& text, void*) { g_deletionTexts.push_back(text); }
+
+TEST_F(EndToEndTest, PushedDeletionReachesTheRegisteredCallbacksPerKind) {
+    Inventory::CameraStruct camera;
+    camera.element_attribute.element_id = 701;
+    camera.element_attribute.area_id = kServerArea;
+    camera.element_attribute.element_type = comm_method::RESOURCE_CAMERA;
+    ASSERT_TRUE(Inventory::CElementManagerInner::Instance().CreateCameraElement(camera, false));
+    PutDoor(602);
+    Push("{}", 3);
+    ASSERT_TRUE(Door(602));
+    g_deletionTexts.clear();
+    int user = 0;
+    Inventory::CAboutToDeleteManager::Instance().RegisterResourceDelete(&RecordDeletion, &user);
+
+    Push(Pushed(R"({"DeletedResource":[{"ID":601,"ResourceType":1002,"SiteID":0},)"
+                R"({"ID":701,"ResourceType":1001,"SiteID":0},{"ID":602,"ResourceType":1002,"SiteID":0}]})"),
+         103);
+    Inventory::CAboutToDeleteManager::Instance().RegisterResourceDelete(nullptr, &user);
+    std::sort(g_deletionTexts.begin(), g_deletionTexts.end());
+    EXPECT_EQ(g_deletionTexts, (std::vector<std::string>{R"({"Elements":{"Type":1001,"IDs":"701"}})",
+                                                         R"({"Elements":{"Type":1002,"IDs":"601,602"}})"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // table (ElementManagerInner*.cpp).
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
@@ -179,9 +180,16 @@ struct ElementStoreKind<COtherElement> : details::ElementStoreKindDefaults {
                                                     record.other_element_attribute, record.element_attribute.area_id));
     }
     static void Update(COtherElement& element, const Record& record) { element.SetBasicInfor(record); }
-    // All types in one list, filed under type 0.
+    // Each type filed under its own code, so that deleting one type leaves
+    // what another type has pending.
     static void HandOver(const std::vector<COtherElement::Ref>& deleted) {
-        CAboutToDeleteManager::Instance().AddAboutToDeleteOtherElements(comm_method::RESOURCE_NONE, deleted);
+        std::map<comm_method::ResourceType, std::vector<COtherElement::Ref>> byType;
+        for (const COtherElement::Ref& element : deleted) {
+            byType[element->GetElementType()].push_back(element);
+        }
+        for (const auto& ofType : byType) {
+            CAboutToDeleteManager::Instance().AddAboutToDeleteOtherElements(ofType.first, ofType.second);
+        }
     }
 };
 
