@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DevLinkSDK/Simulator.h"
+#include "Resource/Entity/Physical/Device/PhysicalInventory.h"
 #include "ServersFixture.h"
 #include "WrenBase/Error.h"
 #include "support/LogCapture.h"
@@ -146,6 +147,46 @@ TEST_F(StorageServerTest, ConnectedStateIsAnnouncedOnlyWhenItChanges) {
     EXPECT_EQ(StorageStates(), (std::vector<int>{0, 1, 0}));
     EXPECT_TRUE(server->bIsConnected());
     server->RemoveObserver(&recorder);
+}
+
+TEST_F(StorageServerTest, ARecordServersConnectedStateReachesThePhysicalInventory) {
+    using PhysicalState = Inventory::PhysicalInventoryObserverStates;
+    class CPhysicalNotices : public Inventory::CPhysicalInventoryObserver {
+    public:
+        void UpdatePhysicalInventoryState(const Param& param) override {
+            journal.Add({"physical " + std::to_string(param->GetVal_workstation_id()), param->GetVal_enumState(),
+                         param->GetVal_resource_id()});
+        }
+        InventoryTest::CEventJournal<Event> journal;
+    };
+    struct Case {
+        const char* what;
+        Inventory::RecordServerType type;
+        Events physical;
+    };
+    const Case cases[] = {
+        {"record server",
+         Inventory::RECORD_SERVER_STORAGE,
+         {{"physical 0", PhysicalState::STORAGE_SERVER_ONLINE, 3}, {"physical 0", PhysicalState::STORAGE_SERVER_OFFLINE, 3}}},
+        {"cloud storage", Inventory::RECORD_SERVER_CLOUD_STORAGE, {}},
+        {"NVR sub-system", Inventory::RECORD_SERVER_NVR_SUBSYSTEM, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPhysicalNotices physical;
+        ASSERT_TRUE(Inventory::CPhysicalInventory::Instance().AddObserver(&physical));
+        auto description = Storage(3);
+        description.record_server_type = c.type;
+        auto server = LoggedIn(description);
+        server->SetConnectedStatus(true);
+        server->SetConnectedStatus(true);
+        server->SetConnectedStatus(false);
+        EXPECT_EQ(StorageStates(), (std::vector<int>{0, 1})) << "the entity's own notices";
+        Inventory::CPhysicalInventory::Instance().RemoveObserver(&physical);
+        EXPECT_EQ(physical.journal.Events(), c.physical);
+        server->RemoveObserver(&recorder);
+        Reset();
+    }
 }
 
 TEST_F(StorageServerTest, ADestroyedServerClosesTheSessionItStillHeld) {

@@ -4,6 +4,7 @@
 
 #include "DevLinkSDK/DevLinkSDK.h"
 #include "Resource/Entity/Logical/Attribute/SecretText.h"
+#include "Resource/Entity/Physical/Device/PhysicalInventory.h"
 #include "Resource/ServerManager.h"
 #include "WrenBase/Log.h"
 
@@ -188,6 +189,11 @@ void CStorageServer::SetConnectedStatus(bool connected) {
         return;
     }
     QueueNotice(connected ? STORAGE_SERVER_CONNECTED : STORAGE_SERVER_DISCONNECTED);
+    // The physical inventory's observers follow the record servers only.
+    if (RecordServerTypeQuiet() == RECORD_SERVER_STORAGE) {
+        CPhysicalInventory::Instance().SetResourceStateChanged(CPhysicalInventory::PHYSICAL_STORAGE_SERVER,
+                                                               WorkStationQuiet(), GetID(), connected);
+    }
 }
 
 void CStorageServer::SetLoginParam(const std::shared_ptr<CLoginParam>& login, bool full) {
