@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,47 @@ TEST_P(CameraErrorAnswerTest, AnErrorAnswerFailsAndKeepsWhatTheStoreHeld) {
 INSTANTIATE_TEST_SUITE_P(Pages, CameraErrorAnswerTest,
                          ::testing::Values(ErrorCase{"FirstPage", 1, 3}, ErrorCase{"SecondPage", 2, 1000 + 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Page N+1 is asked for while page N is applied. When the answer to that
+// request ends the paging, failed or stopped, nothing is sent after it.
+struct EndingPageCase {
+    const char* name;
+    CentralSim::FaultKind fault;
+    bool result;
+};
+
+class CameraPageInFlightTest : public CameraListE2eTest, public ::testing::WithParamInterface<EndingPageCase> {};
+
+TEST_P(CameraPageInFlightTest, NoRequestFollowsThePageThatEndsThePaging) {
+    const EndingPageCase& c = GetParam();
+    StartServer(3500);  // pages of 1000: four to come
+    CentralSim::FaultStruct fault;
+    fault.kind = c.fault;
+    fault.path = kElementsPath;
+    fault.page = 2;
+    fault.persistent = true;  // the transport's own retries meet it too
+    fault.shortBy = 800;
+    server->Faults().Add(fault);
+
+    EXPECT_EQ(CmsCameraElementList::GetCmsCameraElementList(list, ByArea()), c.result);
+    std::set<int> pages;
+    for (const auto& request : ElementRequests()) {
+        pages.insert(request.page);
+    }
+    EXPECT_EQ(pages, (std::set<int>{1, 2}));
+    EXPECT_GE(HeldCount(), 1000u) << "the first page was applied";
+    EXPECT_LE(HeldCount(), 2000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, CameraPageInFlightTest,
+    ::testing::Values(EndingPageCase{"ErrorAnswer", CentralSim::FaultKind::kErrorEnvelope, false},
+                      EndingPageCase{"ConnectionRefused", CentralSim::FaultKind::kRefuse, false},
+                      EndingPageCase{"NotJson", CentralSim::FaultKind::kMalformedJson, false},
+                      EndingPageCase{"EmptyBody", CentralSim::FaultKind::kEmptyBody, true},
+                      EndingPageCase{"ShortPage", CentralSim::FaultKind::kShortPage, true},
+                      EndingPageCase{"NothingNewStopsThePaging", CentralSim::FaultKind::kIgnorePageIndex, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraListE2eTest, AttributesAreAskedOncePerSiteForTheCamerasThatSupportThem) {
     StartServer(4);
