@@ -30,7 +30,7 @@ bool CServerFactory::CreateRecordServerFromRawData(const CmsRecordServerList* li
                 break;
             case details::kModify:
                 if (const CServerManager::StorageServerRef server =
-                        manager.FindStorageServerByID(kHostWorkstationID, record.id)) {
+                        manager.FindStorageServerByID(record.id, kHostWorkstationID)) {
                     server->ModifyBasicInfo(record);
                     server->SetAbilitySet(record.ability);
                 }

@@ -83,7 +83,7 @@ public:
     StorageServerRef CreateStorageServer(ID site, ID id, const std::shared_ptr<CLoginParam>& login,
                                          RecordServerType type);
     // The server stored under (site, id) without a GUID, or an empty reference.
-    StorageServerRef FindStorageServerByID(ID site, ID server) const;
+    StorageServerRef FindStorageServerByID(ID server, ID site) const;
     // The first server in key order with that GUID; `site` is not looked at.
     StorageServerRef FindStorageServerByGUID(const std::string& guid, ID site = kHostWorkstationID) const;
     // The server of the site logged in with this SDK session id, or an empty
@@ -108,7 +108,7 @@ public:
     // address, port and credentials); when none is held, creates a
     // login-only one of the record-server type the medium maps to. An empty
     // pointer changes nothing.
-    void SetServerLoginParam(const std::shared_ptr<CLoginParam>& login, ID server, ID site, StorageMediaType media);
+    void SetServerLoginParam(const std::shared_ptr<CLoginParam>& login, ID site, ID server, StorageMediaType media);
     // Marks a remote site's login-only server as just used; nothing for site 0.
     void UpdateServerLastUseTime(ID site, ID id);
 

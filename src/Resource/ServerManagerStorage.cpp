@@ -28,7 +28,7 @@ std::int64_t NowSeconds() { return Wren::Base::Clock::Now(); }
 CServerManager::StorageServerRef CServerManager::CreateStorageServer(const StorageServerStruct& description) {
     const bool guidOnly = details::IsGuidOnly(description);
     const StorageServerRef held = guidOnly ? FindStorageServerByGUID(description.strGuid)
-                                           : FindStorageServerByID(description.workstation_id, description.id);
+                                           : FindStorageServerByID(description.id, description.workstation_id);
     if (held) {
         held->ModifyBasicInfo(description);
         return held;
@@ -106,7 +106,7 @@ void CServerManager::LogoutRemoved(StorageServerRef server) {
     Keystone::PostDestroyEntity(std::move(server));
 }
 
-CServerManager::StorageServerRef CServerManager::FindStorageServerByID(ID site, ID server) const {
+CServerManager::StorageServerRef CServerManager::FindStorageServerByID(ID server, ID site) const {
     details::SharedLock lock(m_data->storageMutex);
     const auto found = m_data->storage.find(details::ServerKey(site, server));
     return found == m_data->storage.end() ? StorageServerRef() : found->second;
@@ -208,12 +208,12 @@ void CServerManager::DeleteStorageServersByWorkstationID(ID site) {
     m_data->remoteLogins.remove(dropped);
 }
 
-void CServerManager::SetServerLoginParam(const std::shared_ptr<CLoginParam>& login, ID server, ID site,
+void CServerManager::SetServerLoginParam(const std::shared_ptr<CLoginParam>& login, ID site, ID server,
                                          StorageMediaType media) {
     if (!login) {
         return;
     }
-    if (const StorageServerRef held = FindStorageServerByID(site, server)) {
+    if (const StorageServerRef held = FindStorageServerByID(server, site)) {
         held->SetLoginParam(login, false);
         return;
     }

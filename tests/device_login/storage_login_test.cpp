@@ -260,7 +260,7 @@ TEST_F(StorageLoginTest, ARemovedServersSlowLogoutDoesNotHoldUpLookups) {
         {"EvictedByTheNextRemoteLogin", kRemoteSite,
          [] {
              for (ID id = 2; id <= Inventory::CServerManager::kRemoteLoginCapacity + 1; ++id) {
-                 Servers().SetServerLoginParam(Login("10.0.0.8"), id, kRemoteSite, Inventory::StorageMediaType{1});
+                 Servers().SetServerLoginParam(Login("10.0.0.8"), kRemoteSite, id, Inventory::StorageMediaType{1});
              }
          }},
     };
@@ -272,8 +272,8 @@ TEST_F(StorageLoginTest, ARemovedServersSlowLogoutDoesNotHoldUpLookups) {
         Servers().UninitManager();
         ASSERT_TRUE(FlushLoginLoop());
         const std::size_t logoutsBefore = Sim().Logouts().size();
-        Servers().SetServerLoginParam(Login("10.0.0.9"), 1, c.site, Inventory::StorageMediaType{1});
-        const CStorageServer::Ref server = Servers().FindStorageServerByID(c.site, 1);
+        Servers().SetServerLoginParam(Login("10.0.0.9"), c.site, 1, Inventory::StorageMediaType{1});
+        const CStorageServer::Ref server = Servers().FindStorageServerByID(1, c.site);
         ASSERT_TRUE(server);
         Wren::Base::Error::ErrorCode err;
         ASSERT_GE(server->Login(err), 0) << err.ToString();
@@ -286,13 +286,13 @@ TEST_F(StorageLoginTest, ARemovedServersSlowLogoutDoesNotHoldUpLookups) {
             std::this_thread::sleep_for(1ms);
         }
         ASSERT_EQ(Sim().LogoutsInProgress(), 1u);
-        auto lookup = std::async(std::launch::async, [] { return Servers().FindStorageServerByID(0, 50); });
+        auto lookup = std::async(std::launch::async, [] { return Servers().FindStorageServerByID(50, 0); });
         const bool answeredDuringTheLogout =
             lookup.wait_for(1500ms) == std::future_status::ready && Sim().LogoutsInProgress() == 1;
         removing.join();
         EXPECT_TRUE(answeredDuringTheLogout) << "the lookup waited for the SDK logout";
         EXPECT_TRUE(lookup.get());
-        EXPECT_FALSE(Servers().FindStorageServerByID(c.site, 1));
+        EXPECT_FALSE(Servers().FindStorageServerByID(1, c.site));
         EXPECT_FALSE(server->IsLogin());
         EXPECT_EQ(Sim().Logouts().size(), logoutsBefore + 1);
     }

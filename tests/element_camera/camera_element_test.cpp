@@ -179,7 +179,7 @@ TEST_F(CCameraSetterTest, PlaybackLoginGoesToTheStorageServerOrTheDevice) {
 
     InventoryTest::LogCapture capture;
     camera->SetPreviewPlaybackLoginParam(login, 12, 0, static_cast<Inventory::StorageMediaType>(1));
-    auto server = Inventory::CServerManager::Instance().FindStorageServerByID(0, 12);
+    auto server = Inventory::CServerManager::Instance().FindStorageServerByID(12, 0);
     ASSERT_TRUE(server);
     EXPECT_EQ(server->GetLoginParam()->GetVal_strLoginAddress(), "10.1.1.9");
     EXPECT_EQ(camera->GetPlaybackStorageUserID(0, 12), -1);  // held, not logged in

@@ -129,7 +129,7 @@ TEST_F(ServerDownloadTest, AFullDownloadFillsTheManagerAndAVersionedOneAppliesTh
     Put(Types::kAuditSystemServer, 32, AuditServerJson(32, "Audit 32"));
     DownloadAll(-1);
 
-    const auto store = Manager().FindStorageServerByID(0, 1);
+    const auto store = Manager().FindStorageServerByID(1, 0);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetName(), "Store 1");
     EXPECT_EQ(store->GetIPAddress(), "10.1.0.1");
@@ -157,10 +157,10 @@ TEST_F(ServerDownloadTest, AFullDownloadFillsTheManagerAndAVersionedOneAppliesTh
     Put(Types::kAuditSystemServer, 33, AuditServerJson(33, "Audit 33"));
     DownloadAll(version);
 
-    EXPECT_EQ(Manager().FindStorageServerByID(0, 1), store) << "changed in place";
+    EXPECT_EQ(Manager().FindStorageServerByID(1, 0), store) << "changed in place";
     EXPECT_EQ(store->GetName(), "Vault 1");
-    EXPECT_FALSE(Manager().FindStorageServerByID(0, 2));
-    EXPECT_TRUE(Manager().FindStorageServerByID(0, 3));
+    EXPECT_FALSE(Manager().FindStorageServerByID(2, 0));
+    EXPECT_TRUE(Manager().FindStorageServerByID(3, 0));
     EXPECT_EQ(Manager().FindStreamMediaServerByID(11, 0)->GetPort(), 8554);
     EXPECT_FALSE(Manager().FindStreamMediaServerByID(12, 0));
     EXPECT_EQ(Manager().FindIntelligentServerByID(21)->GetName(), "Faces renamed");
@@ -206,7 +206,7 @@ TEST_F(ServerDownloadTest, AFailedDownloadLeavesTheManagerAsItWas) {
     InventoryTest::LogCapture capture;
     DownloadAll(-1, 217);
 
-    EXPECT_EQ(Manager().FindStorageServerByID(0, 1)->GetName(), "Store 1");
+    EXPECT_EQ(Manager().FindStorageServerByID(1, 0)->GetName(), "Store 1");
     EXPECT_TRUE(Manager().FindStreamMediaServerByID(11, 0)) << "sub error 217 is not applied to servers";
     EXPECT_FALSE(Manager().FindIntelligentServerByID(22));
     EXPECT_TRUE(Manager().FindAuditSystemServerByID(31));

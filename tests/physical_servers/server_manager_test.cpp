@@ -44,7 +44,7 @@ protected:
     // Remote login-only storage servers 1..n of kRemoteSite, in that order.
     void CreateRemoteServers(ID n) {
         for (ID id = 1; id <= n; ++id) {
-            Manager().SetServerLoginParam(Login("172.16.0.1"), id, kRemoteSite, Inventory::StorageMediaType{1});
+            Manager().SetServerLoginParam(Login("172.16.0.1"), kRemoteSite, id, Inventory::StorageMediaType{1});
         }
     }
 
@@ -62,11 +62,11 @@ TEST_F(ServerManagerTest, AServerKeyedByItsGuidIsFoundByGuidOnly) {
     withGuid.strGuid = "guid-5";
     const auto server = Manager().CreateStorageServer(withGuid);
     ASSERT_TRUE(server);
-    EXPECT_FALSE(Manager().FindStorageServerByID(0, 5));
+    EXPECT_FALSE(Manager().FindStorageServerByID(5, 0));
     EXPECT_EQ(Manager().FindStorageServerByGUID("guid-5"), server);
 
     const auto plain = Manager().CreateStorageServer(Storage(6));
-    EXPECT_EQ(Manager().FindStorageServerByID(0, 6), plain);
+    EXPECT_EQ(Manager().FindStorageServerByID(6, 0), plain);
     EXPECT_EQ(Manager().CreateStorageServer(Storage(6, "renamed")), plain) << "a held server is modified";
     EXPECT_EQ(plain->GetName(), "renamed");
     EXPECT_EQ(Heard(), (Events{{"manager", 0, 5}, {"manager", 0, 6}}));
@@ -89,7 +89,7 @@ TEST_F(ServerManagerTest, DeletionLogsOutAndAnnouncesAndTheEntityOutlivesTheMap)
     server->SetUserID(11);
     EXPECT_TRUE(Manager().DeleteStorageServer(0, 5));
     EXPECT_FALSE(Manager().DeleteStorageServer(0, 5));
-    EXPECT_FALSE(Manager().FindStorageServerByID(0, 5));
+    EXPECT_FALSE(Manager().FindStorageServerByID(5, 0));
     EXPECT_EQ(server->GetUserID(), -1);
     ASSERT_EQ(DevLinkSim::CSimulator::Instance().Logouts().size(), 1u);
     EXPECT_EQ(Heard(), (Events{{"manager", 0, 5}, {"manager", 1, 5}}));
@@ -124,10 +124,24 @@ TEST_F(ServerManagerTest, LookupsByTypeSiteUserAndPermission) {
     EXPECT_EQ(out.size(), 4u);
 }
 
+TEST_F(ServerManagerTest, LookupsTakeTheServerIdFirstAndTheSiteSecond) {
+    // Server 3 of site 9 and server 9 of site 3: swapped arguments find the other one.
+    Manager().SetServerLoginParam(Login("172.16.0.3"), 9, 3, Inventory::StorageMediaType{1});
+    Manager().SetServerLoginParam(Login("172.16.0.9"), 3, 9, Inventory::StorageMediaType{1});
+    const auto third = Manager().FindStorageServerByID(3, 9);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->GetID(), 3u);
+    EXPECT_EQ(third->GetWorkStationID(), 9u);
+    EXPECT_EQ(third->GetIPAddress(), "172.16.0.3");
+    const auto ninth = Manager().FindStorageServerByID(9, 3);
+    ASSERT_TRUE(ninth);
+    EXPECT_EQ(ninth->GetIPAddress(), "172.16.0.9");
+}
+
 TEST_F(ServerManagerTest, SetServerLoginParamChangesAHeldServerOrCreatesALoginOnlyOne) {
     const auto held = Manager().CreateStorageServer(Storage(12));
-    Manager().SetServerLoginParam(Login("10.1.1.9"), 12, 0, Inventory::StorageMediaType{1});
-    EXPECT_EQ(Manager().FindStorageServerByID(0, 12), held);
+    Manager().SetServerLoginParam(Login("10.1.1.9"), 0, 12, Inventory::StorageMediaType{1});
+    EXPECT_EQ(Manager().FindStorageServerByID(12, 0), held);
     EXPECT_EQ(held->GetIPAddress(), "10.1.1.9");
     EXPECT_EQ(held->GetName(), "archive");
 
@@ -140,37 +154,37 @@ TEST_F(ServerManagerTest, SetServerLoginParamChangesAHeldServerOrCreatesALoginOn
                          Case{-2, Inventory::RECORD_SERVER_NONE}}) {
         SCOPED_TRACE(c.media);
         const ID id = static_cast<ID>(100 + c.media);
-        Manager().SetServerLoginParam(Login("10.1.1.1"), id, 0, static_cast<Inventory::StorageMediaType>(c.media));
-        const auto made = Manager().FindStorageServerByID(0, id);
+        Manager().SetServerLoginParam(Login("10.1.1.1"), 0, id, static_cast<Inventory::StorageMediaType>(c.media));
+        const auto made = Manager().FindStorageServerByID(id, 0);
         ASSERT_TRUE(made);
         EXPECT_EQ(made->GetRecordServerType(), c.type);
         EXPECT_EQ(made->GetName(), "");
         EXPECT_FALSE(made->GetGuid().empty());
         EXPECT_FALSE(made->HasPermission());
     }
-    Manager().SetServerLoginParam(nullptr, 77, 0, Inventory::StorageMediaType{1});
-    EXPECT_FALSE(Manager().FindStorageServerByID(0, 77));
+    Manager().SetServerLoginParam(nullptr, 0, 77, Inventory::StorageMediaType{1});
+    EXPECT_FALSE(Manager().FindStorageServerByID(77, 0));
     EXPECT_EQ(Heard(), (Events{{"manager", 0, 12}})) << "login-only servers are not announced";
 }
 
 TEST_F(ServerManagerTest, TheCapEvictsTheLeastRecentlyUsedRemoteServer) {
     CreateRemoteServers(CServerManager::kRemoteLoginCapacity);
-    const auto first = Manager().FindStorageServerByID(kRemoteSite, 1);
-    const auto second = Manager().FindStorageServerByID(kRemoteSite, 2);
+    const auto first = Manager().FindStorageServerByID(1, kRemoteSite);
+    const auto second = Manager().FindStorageServerByID(2, kRemoteSite);
     ASSERT_TRUE(first && second);
     second->SetUserID(21);
     first->GetUserID();  // using a server makes it the most recent
     EXPECT_EQ(IdsOf(Manager().GetRemoteLoginKeys()).front(), 1u);
 
     // Central servers never count.
-    Manager().SetServerLoginParam(Login("10.0.0.1"), 500, 0, Inventory::StorageMediaType{1});
-    Manager().FindStorageServerByID(0, 500)->GetUserID();
+    Manager().SetServerLoginParam(Login("10.0.0.1"), 0, 500, Inventory::StorageMediaType{1});
+    Manager().FindStorageServerByID(500, 0)->GetUserID();
     EXPECT_EQ(Manager().GetRemoteLoginKeys().size(), CServerManager::kRemoteLoginCapacity);
 
-    Manager().SetServerLoginParam(Login("172.16.0.1"), 129, kRemoteSite, Inventory::StorageMediaType{1});
-    EXPECT_FALSE(Manager().FindStorageServerByID(kRemoteSite, 2)) << "the least recent one goes";
+    Manager().SetServerLoginParam(Login("172.16.0.1"), kRemoteSite, 129, Inventory::StorageMediaType{1});
+    EXPECT_FALSE(Manager().FindStorageServerByID(2, kRemoteSite)) << "the least recent one goes";
     EXPECT_EQ(second->GetUserID(), -1) << "logged out";
-    EXPECT_TRUE(Manager().FindStorageServerByID(kRemoteSite, 1));
+    EXPECT_TRUE(Manager().FindStorageServerByID(1, kRemoteSite));
     EXPECT_EQ(RemoteServersHeld(), CServerManager::kRemoteLoginCapacity);
 
     // The list tracks exactly the servers the map holds.
@@ -338,7 +352,7 @@ TEST_F(ServerManagerTest, UninitManagerEmptiesEverythingQuietlyAndLogsOut) {
     EXPECT_TRUE(Manager().GetRemoteLoginKeys().empty());
 
     Manager().CreateStorageServer(Storage(1));
-    EXPECT_TRUE(Manager().FindStorageServerByID(0, 1)) << "filled again by a later download";
+    EXPECT_TRUE(Manager().FindStorageServerByID(1, 0)) << "filled again by a later download";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(ServerThreadsTest, RemoteLoginServersComeAndGoWhileOthersReadThemConcurre
         auto login = std::make_shared<Inventory::CLoginParam>();
         login->SetVal_strLoginAddress("172.16.0.1");
         for (int i = 1; i <= 2 * static_cast<int>(Inventory::CServerManager::kRemoteLoginCapacity); ++i) {
-            Manager().SetServerLoginParam(login, static_cast<ID>(i), kSite, Inventory::StorageMediaType{1});
+            Manager().SetServerLoginParam(login, kSite, static_cast<ID>(i), Inventory::StorageMediaType{1});
         }
         done = true;
     });

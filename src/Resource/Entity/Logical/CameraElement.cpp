@@ -160,12 +160,12 @@ void CCameraElement::SetPreviewPlaybackLoginParam(const std::shared_ptr<CLoginPa
         }
         return;
     }
-    CServerManager::Instance().SetServerLoginParam(login, storageServer, site, media);
+    CServerManager::Instance().SetServerLoginParam(login, site, storageServer, media);
 }
 
 std::int64_t CCameraElement::GetPlaybackStorageUserID(ID site, ID storageServer) const {
     const Wren::Base::CScopedRefptr<CStorageServer> server =
-        CServerManager::Instance().FindStorageServerByID(site, storageServer);
+        CServerManager::Instance().FindStorageServerByID(storageServer, site);
     if (server) {
         return server->GetUserID();
     }

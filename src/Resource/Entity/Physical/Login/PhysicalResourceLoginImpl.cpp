@@ -29,7 +29,7 @@ void LoginStorageServer(Wren::Base::Error::ErrorCode& err, long long& userId, un
     CServerManager& servers = CServerManager::Instance();
     const CServerManager::StorageServerRef server = key.resource_id == INVALID_ID
                                                         ? servers.FindStorageServerByGUID(key.str_info)
-                                                        : servers.FindStorageServerByID(key.site_id, key.resource_id);
+                                                        : servers.FindStorageServerByID(key.resource_id, key.site_id);
     if (!server) {
         err = LoginError::Own(LoginError::kNotFound);
         WREN_LOG_AS(Error, Wren::Base::kStandardLogLimits, Wren::Base::LoggerName::kInventoryError, "LoginingImpl",
