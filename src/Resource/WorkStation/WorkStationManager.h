@@ -129,7 +129,8 @@ public:
     // --- Downloads -----------------------------------------------------------
 
     // True when memory already answers the request, so that no download is
-    // needed.
+    // needed. Requests by element ids, numbers or device elements ask the
+    // element store, which narrows the request's ids to those still missing.
     bool HostLogicalResourceIsDownload(comm_method::ResourceType sourceType,
                                        std::shared_ptr<CDownloadLogicalResource>& request);
 
