@@ -5,20 +5,17 @@
 // changed name, address or port (3), on the notification loop.
 //
 // Threads: every getter and setter takes the entity's mutex for its own
-// duration.
+// duration (AddressedServer.h).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "Keystone/Entity.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/IBasePublicDef/WrapperRecord.h"
+#include "Resource/Entity/Physical/Servers/AddressedServer.h"
 #include "Resource/Entity/Physical/Servers/AuditSystemServerStruct.h"
-#include "WrenBase/NonThreadSafe.h"
 #include "WrenBase/Observer.h"
-#include "WrenBase/ScopedRefptr.h"
-#include "krt/Mutex.h"
 
 namespace Inventory {
 
@@ -60,12 +57,14 @@ protected:
     ~CAuditSystemServerObserver() = default;
 };
 
-class CAuditSystemServer : public Keystone::CEntity,
-                           public Wren::Base::CObserverableWrap<CAuditSystemServer, CAuditSystemServerObserver>,
-                           public AuditSystemServerObserverStates,
-                           private Wren::Base::CNonThreadSafe {
+class CAuditSystemServer
+    : public CAddressedServer<CAuditSystemServer, CAuditSystemServerObserver, AuditSystemServerStruct,
+                              AuditSystemServerObserverStates> {
 public:
-    using Ref = Wren::Base::CScopedRefptr<CAuditSystemServer>;
+    static constexpr ServerNoticeStates<State> kNotices{AUDIT_SERVER_ONLINE, AUDIT_SERVER_OFFLINE,
+                                                        AUDIT_SERVER_BASIC_INFO_CHANGED};
+    static constexpr bool AuditSystemServerStruct::*kNetStateField = &AuditSystemServerStruct::online;
+    static constexpr auto kObserverMethod = &CAuditSystemServerObserver::UpdateAuditSystemServerState;
 
     // Every other field zero or empty; offline.
     CAuditSystemServer(ID workstationId, ID id, const std::string& guid, const std::string& name,
@@ -77,31 +76,12 @@ public:
     // when any differed) and then the online field (SetNetState); true. The
     // WAN pair and the other fields are not taken.
     bool ModifyBasicInfo(const AuditSystemServerStruct& description);
-    // Sends state 1 or 2 when the value changes on a live entity.
-    void SetNetState(bool online);
 
-    ID GetWorkStationID() const;
-    std::string GetGuid() const;
-    std::string GetName() const;
-    std::string GetAddress() const;
-    std::uint16_t GetPort() const;
     std::string GetWanAddress() const;
     std::uint16_t GetWanPort() const;
-    bool GetNetState() const;
-
-    void NotifyObserversEIT(const CAuditSystemServerObserver::Param& param);
 
 protected:
     ~CAuditSystemServer() override;
-
-private:
-    template <typename Field>
-    Field Read(Field AuditSystemServerStruct::*field) const;
-    void SetNetStateLocked(bool online);
-    void QueueNotice(AuditSystemServerObserverStates::State state);
-
-    mutable KRT_Mutex m_mutex;
-    const std::shared_ptr<AuditSystemServerStruct> m_server;
 };
 
 }  // namespace Inventory

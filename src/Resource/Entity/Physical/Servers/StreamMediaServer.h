@@ -5,21 +5,19 @@
 // port (2) and a changed protocol (3), on the notification loop.
 //
 // Threads: the download worker modifies it while other plug-ins read it;
-// every getter and setter takes the record's mutex for its own duration.
+// every getter and setter takes the entity's mutex for its own duration
+// (AddressedServer.h). SetNetState sends state 0 or 1.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "Keystone/Entity.h"
 #include "Resource/Entity/IBasePublicDef/InventoryEnums.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/IBasePublicDef/WrapperRecord.h"
+#include "Resource/Entity/Physical/Servers/AddressedServer.h"
 #include "Resource/Entity/Physical/Servers/StreamMediaServerStruct.h"
-#include "WrenBase/NonThreadSafe.h"
 #include "WrenBase/Observer.h"
-#include "WrenBase/ScopedRefptr.h"
-#include "krt/Mutex.h"
 
 namespace Inventory {
 
@@ -62,21 +60,21 @@ protected:
     ~CStreamMediaServerObserver() = default;
 };
 
-// The entity's state: the description, its lock, the extra ports and the
-// network state.
+// The entity's state: the description, the extra ports and the network
+// state.
 struct StreamMediaServerData : StreamMediaServerStruct {
-    KRT_Mutex mutex;
     std::uint16_t rtsp_port = 0;
     std::uint16_t network_port = 0;
     bool net_state = false;
 };
 
-class CStreamMediaServer : public Keystone::CEntity,
-                           public Wren::Base::CObserverableWrap<CStreamMediaServer, CStreamMediaServerObserver>,
-                           public StreamMediaServerObserverStates,
-                           private Wren::Base::CNonThreadSafe {
+class CStreamMediaServer
+    : public CAddressedServer<CStreamMediaServer, CStreamMediaServerObserver, StreamMediaServerData,
+                              StreamMediaServerObserverStates> {
 public:
-    using Ref = Wren::Base::CScopedRefptr<CStreamMediaServer>;
+    static constexpr ServerNoticeStates<State> kNotices{SMS_ONLINE, SMS_OFFLINE, SMS_BASIC_INFO_CHANGED};
+    static constexpr bool StreamMediaServerData::*kNetStateField = &StreamMediaServerData::net_state;
+    static constexpr auto kObserverMethod = &CStreamMediaServerObserver::UpdateStreamMediaServerState;
 
     CStreamMediaServer(ID workstationId, ID id, const std::string& guid, const std::string& name,
                        const std::string& address, std::uint16_t port, std::uint16_t rtspPort,
@@ -89,31 +87,13 @@ public:
     bool ModifyBasicInfo(const std::string& name, const std::string& address, std::uint16_t port);
     // Sends state 3 when the protocol differs.
     void ModifyProtocolType(Stream::ProtocolType protocol);
-    // Sends state 0 or 1 when the value changes on a live entity.
-    void SetNetState(bool online);
 
-    ID GetWorkStationID() const;
-    std::string GetGuid() const;
-    std::string GetName() const;
-    std::string GetAddress() const;
-    std::uint16_t GetPort() const;
     std::uint16_t GetRtspPort() const;
     std::uint16_t GetNetworkPort() const;
     Stream::ProtocolType GetProtocolType() const;
-    bool GetNetState() const;
-
-    void NotifyObserversEIT(const CStreamMediaServerObserver::Param& param);
 
 protected:
     ~CStreamMediaServer() override;
-
-private:
-    // A field of the record (or of its description), under the mutex.
-    template <typename Field, typename Owner>
-    Field Read(Field Owner::*field) const;
-    void QueueNotice(StreamMediaServerObserverStates::State state);
-
-    const std::shared_ptr<StreamMediaServerData> m_data;
 };
 
 }  // namespace Inventory
