@@ -111,8 +111,17 @@ TEST(RunnableMethodFactory, RevokeWaitsForABoundCallRunningOnAnotherThread) {
     loop.PostTask(counter.factory.NewRunnableMethod(&CCounter::Add, 1));
     ASSERT_TRUE(entered.Wait());  // the bound call is running now
 
-    auto revoked = std::async(std::launch::async, [&] { counter.factory.RevokeAll(); });
-    EXPECT_EQ(revoked.wait_for(std::chrono::milliseconds(5)), std::future_status::timeout);
+    std::atomic<bool> revoking{false};
+    auto revoked = std::async(std::launch::async, [&] {
+        revoking.store(true);
+        counter.factory.RevokeAll();
+    });
+    // Release the running call only once the revoke has begun, however late
+    // a loaded machine starts its thread: else the queued call runs first.
+    while (!revoking.load()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(revoked.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     release.Open();
     revoked.get();
     EXPECT_EQ(counter.finishedCalls, 1);  // RevokeAll returned only after the running call
