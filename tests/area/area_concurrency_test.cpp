@@ -173,6 +173,84 @@ TEST_F(AreaConcurrencyTest, ConcurrentRenamesAndNameLookups) {
     EXPECT_EQ(Manager().FindAreaByID(3)->GetParentID(), 1u);
 }
 
+// Which of `parents` hold `child` in their child lists.
+std::vector<ID> ParentsListing(ID child, const std::vector<ID>& parents) {
+    std::vector<ID> holders;
+    for (ID parent : parents) {
+        std::vector<CArea::Ref> children;
+        CAreaManager::Instance().FindAreaByID(parent)->GetAllChildAreas(children, false);
+        for (const CArea::Ref& area : children) {
+            if (area->GetID() == child) {
+                holders.push_back(parent);
+            }
+        }
+    }
+    return holders;
+}
+
+// A change that keeps the parent (a rename) meets a move of the same area:
+// whichever wins, the area's parent is the one whose child list holds it.
+TEST_F(AreaConcurrencyTest, RenameKeepingTheParentAgainstAMoveOfTheSameArea) {
+    Create(1, INVALID_ID, "top");
+    Create(2, 1, "left");
+    Create(3, 1, "right");
+    Create(4, 2, "moving");
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Manager().ModifyArea(AreaRecord(4, 2, "moving")));
+        std::atomic<int> ready{0};
+        const auto together = [&ready] {
+            ++ready;
+            while (ready < 2) {
+            }
+        };
+        std::thread mover([&] {
+            together();
+            Manager().ModifyArea(AreaRecord(4, 3, "moving"));
+        });
+        together();
+        Manager().ModifyArea(AreaRecord(4, 2, "renamed " + std::to_string(round)));
+        mover.join();
+        const ID parent = Manager().FindAreaByID(4)->GetParentID();
+        ASSERT_EQ(ParentsListing(4, {2, 3}), std::vector<ID>{parent});
+    }
+}
+
+// Field definitions are renamed on one thread while another reads the
+// fields it was handed, without the area's lock.
+TEST_F(AreaConcurrencyTest, FieldRenamesWhileReadersReadTheirCopies) {
+    Inventory::AreaStruct record = AreaRecord(1, INVALID_ID, "top");
+    Inventory::AreaCustomField field;
+    field.id = 5;
+    field.name = "first name of the field";
+    field.value = "v";
+    record.custom_fields = {std::make_shared<Inventory::CAreaCustomField>(field)};
+    CArea::Ref area(new CArea(record));
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop) {
+            std::vector<std::shared_ptr<Inventory::CAreaCustomField>> fields;
+            area->GetCustomField(fields);
+            const std::string name = fields.at(0)->GetVal_name();
+            EXPECT_FALSE(name.empty());
+            const Inventory::AreaStruct copy = area->ToStruct();
+            EXPECT_FALSE(copy.custom_fields.at(0)->GetVal_name().empty());
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        Inventory::AreaCustomField change;
+        change.id = 5;
+        change.name = (i % 2 == 0 ? "second, longer name of the field " : "third name ") + std::to_string(i);
+        change.i_method = 1;
+        area->SetCustomField(change);
+    }
+    stop = true;
+    reader.join();
+    std::vector<std::shared_ptr<Inventory::CAreaCustomField>> fields;
+    area->GetCustomField(fields);
+    EXPECT_EQ(fields.at(0)->GetVal_name(), "third name 1999");
+}
+
 // A plug-in told synchronously of a new root looks it up at once, on the
 // creating thread: no lock of the index may be held while it is told.
 class CLookingSite : public ResourceData::IResourceObserver {

@@ -171,6 +171,27 @@ TEST_F(AreaEntityTest, CustomFieldChangesApplyToTheFirstFieldWithTheId) {
     }
 }
 
+// Readers hold the fields they were given without the area's lock: a rename
+// must leave those copies as they were.
+TEST_F(AreaEntityTest, RenameLeavesFieldsAlreadyHandedOutUnchanged) {
+    Inventory::AreaStruct record = AreaRecord(1, INVALID_ID, "Lobby");
+    record.custom_fields = {Field(7, "a", "1"), Field(8, "b", "2")};
+    CArea::Ref area(new CArea(record));
+    std::vector<std::shared_ptr<CAreaCustomField>> given;
+    area->GetCustomField(given);
+    const Inventory::AreaStruct copy = area->ToStruct();
+
+    AreaCustomField change;
+    change.id = 7;
+    change.name = "renamed";
+    change.i_method = 1;
+    area->SetCustomField(change);
+
+    EXPECT_EQ(given[0]->GetVal_name(), "a");
+    EXPECT_EQ(copy.custom_fields[0]->GetVal_name(), "a");
+    EXPECT_EQ(FieldTexts(*area), (std::vector<std::string>{"7:renamed=1", "8:b=2"}));
+}
+
 TEST_F(AreaEntityTest, CentralAreaIsRelatedToAMapOnlyThroughItsOwnPlacements) {
     CArea::Ref top = Create(1, INVALID_ID, "Top");
     CArea::Ref below = Create(2, 1, "Below");

@@ -108,6 +108,20 @@ void CArea::ModofyAreaInfo(AreaStruct record) {
     TellInfoChanged();
 }
 
+bool CArea::ModifyInfoKeepingParent(const AreaStruct& record) {
+    SetName(record.name);
+    {
+        details::AreaWriteLock lock(m_data->record_mutex);
+        if (m_data->record.parent_id != record.parent_id) {
+            return false;
+        }
+        m_data->record = record;
+    }
+    CAreaManager::Instance().RefreshDirectory(GetID());
+    TellInfoChanged();
+    return true;
+}
+
 void CArea::SetCustomField(AreaCustomField& field) {
     details::AreaWriteLock lock(m_data->record_mutex);
     auto& fields = m_data->record.custom_fields;
@@ -120,7 +134,12 @@ void CArea::SetCustomField(AreaCustomField& field) {
     if (field.i_method == 2) {
         fields.erase(match);
     } else if (field.i_method == 1) {
-        (*match)->SetVal_name(field.name);
+        // Copies handed out by ToStruct and GetCustomField share the field
+        // objects and are read without this lock: put a renamed copy in
+        // place instead of writing into the shared one.
+        auto renamed = std::make_shared<CAreaCustomField>(*(*match)->GetDataPtr());
+        renamed->SetVal_name(field.name);
+        *match = std::move(renamed);
     }
 }
 

@@ -99,6 +99,11 @@ public:
     // told first, then the replaced record. A change of parent is the area
     // manager's business (ModifyArea), which moves the area around this call.
     void ModofyAreaInfo(AreaStruct record);
+    // As ModofyAreaInfo, for a record that names the area's current parent:
+    // the record is replaced only while the parent is still that one (a
+    // concurrent move may have replaced it since the caller looked); false,
+    // with only the name change applied, when it is not.
+    bool ModifyInfoKeepingParent(const AreaStruct& record);
     // Applies a changed custom-field definition to the first field with its
     // id: method 2 removes it, method 1 renames it; other methods do nothing.
     void SetCustomField(AreaCustomField& field);

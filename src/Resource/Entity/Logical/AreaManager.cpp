@@ -140,10 +140,12 @@ bool CAreaManager::ModifyArea(AreaStruct record) {
         return true;
     }
 
-    const ID oldParentId = area->GetParentID();
     const ID newParentId = record.parent_id;
-    if (oldParentId == newParentId) {
-        area->ModofyAreaInfo(std::move(record));
+    // A change that keeps the parent takes no move lock; it replaces the
+    // record only while the parent is still the one it keeps, so that it
+    // cannot write back a parent a concurrent move has just replaced. When a
+    // move came first, this change is a move back, done below.
+    if (area->GetParentID() == newParentId && area->ModifyInfoKeepingParent(record)) {
         AddtoAreaSendMsg(area->GetID());
         return true;
     }
@@ -151,6 +153,12 @@ bool CAreaManager::ModifyArea(AreaStruct record) {
     // One move at a time, so that two moves cannot together close a loop
     // that neither makes alone.
     std::lock_guard<std::recursive_mutex> moving(m_data->move_mutex);
+    const ID oldParentId = area->GetParentID();
+    if (oldParentId == newParentId) {
+        area->ModofyAreaInfo(std::move(record));
+        AddtoAreaSendMsg(area->GetID());
+        return true;
+    }
     AreaRef newParent = FindAreaByID(newParentId);
     if (newParentId != INVALID_ID && !newParent) {
         DeleteArea(record.id);
