@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Resource/Entity/Logical/AreaManager.h"
@@ -12,6 +13,7 @@
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/Entity/Logical/SearchElementByParam.h"
 #include "SearchTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace SearchTest {
 namespace {
@@ -134,6 +136,34 @@ TEST_F(SearchByParamTest, ThreadedSearchesInARowEachEndWithTheirOwnNotice) {
     std::shared_ptr<Inventory::CSearchElementResult> result;
     search->GetElementPathList(result);
     EXPECT_EQ(ResultIds(result), (std::vector<Inventory::ID>{6, 7}));
+}
+
+// Two callers share one search object: their searches run one after the
+// other, each ends with its own notice, and the result is one search's
+// whole answer whenever it is fetched.
+TEST_F(SearchByParamTest, CallersOnTwoThreadsShareOneSearchObject) {
+    fake->On(0, "POST", kElementsPath).Reply(ElementAnswer(1, 5, 5));
+    constexpr int kPerCaller = 40;
+    const auto caller = [this] {
+        for (int i = 0; i < kPerCaller; ++i) {
+            EXPECT_TRUE(search->SearchElementByParam(CameraSearch(1, 10)));
+            std::shared_ptr<Inventory::CSearchElementResult> result;
+            search->GetElementPathList(result);
+            const std::vector<Inventory::ID> ids = ResultIds(result);
+            EXPECT_TRUE(ids.empty() || ids == (std::vector<Inventory::ID>{1, 2, 3, 4, 5}));
+        }
+    };
+    std::thread other(caller);
+    caller();
+    other.join();
+    ASSERT_TRUE(recorder.journal.WaitFor(2 * kPerCaller));
+    for (const NoticeStruct& notice : recorder.journal.Events()) {
+        EXPECT_EQ(notice.state, CSearchElementByParamObserverParam::SEARCH_ELEMENT_SUCCEEDED);
+        EXPECT_EQ(notice.totalNum, 5);
+    }
+    std::shared_ptr<Inventory::CSearchElementResult> result;
+    search->GetElementPathList(result);
+    EXPECT_EQ(ResultIds(result), (std::vector<Inventory::ID>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(SearchByParamTest, DestroyingASearchWithAWorkerRunningWaitsForIt) {
@@ -266,6 +296,33 @@ TEST_F(AreaSearchTest, CallerRefusingTheLocalAnswerGetsTheServers) {
     ASSERT_TRUE(recorder.journal.WaitFor(1));
     EXPECT_EQ(recorder.journal.Events().front().state, CSearchElementByParamObserverParam::SEARCH_AREA_FAILED);
     EXPECT_EQ(recorder.journal.Events().front().subError, 77);
+}
+
+// A search whose worker cannot start (here: asked from inside the running
+// worker, which cannot wait for itself) still ends with a notice, so that its
+// caller is not left waiting.
+TEST_F(AreaSearchTest, SearchThatCannotStartItsWorkerIsToldAsFailed) {
+    InventoryTest::LogCapture capture;
+    bool innerLocal = true;
+    fake->On(0, "GET", kAreasPath).ReplyWith([&](const InventoryTest::FakeRequestStruct&) {
+        std::shared_ptr<Inventory::CSearchAreaResult> ignored;
+        search->SearchAreasList(AreaSearch("north", {}), innerLocal, ignored);
+        return FakeAnswer::Ok(kAreaAnswer);
+    });
+    bool local = true;
+    std::shared_ptr<Inventory::CSearchAreaResult> result;
+    search->SearchAreasList(AreaSearch("north", {}), local, result);
+    EXPECT_FALSE(local);
+    ASSERT_TRUE(recorder.journal.WaitFor(2));
+    const std::vector<NoticeStruct> notices = recorder.journal.Events();
+    EXPECT_FALSE(innerLocal);
+    EXPECT_EQ(notices[0].state, CSearchElementByParamObserverParam::SEARCH_AREA_FAILED);
+    EXPECT_EQ(notices[0].subError, 2);
+    EXPECT_EQ(notices[1].state, CSearchElementByParamObserverParam::SEARCH_AREA_SUCCEEDED);
+    EXPECT_TRUE(capture.Contains("ClientInventoryError",
+                                 "[CSearchElementByParam::SearchAreasList] failed, the area search could not be "
+                                 "started"));
+    EXPECT_EQ(fake->RequestsTo(kAreasPath).size(), 1u);
 }
 
 TEST_F(AreaSearchTest, RemoteSiteAskedForItsOwnAnswerSkipsTheLocalOne) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -10,15 +11,18 @@
 #include "Resource/Entity/Logical/Area.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "Util/WorkerThread.h"
+#include "WrenBase/Log.h"
 
 namespace Inventory {
 
 struct SearchElementByParamData {
     CWorkerThread worker{"CSearchElementByParam"};
-    // Raw results of the last asynchronous searches; written by the worker,
-    // read after its completion notice.
-    CmsElementPathList element_path_list;
-    CmsAreaList area_list;
+    // Raw results of the last asynchronous searches. A worker works on its
+    // own copy and files it here when its request has returned, so callers
+    // on other threads may start, and fetch, at any time.
+    std::mutex result_mutex;
+    CmsElementPathList element_path_list;  // guarded by result_mutex
+    CmsAreaList area_list;                 // guarded by result_mutex
 };
 
 namespace detailCustom {
@@ -120,13 +124,18 @@ bool CSearchElementByParam::SearchElementByParam(const std::shared_ptr<CSearchEl
         return false;
     }
     m_data->worker.Join();  // a running search is waited for, never cancelled
-    m_data->element_path_list.map_element_path.clear();
-    m_data->element_path_list.iTotalNum = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_data->result_mutex);
+        m_data->element_path_list.map_element_path.clear();
+        m_data->element_path_list.iTotalNum = 0;
+    }
     SearchElementParam copy = *param->GetDataPtr();
+    // The worker's start joins any worker another caller started meanwhile.
     return m_data->worker.Start([this, copy = std::move(copy)]() { DownloadEIT(copy); });
 }
 
 void CSearchElementByParam::GetElementPathList(std::shared_ptr<CSearchElementResult>& out) {
+    std::lock_guard<std::mutex> lock(m_data->result_mutex);
     details::ElementPathListToResult(out, m_data->element_path_list);
 }
 
@@ -142,8 +151,21 @@ bool CSearchElementByParam::SynSearchElementByParam(const std::shared_ptr<CSearc
 }
 
 void CSearchElementByParam::DownloadEIT(SearchElementParam param) {
-    CmsElementPathList& list = m_data->element_path_list;
-    if (CmsElementPathList::GetCmsElementPathList(list, param)) {
+    CmsElementPathList list;
+    {
+        std::lock_guard<std::mutex> lock(m_data->result_mutex);
+        list = m_data->element_path_list;
+    }
+    // A search started by another caller may have filed its hits since this
+    // one emptied the list: start from no hits again.
+    list.map_element_path.clear();
+    list.iTotalNum = 0;
+    const bool found = CmsElementPathList::GetCmsElementPathList(list, param);
+    {
+        std::lock_guard<std::mutex> lock(m_data->result_mutex);
+        m_data->element_path_list = list;
+    }
+    if (found) {
         SearchElementByParamObserverParam notice(CSearchElementByParamObserverParam::SEARCH_ELEMENT_SUCCEEDED,
                                                  Wren::Base::Error::ErrorCode());
         notice.total_num = list.iTotalNum;
@@ -202,12 +224,20 @@ void CSearchElementByParam::SearchAreasList(const std::shared_ptr<CGetAreaParam>
     }
     answeredLocally = false;
     m_data->worker.Join();
-    m_data->area_list.area_list.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_data->result_mutex);
+        m_data->area_list.area_list.clear();
+    }
     GetAreaParam copy = *param->GetDataPtr();
-    m_data->worker.Start([this, copy = std::move(copy)]() { GetAreasListEIT(copy); });
+    if (!m_data->worker.Start([this, copy = std::move(copy)]() { GetAreasListEIT(copy); })) {
+        // The caller waits for the end of the search: tell it that it failed.
+        INVENTORY_LOG_ERROR("[CSearchElementByParam::SearchAreasList] failed, the area search could not be started");
+        QueueNotice({CSearchElementByParamObserverParam::SEARCH_AREA_FAILED, Wren::Base::Error::ErrorCode(2, 20, 2)});
+    }
 }
 
 void CSearchElementByParam::GetAreasList(std::shared_ptr<CSearchAreaResult>& out) {
+    std::lock_guard<std::mutex> lock(m_data->result_mutex);
     details::AreaListToResult(out, m_data->area_list);
 }
 
@@ -227,8 +257,18 @@ void CSearchElementByParam::SynSearchAreasList(const std::shared_ptr<CGetAreaPar
 }
 
 void CSearchElementByParam::GetAreasListEIT(GetAreaParam param) {
-    CmsAreaList& list = m_data->area_list;
-    if (CmsAreaList::GetCmsAreaList(list, param)) {
+    CmsAreaList list;
+    {
+        std::lock_guard<std::mutex> lock(m_data->result_mutex);
+        list = m_data->area_list;
+    }
+    list.area_list.clear();
+    const bool found = CmsAreaList::GetCmsAreaList(list, param);
+    {
+        std::lock_guard<std::mutex> lock(m_data->result_mutex);
+        m_data->area_list = list;
+    }
+    if (found) {
         QueueNotice({CSearchElementByParamObserverParam::SEARCH_AREA_SUCCEEDED, Wren::Base::Error::ErrorCode()});
     } else {
         QueueNotice({CSearchElementByParamObserverParam::SEARCH_AREA_FAILED, list.error_code});

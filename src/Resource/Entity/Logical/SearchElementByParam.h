@@ -19,11 +19,13 @@
 //
 // One worker per object: a new asynchronous search (of either kind) first
 // waits for the previous one, never cancels it; the destructor waits too.
-// The raw result of the last asynchronous search of each kind is kept until
-// the next; it is written by the worker and read by the Get...List calls
-// without a lock, so fetch it only after the completion notice.
+// Callers on several threads may start searches on one object: they run one
+// after the other. The raw result of the last asynchronous search of each
+// kind is kept until the next; fetch it after the completion notice (a later
+// search started meanwhile replaces it).
 //
-// Search objects are made by their users; they are not shared.
+// An area search that cannot start its worker is told as a failed one
+// (state 4), since its caller waits for that notice.
 
 #include <memory>
 #include <string>
