@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Keystone/UserCommonManager.h"
+#include "Resource/DeviceManager.h"
+#include "Resource/Entity/Logical/DoorStruct.h"
+#include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "WorkStationFixture.h"
 #include "support/LogCapture.h"
 
@@ -116,6 +120,60 @@ TEST_F(CPermissionTest, TheSameUserLoggingInAgainKeepsTheCodes) {
     EXPECT_TRUE(Manager().CheckPermission(comm_method::RESOURCE_CAMERA, 5, 797));
     LogIn("alice", 11);
     EXPECT_TRUE(Manager().CheckPermission(comm_method::RESOURCE_CAMERA, 5, 797));
+}
+
+// Another user's login drops every code; a resource the next download
+// reports again is modified, not made again, and must register its codes
+// anew so that the registry agrees with the resource itself.
+TEST_F(CPermissionTest, ResourcesModifiedAfterAUserSwitchGrantTheirCodesToTheNewUser) {
+    constexpr unsigned int kCode = 797;
+    Inventory::DoorStruct door;
+    door.element_attribute.element_id = 31;
+    door.element_attribute.area_id = 1;
+    door.element_attribute.element_type = comm_method::RESOURCE_DOOR;
+    door.element_attribute.permission = {kCode};
+    Inventory::EncodeDeviceStruct device;
+    device.id = 41;
+    device.name = "encoder";
+    device.permission = {kCode};
+    Inventory::CElementManagerInner& elements = Inventory::CElementManagerInner::Instance();
+    Inventory::CDeviceManager& devices = Inventory::CDeviceManager::Instance();
+    elements.InitManager();
+
+    struct Case {
+        const char* what;
+        comm_method::ResourceType type;
+        Inventory::ID id;
+        std::function<void()> make;
+        std::function<void()> modify;
+        std::function<bool()> heldByItself;
+    };
+    const Case cases[] = {
+        {"site", comm_method::RESOURCE_WORKSTATION, 6,
+         [] { Manager().CreateWorkStation(SiteRecord(6, "east", {kCode})); },
+         [] { Manager().ModifyWorkStation(SiteRecord(6, "east", {kCode})); },
+         [] { return Manager().FindWorkStationByID(6)->HasPermission(kCode); }},
+        {"element", comm_method::RESOURCE_DOOR, 31, [&] { ASSERT_TRUE(elements.CreateDoorElement(door, false)); },
+         [&] { ASSERT_TRUE(elements.ModifyDoorElement(door)); },
+         [&] { return elements.FindDoorElementByID(31)->HasPermission(kCode); }},
+        {"device", static_cast<comm_method::ResourceType>(device.device_type), 41,
+         [&] { devices.CreateDevice(device); }, [&] { devices.ModifyDevice(device); },
+         [&] { return devices.FindDeviceByID(41)->HasPermission(kCode); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogIn("alice", 11);
+        c.make();
+        ASSERT_TRUE(Manager().CheckPermission(c.type, c.id, kCode));
+
+        LogIn("bob", 12);
+        ASSERT_FALSE(Manager().CheckPermission(c.type, c.id, kCode)) << "alice's codes went with alice";
+        c.modify();
+        EXPECT_TRUE(c.heldByItself());
+        EXPECT_TRUE(Manager().CheckPermission(c.type, c.id, kCode));
+    }
+    devices.DeleteDeviceBySiteID(Inventory::kHostWorkstationID);
+    elements.UninitManager();
 }
 
 }  // namespace

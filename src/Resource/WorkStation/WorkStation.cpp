@@ -118,12 +118,18 @@ bool CWorkStation::SetWorkStationName(const std::string& name) {
 
 void CWorkStation::ModifyBasicInfor(const WorkStationStruct& record) {
     SetWorkStationName(record.workstation_name);
+    std::vector<unsigned int> permissions;
     {
         WriteLock lock(m_dataMutex);
         m_data->login_param = record.login_param;
         m_data->time_zones = record.time_zones;
         m_data->soft_version = record.soft_version;
+        permissions = m_data->permissions;
     }
+    // The registry forgets every code when another user logs in, and a site
+    // the next download reports again is modified, not constructed: register
+    // the codes it holds again.
+    CWorkStationManager::Instance().SetPermission(comm_method::RESOURCE_WORKSTATION, GetWorkStationID(), permissions);
     SetNetworkStatus(record.b_online);
 }
 

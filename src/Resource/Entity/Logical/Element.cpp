@@ -67,6 +67,11 @@ void CElement::RegisterWithManagers(const ElementAttributeStruct& attr, const En
     }
 }
 
+void CElement::ReplaceElementAttribute(const ElementAttributeStruct& attr) {
+    m_attributes.Replace(attr);
+    CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, attr.permission);
+}
+
 comm_method::ResourceType CElement::GetElementType() const { return Attributes()->element_type; }
 std::string CElement::GetGuid() const { return Attributes()->guid; }
 std::string CElement::GetName() const { return Attributes()->name; }

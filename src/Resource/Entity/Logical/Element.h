@@ -119,8 +119,10 @@ public:
 protected:
     // The current record, as one consistent snapshot.
     std::shared_ptr<const ElementAttributeStruct> Attributes() const { return m_attributes.Get(); }
-    // A kind's modify replaces the record whole.
-    void ReplaceElementAttribute(const ElementAttributeStruct& attr) { m_attributes.Replace(attr); }
+    // A kind's modify replaces the record whole, and registers its permission
+    // codes again: the registry forgets every code when another user logs in,
+    // and an element the next download modifies is not constructed again.
+    void ReplaceElementAttribute(const ElementAttributeStruct& attr);
     // Applies `edit` to a copy and publishes it when `edit` returns true; see
     // ElementGuardedRecord.h (no calls out of the record from `edit`).
     template <typename EditFunction>

@@ -40,15 +40,20 @@ CameraStruct DeviceCameraRecord(const EncodeDeviceStruct& d) {
     return CameraStruct(device, element, CameraAttributeStruct());
 }
 
+// Devices of the central site register their permission codes.
+void RegisterPermission(const EncodeDeviceStruct& description) {
+    if (description.site_id == kHostWorkstationID) {
+        CWorkStationManager::Instance().SetPermission(static_cast<comm_method::ResourceType>(description.device_type),
+                                                      description.id, description.permission);
+    }
+}
+
 }  // namespace
 }  // namespace details
 
 CDevice::CDevice(const EncodeDeviceStruct& description)
     : Keystone::CEntity(description.id), m_description(description) {
-    if (description.site_id == kHostWorkstationID) {
-        CWorkStationManager::Instance().SetPermission(static_cast<comm_method::ResourceType>(description.device_type),
-                                                      description.id, description.permission);
-    }
+    details::RegisterPermission(description);
     INVENTORY_LOG_INFO("device name:%s, access:%d", description.name.c_str(), description.access_protocol);
 }
 
@@ -97,6 +102,9 @@ bool CDevice::ModifyBasicInfo(const EncodeDeviceStruct& description) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_description = description;
     }
+    // The registry forgets every code when another user logs in; a device the
+    // next download modifies is not constructed again.
+    details::RegisterPermission(description);
     const auto type = static_cast<comm_method::ResourceType>(description.device_type);
     if (!wasVisible && description.visible) {
         CDeviceManager::Instance().SendDeviceMessage(std::make_shared<CDeviceManagerObserverParam>(
