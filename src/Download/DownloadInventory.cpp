@@ -52,6 +52,7 @@ void CDownloadInventory::ResetInitDownloadOutcome() {
 void CDownloadInventory::ResetInitDownloadOutcomeLocked() {
     ++m_data->start_generation;
     m_data->init_download_success.exchange(false);
+    m_data->camera_serials_missing.exchange(false);
     m_data->init_download_succeeded = false;
     m_data->init_download_error = Wren::Base::Error::ErrorCode();
 }
@@ -85,6 +86,9 @@ void CDownloadInventory::UninitManager() {
 }
 
 bool CDownloadInventory::Run() {
+    if (m_data->camera_serials_missing.load()) {
+        return !FetchCameraSerialNumbersEIT();
+    }
     std::uint64_t start = 0;
     Wren::Base::Error::ErrorCode error;
     bool succeeded = false;
@@ -115,9 +119,22 @@ bool CDownloadInventory::Run() {
         boost::unique_lock<boost::shared_mutex> lock(m_data->remote_resource_mutex);
         m_data->remote_resource.reset();
     }
-    // Retries with back-off until it succeeds or the element store stops.
-    CElementManagerInner::Instance().SynGetAllCameraSerialNumber();
-    return false;
+    return !FetchCameraSerialNumbersEIT();
+}
+
+bool CDownloadInventory::FetchCameraSerialNumbersEIT() {
+    // One round retries with a bounded back-off; an outage that outlasts it
+    // leaves the numbers missing, and the next call starts another round, so
+    // that lookups by serial number do not stay empty until the next start.
+    CElementManagerInner& store = CElementManagerInner::Instance();
+    const bool fetched = store.SynGetAllCameraSerialNumber();
+    const bool missing = !fetched && store.IsInitialised() && !store.IsStopping();
+    m_data->camera_serials_missing.exchange(missing);
+    if (missing) {
+        INVENTORY_LOG_ERROR_NARROW("camera serial numbers could not be fetched, asked again in %u ms",
+                                   static_cast<unsigned>(kThreadPeriodMs));
+    }
+    return !missing;
 }
 
 bool CDownloadInventory::DownloadRemoteSitesEIT(Wren::Base::Error::ErrorCode& error) {

@@ -113,6 +113,10 @@ struct CDownloadInventoryData {
     std::vector<int> area_update_types;
 
     std::atomic<bool> all_download_mode{false};
+
+    // Set while the camera serial numbers of the latest start are still to
+    // be fetched: every round of retries failed and the element store runs.
+    std::atomic<bool> camera_serials_missing{false};
 };
 
 class CDownloadInventory : public Keystone::CBaseDownloadManager,
@@ -127,6 +131,9 @@ public:
     void InitManager() override;
 
     // The manager's periodic thread body; true asks to be called again.
+    // After the remote-site phase it fetches the camera serial numbers; while
+    // they could not be fetched and the element store runs, it asks to be
+    // called again and the next calls fetch them anew.
     bool Run() override;
 
     // Appends the initial download's objects, owned by the framework's
@@ -298,6 +305,9 @@ private:
     // Downloads the remote sites' resources on the manager's thread, then
     // runs one change synchronisation; false with the first failure's error.
     bool DownloadRemoteSitesEIT(Wren::Base::Error::ErrorCode& error);
+    // One round of the camera serial-number fetch; false while the numbers
+    // are still missing and the element store runs.
+    bool FetchCameraSerialNumbersEIT();
 
     const std::shared_ptr<CDownloadInventoryData> m_data;
 };

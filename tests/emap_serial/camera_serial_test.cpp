@@ -11,7 +11,9 @@
 #include <map>
 #include <string>
 
+#include "Download/DownloadInventory.h"
 #include "Download/WebServiceComm/CmsCameraSerialList.h"
+#include "Download/WebServiceComm/CmsLogicalSession.h"
 #include "EmapSerialFixture.h"
 #include "central_sim/Faults.h"
 #include "central_sim/Model.h"
@@ -188,13 +190,20 @@ protected:
         CElementManagerInner::Instance().SetCameraSerialRetryPolicy(CElementManagerInner::CameraSerialRetryPolicy());
         CameraSerialTest::TearDown();
     }
-    void KeepFailing(int errorCode) {
+    int KeepFailing(int errorCode, const std::string& path = CmsCameraSerialList::kSerialNumberPath) {
         CentralSim::FaultStruct fault;
         fault.kind = CentralSim::FaultKind::kErrorEnvelope;
-        fault.path = CmsCameraSerialList::kSerialNumberPath;
+        fault.path = path;
         fault.errorCode = errorCode;
         fault.persistent = true;
-        server->Faults().Add(fault);
+        return server->Faults().Add(fault);
+    }
+    static void QuickRetries(int attempts) {
+        CElementManagerInner::CameraSerialRetryPolicy policy;
+        policy.maxAttempts = attempts;
+        policy.firstDelay = std::chrono::milliseconds(1);
+        policy.maxDelay = std::chrono::milliseconds(2);
+        CElementManagerInner::Instance().SetCameraSerialRetryPolicy(policy);
     }
 };
 
@@ -255,6 +264,48 @@ TEST_F(SerialFetchTest, UninitManagerEndsAWaitingRetryAtOnceThread) {
     ASSERT_EQ(fetch.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_FALSE(fetch.get());
     EXPECT_EQ(SerialRequests().size(), 1u);
+}
+
+// Without the site list no site's numbers can be asked for: a failure, not
+// an empty index taken for complete.
+TEST_F(SerialFetchTest, AFailedSiteListFailsTheFetch) {
+    StartWithSerials();
+    KeepFailing(57, Inventory::CmsStationList::kSitesPath);
+    EXPECT_FALSE(CmsCameraSerialList::GetCameraSerialList(list, -1, stop));
+    EXPECT_EQ(list.error_code.GetSubError(), 57);
+    EXPECT_TRUE(SerialRequests().empty());
+}
+
+// An outage at start that outlasts a whole round of retries: the download
+// manager's thread asks to be called again and its next calls fetch anew,
+// until the numbers are in or the store stops.
+TEST_F(SerialFetchTest, TheDownloadManagerFetchesAgainAfterAnOutageOutlastingItsRetries) {
+    StartWithSerials();
+    QuickRetries(2);
+    Inventory::CDownloadInventory& manager = Inventory::CDownloadInventory::Instance();
+    manager.AsynStartInitDownload();
+    ASSERT_TRUE(manager.WaitForAsynInitDownloadFinish());
+    const int outage = KeepFailing(58);
+    CElementManagerInner& store = CElementManagerInner::Instance();
+
+    EXPECT_TRUE(manager.Run()) << "the numbers are missing: call again";
+    EXPECT_TRUE(manager.Run());
+    EXPECT_EQ(SerialRequests().size(), 4u) << "two rounds of two attempts";
+    EXPECT_EQ(store.GetCameraIDBySerialNumber(100000 + central.back()), Inventory::INVALID_ID);
+
+    server->Faults().Remove(outage);
+    EXPECT_FALSE(manager.Run()) << "fetched: no further call";
+    EXPECT_EQ(store.GetCameraIDBySerialNumber(100000 + central.back()), central.back());
+    EXPECT_FALSE(manager.IsThreadRunning());
+
+    // A store that stops ends the calls too.
+    manager.AsynStartInitDownload();
+    ASSERT_TRUE(manager.WaitForAsynInitDownloadFinish());
+    KeepFailing(59);
+    EXPECT_TRUE(manager.Run());
+    store.UninitManager();
+    EXPECT_FALSE(manager.Run());
+    manager.UninitManager();
 }
 
 TEST_F(SerialFetchTest, AStoreNotRunningFetchesNothing) {

@@ -118,7 +118,12 @@ bool ParseCameraSerialListRawData(CmsCameraSerialList& list, int& total, int& re
 bool CmsCameraSerialList::GetCameraSerialList(CmsCameraSerialList& list, int clientVersion,
                                               const std::atomic<bool>& stop) {
     CmsStationList stations;
-    CmsStationList::GetCmsStationList(stations, kFullDownloadVersion);  // no site list: no site to walk
+    // Without the site list no site's numbers can be asked for: that is a
+    // failure, not an empty list (the index would stay empty as if complete).
+    if (!CmsStationList::GetCmsStationList(stations, kFullDownloadVersion)) {
+        list.error_code = stations.error_code;
+        return false;
+    }
     for (const CmsStation& station : stations.station_list) {
         if (stop.load()) {
             break;
