@@ -252,6 +252,37 @@ TEST_F(PersonnelPoolManagerTest, AfterClearingTheCacheEveryQueryAsksTheServerAga
     EXPECT_EQ(fake->RequestsTo(PersonPath(7)).size(), 2u);
 }
 
+// Every resource-update message clears the cache on the update loop: a slow
+// query by id must not hold it up, and files its answer once it comes.
+TEST_F(PersonnelPoolManagerTest, ASlowQueryByIdHoldsTheCacheForNobody) {
+    std::promise<void> asked;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    fake->On(0, "GET", PersonPath(7)).ReplyWith([&](const InventoryTest::FakeRequestStruct&) {
+        asked.set_value();
+        released.wait();
+        return SinglePersonAnswer(PersonJson(7, "Ann", 0));
+    });
+    auto query = std::async(std::launch::async, [&] {
+        std::shared_ptr<CPersonInfor> ann;
+        return Pool().QueryPersonbyIdSyn(ann, 7, 0) ? ann->GetVal_person_full_name() : std::string("failed");
+    });
+    asked.get_future().wait();
+    auto clear = std::async(std::launch::async, [&] {
+        Pool().ClearPersonInfo();
+        std::shared_ptr<CPersonInfor> none;
+        return Pool().GetPersonById(none, 7);
+    });
+    const bool clearedInTime = clear.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    EXPECT_TRUE(clearedInTime) << "the cache waited for the server";
+    EXPECT_FALSE(clear.get());
+    EXPECT_EQ(query.get(), "Ann");
+    std::shared_ptr<CPersonInfor> cached;
+    ASSERT_TRUE(Pool().GetPersonById(cached, 7));
+    EXPECT_EQ(cached->GetVal_person_full_name(), "Ann");
+}
+
 TEST_F(PersonnelPoolManagerTest, PreparingANewPersonAnnouncesEachStepAndTheOutcome) {
     fake->On(0, "GET", kPersonCodePath).Reply(FakeAnswer::Ok(R"({"PersonCode":"P-1"})"));
     fake->On(0, "GET", kIntelligentCodePath).Reply(FakeAnswer::Ok(R"({"PersonCode":"F-1"})"));

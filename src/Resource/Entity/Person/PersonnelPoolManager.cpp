@@ -214,13 +214,16 @@ bool CPersonnelPoolManager::QueryPersonByIdEITV2(std::uint32_t person_id, std::u
 
 bool CPersonnelPoolManager::QueryPersonbyIdSyn(std::shared_ptr<CPersonInfor>& out, std::uint32_t person_id,
                                                std::uint32_t site_id) {
-    // Held across the request, so that concurrent synchronous queries of
-    // one person ask the server once.
-    WriteLock lock(m_data->person_cache_lock);
-    if (const PersonInfor* cached = details::FindCached(m_data->person_cache, site_id, person_id)) {
-        out = std::make_shared<CPersonInfor>(*cached);
-        return true;
+    {
+        ReadLock lock(m_data->person_cache_lock);
+        if (const PersonInfor* cached = details::FindCached(m_data->person_cache, site_id, person_id)) {
+            out = std::make_shared<CPersonInfor>(*cached);
+            return true;
+        }
     }
+    // The request runs without the cache lock: every resource-update message
+    // clears the cache on the update loop, which must not wait for a slow
+    // server. Two queries of one person at once may then both ask it.
     CmsGetPersons result;
     if (!CmsGetPersons::GetPersonByID(result, person_id, site_id, kQueryAdditionalInfoTypes)) {
         Wren::Base::Error::SetLastError(result.error);
@@ -232,6 +235,7 @@ bool CPersonnelPoolManager::QueryPersonbyIdSyn(std::shared_ptr<CPersonInfor>& ou
     }
     const PersonInfor& person = result.persons.front();
     out = std::make_shared<CPersonInfor>(person);
+    WriteLock lock(m_data->person_cache_lock);
     m_data->person_cache[site_id][person_id] = person;
     return true;
 }
