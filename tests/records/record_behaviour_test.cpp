@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,22 @@ struct LogoutCase {
     std::function<void(LoginParam&)> apply;
     bool needLogout;
 };
+
+// A released copy leaves no password behind in the memory it held. The
+// password is short enough to be held inside the record itself, where the
+// test can still look after the record is gone.
+TEST(LoginParamBehaviour, AReleasedRecordLeavesNoPasswordInItsMemory) {
+    const std::string password = "pw-Qx71";
+    LoginParam held = HeldLogin();
+    held.strUserPwd = password;
+    alignas(LoginParam) unsigned char storage[sizeof(LoginParam)];
+    unsigned char* const end = storage + sizeof(storage);
+    LoginParam* copy = new (storage) LoginParam(held);
+    ASSERT_NE(std::search(storage, end, password.begin(), password.end()), end) << "held inside the record";
+    copy->~LoginParam();
+    EXPECT_EQ(std::search(storage, end, password.begin(), password.end()), end);
+    EXPECT_EQ(held.strUserPwd, password) << "the copy taken from stays whole";
+}
 
 TEST(LoginParamBehaviour, OnlyAddressPortUserAndPasswordForceALogout) {
     const LogoutCase cases[] = {

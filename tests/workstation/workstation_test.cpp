@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,6 +270,56 @@ TEST_F(CSiteTest, ConcurrentReadsWhileTheRecordIsModified) {
     }
     EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(site->GetName(), "name-300");
+}
+
+// Told of a change, it waits until released and then reads the site back
+// through the pointer it registered with.
+class CReadingBackObserver : public Inventory::CWorkStationObserver {
+public:
+    explicit CReadingBackObserver(CWorkStation* site) : m_site(site) {}
+
+    void UpdateWorkStationState(const Param&) override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_entered = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+        nameReadBack = m_site->GetName();
+    }
+    bool WaitEntered() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_entered; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+    std::string nameReadBack;
+
+private:
+    CWorkStation* const m_site;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_entered = false;
+    bool m_released = false;
+};
+
+// The last reference to a site goes while one of its notices is being
+// delivered: the site's data must outlive that call (a sanitizer flags the
+// read of freed data otherwise).
+TEST_F(CSiteTest, ASiteGoingAwayKeepsItsDataForTheNoticeBeingDelivered) {
+    SiteRef site(new CWorkStation(SiteRecord(4, "west")));
+    CReadingBackObserver observer(site.get());
+    ASSERT_TRUE(site->AddObserver(&observer));
+    site->SetNetworkStatus(!site->IsOnline());
+    ASSERT_TRUE(observer.WaitEntered());
+
+    std::thread lastHolder([&site] { site = SiteRef(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the destructor is under way
+    observer.Release();
+    lastHolder.join();
+    EXPECT_EQ(observer.nameReadBack, "west");
 }
 
 }  // namespace

@@ -50,7 +50,11 @@ CWorkStation::CWorkStation(const WorkStationStruct& record)
                                                   record.permission);
 }
 
-CWorkStation::~CWorkStation() = default;
+CWorkStation::~CWorkStation() {
+    // A notice being delivered may still read this site (an observer asking
+    // it back): wait for it before the data goes.
+    RevokeNotices();
+}
 
 std::string CWorkStation::GetGuid() const {
     ReadLock lock(m_dataMutex);

@@ -30,6 +30,14 @@ struct LoginParam {
     LanAddressList lan_ip_port;
     bool enable_tls = false;
 
+    LoginParam() = default;
+    LoginParam(const LoginParam&) = default;
+    LoginParam(LoginParam&&) = default;
+    LoginParam& operator=(const LoginParam&) = default;
+    LoginParam& operator=(LoginParam&&) = default;
+    // Wipes the password, so that no released copy leaves it in the heap.
+    ~LoginParam();
+
     // True when `other` differs in what an open session depends on: address,
     // port, user name or password. Mode, file-transfer port, server id, LAN
     // list and TLS flag never force a logout.
