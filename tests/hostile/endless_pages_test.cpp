@@ -50,7 +50,17 @@ struct EndlessCase {
     int recordsPerPage = 0;  // records the server puts in a page; 0: as asked
     std::function<RunStruct()> run;
     bool withoutTotal = false;  // the server sends no "TotalNum" either
+    // Builds each of its 100 000 records into an entity: minutes under a
+    // sanitizer, so that build leaves it to the others, which page through
+    // the same pager.
+    bool heavy = false;
 };
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
 void PrintTo(const EndlessCase& c, std::ostream* out) { *out << c.name; }
 
 template <typename List, typename Request>
@@ -145,6 +155,9 @@ std::vector<EndlessCase> Cases() {
              return run;
          }},
     };
+    for (EndlessCase& c : cases) {
+        c.heavy = c.name == "third-party elements" || c.name == "encoding devices";
+    }
     // The loops whose end a missing total must not lift.
     for (const char* name : {"door elements", "camera serial numbers"}) {
         for (const EndlessCase& c : std::vector<EndlessCase>(cases)) {
@@ -172,6 +185,9 @@ protected:
 
 TEST_P(EndlessPagesTest, StopsAtItsPageLimitWithTheIncompleteErrorAndChangesNothingHeld) {
     const EndlessCase& c = GetParam();
+    if (c.heavy && kSanitizedBuild) {
+        GTEST_SKIP() << "runs in the unsanitized build";
+    }
     CentralSim::FaultStruct endless;
     endless.kind = CentralSim::FaultKind::kEndlessPages;
     endless.method = c.method;
