@@ -53,11 +53,9 @@ void AlarmInputExtras(rapidjson::Document& doc, const ElementSpecStruct&, const 
     SetInt(doc, c + "SubSystem/ID", 1, a);
     SetString(doc, c + "SubSystem/Name", "Subsystem 1", a);
     SetInt(doc, c + "Arming", 0, a);
-    rapidjson::Value linkage(rapidjson::kArrayType);
-    rapidjson::Value entry(rapidjson::kObjectType);
-    entry.AddMember("No", 1, a);
-    linkage.PushBack(std::move(entry), a);
-    SetValue(doc, c + "LinkageSubSystemList/LinkageSubSystem", std::move(linkage), a);
+    SetObjectRows(
+        doc, c + "LinkageSubSystemList/LinkageSubSystem", 1,
+        [&a](rapidjson::Value& entry, std::size_t) { entry.AddMember("No", 1, a); }, a);
 }
 
 void DoorControlAbilities(rapidjson::Document& doc) {
@@ -78,21 +76,22 @@ void DoorExtras(rapidjson::Document& doc, const ElementSpecStruct&, const Layout
 void ElevatorExtras(rapidjson::Document& doc, const ElementSpecStruct& spec, const LayoutStruct&) {
     auto& a = doc.GetAllocator();
     DoorControlAbilities(doc);
-    rapidjson::Value floors(rapidjson::kArrayType);
-    for (int i = 0; i < spec.floors; ++i) {
-        const std::uint32_t floorId = spec.firstFloorId + static_cast<std::uint32_t>(i);
-        rapidjson::Value floor(rapidjson::kObjectType);
-        SetInt(floor, "BaseInfo/ID", floorId, a);
-        SetInt(floor, "BaseInfo/IDInRemoteSite", spec.siteId == 0 ? 0 : floorId, a);
-        SetString(floor, "BaseInfo/GUID", spec.guid + "-F" + std::to_string(i + 1), a);
-        SetString(floor, "BaseInfo/Name", spec.name + " Floor " + std::to_string(i + 1), a);
-        SetInt(floor, "BaseInfo/FloorNo", i + 1, a);
-        SetInt(floor, "FloorStatus/LockState", 0, a);
-        SetInt(floor, "FloorStatus/PolicyState", 0, a);
-        SetString(floor, "Permission", "1,2,3", a);
-        floors.PushBack(std::move(floor), a);
-    }
-    SetValue(doc, "FloorElementList/FloorElement", std::move(floors), a);
+    const auto floors = static_cast<std::size_t>(std::max(spec.floors, 0));
+    SetObjectRows(
+        doc, "FloorElementList/FloorElement", floors,
+        [&](rapidjson::Value& floor, std::size_t index) {
+            const int i = static_cast<int>(index);
+            const std::uint32_t floorId = spec.firstFloorId + static_cast<std::uint32_t>(i);
+            SetInt(floor, "BaseInfo/ID", floorId, a);
+            SetInt(floor, "BaseInfo/IDInRemoteSite", spec.siteId == 0 ? 0 : floorId, a);
+            SetString(floor, "BaseInfo/GUID", spec.guid + "-F" + std::to_string(i + 1), a);
+            SetString(floor, "BaseInfo/Name", spec.name + " Floor " + std::to_string(i + 1), a);
+            SetInt(floor, "BaseInfo/FloorNo", i + 1, a);
+            SetInt(floor, "FloorStatus/LockState", 0, a);
+            SetInt(floor, "FloorStatus/PolicyState", 0, a);
+            SetString(floor, "Permission", "1,2,3", a);
+        },
+        a);
 }
 
 void RadarExtras(rapidjson::Document& doc, const ElementSpecStruct&, const LayoutStruct&) {
@@ -151,14 +150,15 @@ rapidjson::Document ThirdPartyRecord(const ElementSpecStruct& spec) {
     SetString(doc, b + "TypeName", "Sensor", a);
     SetString(doc, "Permission", "1,2,3", a);
     SetInt(doc, "SiteID", spec.siteId, a);
-    rapidjson::Value operations(rapidjson::kArrayType);
-    rapidjson::Value operation(rapidjson::kObjectType);
-    SetString(operation, "GUID", spec.guid + "-OP1", a);
-    SetString(operation, "Name", "Reset", a);
-    SetInt(operation, "Status", 0, a);
-    SetValue(operation, "ParamList/Param", rapidjson::Value(rapidjson::kArrayType), a);
-    operations.PushBack(std::move(operation), a);
-    SetValue(doc, "OperationList/Operation", std::move(operations), a);
+    SetObjectRows(
+        doc, "OperationList/Operation", 1,
+        [&](rapidjson::Value& operation, std::size_t) {
+            SetString(operation, "GUID", spec.guid + "-OP1", a);
+            SetString(operation, "Name", "Reset", a);
+            SetInt(operation, "Status", 0, a);
+            SetValue(operation, "ParamList/Param", rapidjson::Value(rapidjson::kArrayType), a);
+        },
+        a);
     return doc;
 }
 
@@ -531,16 +531,15 @@ rapidjson::Document MakeAreaRecord(const AreaSpecStruct& spec) {
     SetInt(doc, "AreaType", spec.areaType, a);
     SetString(doc, "Name", spec.name, a);
     SetString(doc, "GUID", spec.guid, a);
-    rapidjson::Value fields(rapidjson::kArrayType);
-    for (const auto& field : spec.customFields) {
-        rapidjson::Value item(rapidjson::kObjectType);
-        SetInt(item, "ID", field.id, a);
-        SetString(item, "Name", field.name, a);
-        SetInt(item, "Type", field.type, a);
-        SetString(item, "Value", field.value, a);
-        fields.PushBack(std::move(item), a);
-    }
-    SetValue(doc, "CustomField", std::move(fields), a);
+    SetObjectList(
+        doc, "CustomField", spec.customFields,
+        [&a](rapidjson::Value& item, const auto& field) {
+            SetInt(item, "ID", field.id, a);
+            SetString(item, "Name", field.name, a);
+            SetInt(item, "Type", field.type, a);
+            SetString(item, "Value", field.value, a);
+        },
+        a);
     return doc;
 }
 
@@ -564,13 +563,14 @@ rapidjson::Document MakeElementRecord(const ElementSpecStruct& spec) {
     SetInt(doc, "PictureStorageCfg/SettingID", 0, a);
     SetString(doc, "AbilitySet", "", a);
     SetValue(doc, "RelatedElementList/RelatedElement", rapidjson::Value(rapidjson::kArrayType), a);
-    rapidjson::Value areas(rapidjson::kArrayType);
-    rapidjson::Value area(rapidjson::kObjectType);
-    SetInt(area, "ID", spec.areaId, a);
-    SetString(area, "Name", spec.areaName, a);
-    SetInt(area, "AreaType", 0, a);
-    areas.PushBack(std::move(area), a);
-    SetValue(doc, "Area", std::move(areas), a);
+    SetObjectRows(
+        doc, "Area", 1,
+        [&](rapidjson::Value& area, std::size_t) {
+            SetInt(area, "ID", spec.areaId, a);
+            SetString(area, "Name", spec.areaName, a);
+            SetInt(area, "AreaType", 0, a);
+        },
+        a);
 
     const details::LayoutStruct layout = details::LayoutFor(spec.siteId);
     if (spec.deviceId != 0) {
@@ -674,11 +674,9 @@ rapidjson::Document MakeDeployControlGroupRecord(std::uint32_t id, const std::st
     SetString(doc, "Name", name, a);
     SetInt(doc, "GroupType", 2, a);
     SetInt(doc, "Status", 1, a);
-    rapidjson::Value elements(rapidjson::kArrayType);
-    rapidjson::Value element(rapidjson::kObjectType);
-    element.AddMember("ElementID", cameraId, a);
-    elements.PushBack(std::move(element), a);
-    SetValue(doc, "CameraElementList/Element", std::move(elements), a);
+    SetObjectRows(
+        doc, "CameraElementList/Element", 1,
+        [&](rapidjson::Value& element, std::size_t) { element.AddMember("ElementID", cameraId, a); }, a);
     return doc;
 }
 

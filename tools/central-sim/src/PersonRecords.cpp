@@ -37,53 +37,53 @@ rapidjson::Document MakePersonRecord(const PersonSpecStruct& spec) {
     SetString(doc, b + "BeginDate", "2026-01-01T00:00:00Z", a);
     SetString(doc, b + "EndDate", "2036-01-01T00:00:00Z", a);
 
-    rapidjson::Value fields(rapidjson::kArrayType);
-    for (const auto& field : spec.customFields) {
-        rapidjson::Value item(rapidjson::kObjectType);
-        SetInt(item, "ID", field.id, a);
-        SetString(item, "CustomFieldName", field.name, a);
-        SetString(item, "CustomFieldValue", field.value, a);
-        SetInt(item, "CustomFieldType", field.type, a);
-        fields.PushBack(std::move(item), a);
-    }
-    SetValue(doc, "CustomFieldList/CustomField", std::move(fields), a);
+    SetObjectList(
+        doc, "CustomFieldList/CustomField", spec.customFields,
+        [&a](rapidjson::Value& item, const auto& field) {
+            SetInt(item, "ID", field.id, a);
+            SetString(item, "CustomFieldName", field.name, a);
+            SetString(item, "CustomFieldValue", field.value, a);
+            SetInt(item, "CustomFieldType", field.type, a);
+        },
+        a);
 
-    rapidjson::Value infos(rapidjson::kArrayType);
     const std::pair<int, std::string> texts[] = {{4, "1,2"},
                                                  {7, secret(spec.identityCode)},
                                                  {11, "Room " + std::to_string(spec.id)},
                                                  {20, "R-" + std::to_string(spec.id)}};
-    for (const auto& text : texts) {
-        rapidjson::Value item(rapidjson::kObjectType);
-        SetInt(item, "Type", text.first, a);
-        SetString(item, "Value", text.second, a);
-        infos.PushBack(std::move(item), a);
-    }
-    SetValue(doc, "Additionalinfos/Additionalinfo", std::move(infos), a);
+    SetObjectList(
+        doc, "Additionalinfos/Additionalinfo", texts,
+        [&a](rapidjson::Value& item, const std::pair<int, std::string>& text) {
+            SetInt(item, "Type", text.first, a);
+            SetString(item, "Value", text.second, a);
+        },
+        a);
 
-    rapidjson::Value cards(rapidjson::kArrayType);
-    rapidjson::Value card(rapidjson::kObjectType);
-    SetInt(card, "ID", spec.id, a);
-    SetString(card, "CardNo", "C" + std::to_string(spec.id), a);
-    SetString(card, "SecondbandCardNo", "", a);
-    SetInt(card, "Type", 1, a);
-    SetInt(card, "IsVirtualCard", 0, a);
-    SetInt(card, "IsTempCard", 0, a);
-    SetInt(card, "Status", 1, a);
-    SetInt(card, "DisableStatus", 0, a);
-    SetString(card, "DisableReason", "", a);
-    cards.PushBack(std::move(card), a);
-    SetValue(doc, "CardList/Card", std::move(cards), a);
+    SetObjectRows(
+        doc, "CardList/Card", 1,
+        [&](rapidjson::Value& card, std::size_t) {
+            SetInt(card, "ID", spec.id, a);
+            SetString(card, "CardNo", "C" + std::to_string(spec.id), a);
+            SetString(card, "SecondbandCardNo", "", a);
+            SetInt(card, "Type", 1, a);
+            SetInt(card, "IsVirtualCard", 0, a);
+            SetInt(card, "IsTempCard", 0, a);
+            SetInt(card, "Status", 1, a);
+            SetInt(card, "DisableStatus", 0, a);
+            SetString(card, "DisableReason", "", a);
+        },
+        a);
 
-    rapidjson::Value prints(rapidjson::kArrayType);
-    rapidjson::Value print(rapidjson::kObjectType);
-    SetInt(print, "ID", spec.id, a);
-    SetString(print, "Data", "ZmluZ2VycHJpbnQ=", a);
-    SetInt(print, "Type", 1, a);
-    SetString(print, "Name", "right thumb", a);
-    SetString(print, "RelatedCardNo", "C" + std::to_string(spec.id), a);
-    prints.PushBack(std::move(print), a);
-    SetValue(doc, "FingerPrintList/FingerPrint", std::move(prints), a);
+    SetObjectRows(
+        doc, "FingerPrintList/FingerPrint", 1,
+        [&](rapidjson::Value& print, std::size_t) {
+            SetInt(print, "ID", spec.id, a);
+            SetString(print, "Data", "ZmluZ2VycHJpbnQ=", a);
+            SetInt(print, "Type", 1, a);
+            SetString(print, "Name", "right thumb", a);
+            SetString(print, "RelatedCardNo", "C" + std::to_string(spec.id), a);
+        },
+        a);
     return doc;
 }
 
@@ -95,14 +95,13 @@ rapidjson::Document MakePersonCustomFieldRecord(std::uint32_t id, const std::str
     SetString(doc, "CustomFieldName", name, a);
     SetString(doc, "CustomFieldValue", "", a);
     SetInt(doc, "CustomFieldType", type, a);
-    rapidjson::Value values(rapidjson::kArrayType);
-    for (const auto& preset : presets) {
-        rapidjson::Value item(rapidjson::kObjectType);
-        SetInt(item, "ID", preset.first, a);
-        SetString(item, "Value", preset.second, a);
-        values.PushBack(std::move(item), a);
-    }
-    SetValue(doc, "PresetValueList/PresetValue", std::move(values), a);
+    SetObjectList(
+        doc, "PresetValueList/PresetValue", presets,
+        [&a](rapidjson::Value& item, const std::pair<std::uint32_t, std::string>& preset) {
+            SetInt(item, "ID", preset.first, a);
+            SetString(item, "Value", preset.second, a);
+        },
+        a);
     return doc;
 }
 

@@ -5,10 +5,13 @@
 // Reads never assert: a missing key or a value of another type gives the
 // caller's default, so that hostile request bodies cannot stop the server.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <rapidjson/document.h>
 
@@ -49,6 +52,30 @@ rapidjson::Value& EnsurePath(rapidjson::Value& root, std::string_view path, Json
 void SetInt(rapidjson::Value& root, std::string_view path, std::int64_t value, JsonAllocator& alloc);
 void SetString(rapidjson::Value& root, std::string_view path, std::string_view value, JsonAllocator& alloc);
 void SetValue(rapidjson::Value& root, std::string_view path, rapidjson::Value&& value, JsonAllocator& alloc);
+
+// Sets at `path` an array of `count` objects, object i filled by
+// fill(object, i), in order.
+template <typename Fill>
+void SetObjectRows(rapidjson::Value& root, std::string_view path, std::size_t count, Fill fill, JsonAllocator& alloc) {
+    rapidjson::Value rows(rapidjson::kArrayType);
+    for (std::size_t i = 0; i < count; ++i) {
+        rapidjson::Value object(rapidjson::kObjectType);
+        fill(object, i);
+        rows.PushBack(std::move(object), alloc);
+    }
+    SetValue(root, path, std::move(rows), alloc);
+}
+
+// Sets at `path` an array of one object per item, filled by
+// fill(object, item), in the items' order.
+template <typename Items, typename Fill>
+void SetObjectList(rapidjson::Value& root, std::string_view path, const Items& items, Fill fill,
+                   JsonAllocator& alloc) {
+    auto item = std::begin(items);
+    SetObjectRows(
+        root, path, static_cast<std::size_t>(std::distance(std::begin(items), std::end(items))),
+        [&](rapidjson::Value& object, std::size_t) { fill(object, *item++); }, alloc);
+}
 
 // Removes the member at `path`; true when there was one.
 bool RemovePath(rapidjson::Value& root, std::string_view path);
