@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <ostream>
@@ -29,6 +28,7 @@
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "HostileFixture.h"
 #include "central_sim/Endpoints.h"
+#include "support/ParamName.h"
 
 namespace HostileTest {
 namespace {
@@ -226,13 +226,7 @@ TEST_P(EndlessPagesTest, StopsAtItsPageLimitWithTheIncompleteErrorAndChangesNoth
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, EndlessPagesTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<EndlessCase>& info) {
-                             std::string name;
-                             for (char at : info.param.name) {
-                                 name += std::isalnum(static_cast<unsigned char>(at)) ? at : '_';
-                             }
-                             return name;
-                         });
+                         InventoryTest::NameOfCase<EndlessCase>);
 
 }  // namespace
 }  // namespace HostileTest

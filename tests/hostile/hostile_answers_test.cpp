@@ -11,7 +11,6 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "HostileFixture.h"
+#include "support/ParamName.h"
 
 namespace HostileTest {
 namespace {
@@ -245,13 +245,7 @@ TEST_P(HostileAnswerTest, FailsCleanlyAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HostileAnswerTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) {
-                             std::string name;
-                             for (char at : info.param.name) {
-                                 name += std::isalnum(static_cast<unsigned char>(at)) ? at : '_';
-                             }
-                             return name;
-                         });
+                         InventoryTest::NameOfCase<HostileCase>);
 
 }  // namespace
 }  // namespace HostileTest

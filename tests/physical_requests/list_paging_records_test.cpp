@@ -16,6 +16,7 @@
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "support/FakeTransport.h"
 #include "support/LogCapture.h"
+#include "support/ParamName.h"
 
 namespace PhysicalRequestsTest {
 namespace {
@@ -131,13 +132,7 @@ TEST_P(PagedListRecordsTest, AListWhoseRecordsAllCarryIdsIsComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PagedListRecordsTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<PagedListCase>& info) {
-                             std::string name;
-                             for (char at : info.param.name) {
-                                 name += std::isalnum(static_cast<unsigned char>(at)) ? at : '_';
-                             }
-                             return name;
-                         });
+                         InventoryTest::NameOfCase<PagedListCase>);
 
 }  // namespace
 }  // namespace PhysicalRequestsTest

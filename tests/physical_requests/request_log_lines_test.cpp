@@ -25,19 +25,7 @@ constexpr const char* kInfoLogger = "ClientInventoryInfo";
 constexpr const char* kErrorLogger = "ClientInventoryError";
 constexpr const char* kFavoritesPath = "/OPCAL/Hornbeam/Platform/V1/LogicalResource/Favorites";
 
-struct LineStruct {
-    std::string logger;
-    LogLevel level;
-    std::string text;
-};
-
-bool operator==(const LineStruct& a, const LineStruct& b) {
-    return a.logger == b.logger && a.level == b.level && a.text == b.text;
-}
-
-void PrintTo(const LineStruct& line, std::ostream* out) {
-    *out << line.logger << "/" << Wren::Base::LogLevelName(line.level) << " \"" << line.text << "\"";
-}
+using LineStruct = InventoryTest::LogLineStruct;
 
 bool DownloadDevices() {
     Inventory::CmsEncodeDeviceList list;
@@ -83,13 +71,7 @@ TEST_P(RequestLogLineTest, WritesExactlyItsLines) {
     const LineCase& c = GetParam();
     fake->On(0, c.method, c.path).Reply(c.answer);
     EXPECT_EQ(c.call(), c.result);
-    std::vector<LineStruct> lines;
-    for (const Wren::Base::LogRecord& record : capture.Records()) {
-        if (record.text.rfind("[ClientSynSend]", 0) != 0) {  // the transport's own line of each exchange
-            lines.push_back({record.logger, record.level, record.text});
-        }
-    }
-    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(capture.RequestLines(), c.lines);
 }
 
 const FakeAnswer kNoAnswer = FakeAnswer::Failure(10061, 20, 2);

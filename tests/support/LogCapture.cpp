@@ -25,6 +25,24 @@ void LogCapture::Add(const LogRecord& record) {
     m_records.push_back(record);
 }
 
+bool operator==(const LogLineStruct& a, const LogLineStruct& b) {
+    return a.logger == b.logger && a.level == b.level && a.text == b.text;
+}
+
+void PrintTo(const LogLineStruct& line, std::ostream* out) {
+    *out << line.logger << "/" << Wren::Base::LogLevelName(line.level) << " \"" << line.text << "\"";
+}
+
+std::vector<LogLineStruct> LogCapture::RequestLines() const {
+    std::vector<LogLineStruct> lines;
+    for (const LogRecord& record : Records()) {
+        if (record.text.rfind("[ClientSynSend]", 0) != 0) {
+            lines.push_back({record.logger, record.level, record.text});
+        }
+    }
+    return lines;
+}
+
 std::vector<LogRecord> LogCapture::Records() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_records;

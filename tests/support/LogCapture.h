@@ -11,12 +11,22 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "WrenBase/Log.h"
 
 namespace InventoryTest {
+
+// One line as a test expects it: logger, level and text.
+struct LogLineStruct {
+    std::string logger;
+    Wren::Base::LogLevel level = Wren::Base::LogLevel::Info;
+    std::string text;
+};
+bool operator==(const LogLineStruct& a, const LogLineStruct& b);
+void PrintTo(const LogLineStruct& line, std::ostream* out);
 
 class LogCapture {
 public:
@@ -33,6 +43,10 @@ public:
     std::vector<std::string> Texts(const std::string& logger) const;
     // The texts of one logger at one level.
     std::vector<std::string> Texts(const std::string& logger, Wren::Base::LogLevel level) const;
+
+    // Every captured line but the transport's own line of each exchange
+    // ("[ClientSynSend]..."): what a request itself wrote, oldest first.
+    std::vector<LogLineStruct> RequestLines() const;
 
     // Whether a line on logger contains fragment.
     bool Contains(const std::string& logger, const std::string& fragment) const;

@@ -21,19 +21,7 @@ using Inventory::CmsRecordSettingList;
 using InventoryTest::FakeAnswer;
 using Wren::Base::LogLevel;
 
-struct LineStruct {
-    std::string logger;
-    LogLevel level;
-    std::string text;
-};
-
-bool operator==(const LineStruct& a, const LineStruct& b) {
-    return a.logger == b.logger && a.level == b.level && a.text == b.text;
-}
-
-void PrintTo(const LineStruct& line, std::ostream* out) {
-    *out << line.logger << "/" << Wren::Base::LogLevelName(line.level) << " \"" << line.text << "\"";
-}
+using LineStruct = InventoryTest::LogLineStruct;
 
 bool FetchRecordSettings() {
     CmsRecordSettingList list;
@@ -65,13 +53,7 @@ TEST_P(VideoRequestLogLineTest, FailsWithExactlyItsLines) {
     const LineCase& c = GetParam();
     fake->On(0, "GET", c.path).Reply(c.answer);
     EXPECT_FALSE(c.call());
-    std::vector<LineStruct> lines;
-    for (const Wren::Base::LogRecord& record : capture.Records()) {
-        if (record.text.rfind("[ClientSynSend]", 0) != 0) {  // the transport's own line of each exchange
-            lines.push_back({record.logger, record.level, record.text});
-        }
-    }
-    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(capture.RequestLines(), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
