@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Download/WebServiceComm/WebServicePaging.h"
 #include "Keystone/ThreadPoolForFastTask.h"
 #include "PeripheryServer.h"
 #include "Resource/User/PmxUserManager.h"
@@ -197,6 +198,24 @@ TEST_F(PmxUserManagerTest, AServerThatIgnoresThePageIndexEndsInAFailureNotAnEndl
     Download();
 
     EXPECT_EQ(RequestedPages(), (std::vector<int>{1, 2}));
+    ExpectOneNotice(recorder.Notices(), IPmxUserObserverParam::USER_DOWNLOAD_FAIL, 1, 20, 2003);
+    EXPECT_FALSE(CPmxUserManager::Instance().IsDownloaded());
+}
+
+TEST_F(PmxUserManagerTest, AServerSendingNewUsersForEverStopsAtThePageLimit) {
+    AddUsers(10);
+    CentralSim::FaultStruct fault;
+    fault.kind = CentralSim::FaultKind::kEndlessPages;  // full pages of new ids, a total of 2^31-1
+    fault.path = CPmxUserManager::kUsersPath;
+    fault.persistent = true;
+    server->Faults().Add(fault);
+
+    Download();
+
+    const std::vector<int> pages = RequestedPages();
+    const int limit = Inventory::details::MaxPagesFor(CPmxUserManager::kPageSize);
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(limit)) << "asked up to its hard limit, and no further";
+    EXPECT_EQ(pages.back(), limit);
     ExpectOneNotice(recorder.Notices(), IPmxUserObserverParam::USER_DOWNLOAD_FAIL, 1, 20, 2003);
     EXPECT_FALSE(CPmxUserManager::Instance().IsDownloaded());
 }
