@@ -260,15 +260,18 @@ protected:
         Put(CentralSim::ResourceTypes::kArea, id, CentralSim::MakeAreaRecord(spec));
     }
 
-    void AddDoor(ID id, ID area) {
+    // An element of `type` named "<label> <id>" with guid "<label>-guid-<id>".
+    void AddElement(int type, const std::string& label, ID id, ID area) {
         CentralSim::ElementSpecStruct spec;
-        spec.type = CentralSim::ResourceTypes::kDoor;
+        spec.type = type;
         spec.id = id;
         spec.areaId = area;
-        spec.name = "door " + std::to_string(id);
-        spec.guid = "door-guid-" + std::to_string(id);
-        Put(CentralSim::ResourceTypes::kDoor, id, CentralSim::MakeElementRecord(spec));
+        spec.name = label + " " + std::to_string(id);
+        spec.guid = label + "-guid-" + std::to_string(id);
+        Put(type, id, CentralSim::MakeElementRecord(spec));
     }
+
+    void AddDoor(ID id, ID area) { AddElement(CentralSim::ResourceTypes::kDoor, "door", id, area); }
 
     void AddDevice(ID id) {
         CentralSim::DeviceSpecStruct spec;

@@ -93,13 +93,7 @@ TEST_F(IncrementalSyncTest, ElementsAskedForByIdAreFetchedOnlyWhileMissing) {
 
 TEST_F(IncrementalSyncTest, CamerasWithInCameraRulesCachedWithinTheHourAreNotFetchedAgain) {
     for (ID id : {701, 702}) {
-        CentralSim::ElementSpecStruct spec;
-        spec.type = CentralSim::ResourceTypes::kCamera;
-        spec.id = id;
-        spec.areaId = kAreaA;
-        spec.name = "camera " + std::to_string(id);
-        spec.guid = "camera-guid-" + std::to_string(id);
-        Put(CentralSim::ResourceTypes::kCamera, id, CentralSim::MakeElementRecord(spec));
+        AddElement(CentralSim::ResourceTypes::kCamera, "camera", id, kAreaA);
     }
     ErrorCode error;
     auto camerasOfA = LogicalRequest({comm_method::RESOURCE_CAMERA}, kAreaA);
