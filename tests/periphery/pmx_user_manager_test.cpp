@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,10 +65,11 @@ protected:
         AddRecords(CentralSim::UserViewRecordTypes::kUser, records);
     }
 
-    // Runs one download to its end and every notice it queued.
-    void Download() {
+    // Runs one download to its end and every notice it queued; a download
+    // of every page a limit allows takes long under a sanitizer.
+    void Download(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         ASSERT_TRUE(CPmxUserManager::Instance().StartDownLoadPmxUser());
-        ASSERT_TRUE(Keystone::CThreadPoolForFastTask::Instance().WaitUntilIdle());
+        ASSERT_TRUE(Keystone::CThreadPoolForFastTask::Instance().WaitUntilIdle(limit));
         ASSERT_TRUE(TestSupport::FlushNotifyLoop());
     }
 
@@ -210,7 +212,7 @@ TEST_F(PmxUserManagerTest, AServerSendingNewUsersForEverStopsAtThePageLimit) {
     fault.persistent = true;
     server->Faults().Add(fault);
 
-    Download();
+    Download(std::chrono::seconds(240));
 
     const std::vector<int> pages = RequestedPages();
     const int limit = Inventory::details::MaxPagesFor(CPmxUserManager::kPageSize);
