@@ -1,6 +1,7 @@
 #include "Download/DownloadConfigObjects.h"
 
 #include "Download/DownloadLog.h"
+#include "Download/ListDownloadRow.h"
 #include "Keystone/TovikSDKManager.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/PMXSystem/PMXSystermConfigManager.h"
@@ -13,40 +14,44 @@ namespace {
 
 CPMXSystermConfigManager& ConfigManager() { return CPMXSystermConfigManager::Instance(); }
 
-// The settings downloads write no failure line of their own (the requests
-// log), the water mark excepted.
-struct QuietSettingRow {
-    static constexpr bool kBaseFlag = false;
-    static constexpr bool kOnWorkThread = false;
-    template <typename Result>
-    static void LogFailure(const Result&) {}
-};
-
 }  // namespace
 
+// What the settings share beyond the defaults: their synch objects carry no
+// version. They write no failure line of their own (the requests log), the
+// water mark excepted.
+struct SettingRowBase : ListDownloadRowDefaults {
+    static constexpr bool kSynchCarriesVersion = false;
+};
+
 template <>
-struct SettingDownloadRow<CmsGetWeekScheduleConfig> : QuietSettingRow {
+struct ListDownloadRow<CmsGetWeekScheduleConfig> : SettingRowBase {
     static constexpr const char* kDescription = "Week Schedule";
-    static bool Request(CmsGetWeekScheduleConfig& result, int) {
+    static bool Request(CmsGetWeekScheduleConfig& result, const NoDownloadParam&, int) {
         return CmsGetWeekScheduleConfig::GetCmsGetWeekScheduleConfig(result);
     }
-    static void Apply(const CmsGetWeekScheduleConfig& result) { ConfigManager().SetWeekConfig(result.first_day); }
+    static void Apply(const CmsGetWeekScheduleConfig& result, const NoDownloadParam&, int) {
+        ConfigManager().SetWeekConfig(result.first_day);
+    }
 };
 
 template <>
-struct SettingDownloadRow<CmsGetPMXCycleConfig> : QuietSettingRow {
+struct ListDownloadRow<CmsGetPMXCycleConfig> : SettingRowBase {
     static constexpr const char* kDescription = "Cycle Check";
-    static bool Request(CmsGetPMXCycleConfig& result, int) {
+    static bool Request(CmsGetPMXCycleConfig& result, const NoDownloadParam&, int) {
         return CmsGetPMXCycleConfig::GetCmsGetPMXCycleConfig(result);
     }
-    static void Apply(const CmsGetPMXCycleConfig& result) { ConfigManager().SetPMXCycleEnable(result.b_cycle_enabled); }
+    static void Apply(const CmsGetPMXCycleConfig& result, const NoDownloadParam&, int) {
+        ConfigManager().SetPMXCycleEnable(result.b_cycle_enabled);
+    }
 };
 
 template <>
-struct SettingDownloadRow<CmsPMXConfigStatus> : QuietSettingRow {
+struct ListDownloadRow<CmsPMXConfigStatus> : SettingRowBase {
     static constexpr const char* kDescription = "PMX Platform Config";
-    static bool Request(CmsPMXConfigStatus& result, int) { return CmsPMXConfigStatus::GetCmsPMXConfigStatus(result); }
-    static void Apply(const CmsPMXConfigStatus& result) {
+    static bool Request(CmsPMXConfigStatus& result, const NoDownloadParam&, int) {
+        return CmsPMXConfigStatus::GetCmsPMXConfigStatus(result);
+    }
+    static void Apply(const CmsPMXConfigStatus& result, const NoDownloadParam&, int) {
         CWorkStationManager::Instance().SetThirdPartyConfiged(kHostWorkstationID, result.b_third_party_configed, true);
         ConfigManager().TemperatureUnitChange(result.temperature_unit);
         ConfigManager().MaskConfigChange(result.b_mask_enabled);
@@ -55,92 +60,86 @@ struct SettingDownloadRow<CmsPMXConfigStatus> : QuietSettingRow {
 };
 
 template <>
-struct SettingDownloadRow<IsGisEnable> : QuietSettingRow {
+struct ListDownloadRow<IsGisEnable> : SettingRowBase {
     static constexpr const char* kDescription = "Gis Config";
-    static bool Request(IsGisEnable& result, int) { return IsGisEnable::GetGisConfig(result); }
-    static void Apply(const IsGisEnable& result) { ConfigManager().SetGisConfig(result.b_gis_enable); }
+    static bool Request(IsGisEnable& result, const NoDownloadParam&, int) { return IsGisEnable::GetGisConfig(result); }
+    static void Apply(const IsGisEnable& result, const NoDownloadParam&, int) {
+        ConfigManager().SetGisConfig(result.b_gis_enable);
+    }
 };
 
 template <>
-struct SettingDownloadRow<CmsPMXMapConfigStatus> : QuietSettingRow {
+struct ListDownloadRow<CmsPMXMapConfigStatus> : SettingRowBase {
     static constexpr const char* kDescription = "PMX Map Config";
-    static bool Request(CmsPMXMapConfigStatus& result, int) {
+    static bool Request(CmsPMXMapConfigStatus& result, const NoDownloadParam&, int) {
         return CmsPMXMapConfigStatus::GetCmsPMXMapConfigStatus(result);
     }
-    static void Apply(const CmsPMXMapConfigStatus& result) {
+    static void Apply(const CmsPMXMapConfigStatus& result, const NoDownloadParam&, int) {
         ConfigManager().SetPMXGisMapConfig(result.b_map_configed);
     }
 };
 
 template <>
-struct SettingDownloadRow<CmsGetWaterMarkConfig> {
+struct ListDownloadRow<CmsGetWaterMarkConfig> : SettingRowBase {
     static constexpr bool kBaseFlag = true;
-    static constexpr bool kOnWorkThread = true;
+    // Applied on the framework's work thread, and reported after the hand-over.
+    static constexpr SynchMode kMode = SynchMode::kHandOverThenReport;
     static constexpr const char* kDescription = "Watermark config";
-    static bool Request(CmsGetWaterMarkConfig& result, int) {
+    static bool Request(CmsGetWaterMarkConfig& result, const NoDownloadParam&, int) {
         return CmsGetWaterMarkConfig::GetCmsGetWaterMarkConfig(result);
     }
-    static void LogFailure(const CmsGetWaterMarkConfig&) {
+    static void LogFailure(int, const NoDownloadParam&) {
         DOWNLOAD_LOG_ERROR_AS("DownloadEIT", "Download water mark config failed.");
     }
-    static void Apply(const CmsGetWaterMarkConfig& result) { ConfigManager().SetWaterMarkConfig(result.water_mark); }
+    static void Apply(const CmsGetWaterMarkConfig& result, const NoDownloadParam&, int) {
+        ConfigManager().SetWaterMarkConfig(result.water_mark);
+    }
+};
+
+// Nothing to apply: the business library keeps the account.
+template <>
+struct ListDownloadRow<TovikAccountResult> : SettingRowBase {
+    static constexpr const char* kDescription = nullptr;
+    static bool Request(TovikAccountResult& result, const NoDownloadParam&, int) {
+        if (Keystone::CTovikSDKManager::Instance().DownloadTovikAccount()) {
+            return true;
+        }
+        result.error_code = Wren::Base::Error::GetLastError();
+        return false;
+    }
+    static bool MayApply(const TovikAccountResult&) { return false; }
+    static void Apply(const TovikAccountResult&, const NoDownloadParam&, int) {}
 };
 
 }  // namespace details
 
-template class CSettingDownloadResource<CmsGetWeekScheduleConfig>;
-template class CSettingDownloadResource<CmsGetPMXCycleConfig>;
-template class CSettingDownloadResource<CmsPMXConfigStatus>;
-template class CSettingDownloadResource<IsGisEnable>;
-template class CSettingDownloadResource<CmsPMXMapConfigStatus>;
-template class CSettingDownloadResource<CmsGetWaterMarkConfig>;
+template class CListDownloadResource<CmsGetWeekScheduleConfig>;
+template class CListDownloadResource<CmsGetPMXCycleConfig>;
+template class CListDownloadResource<CmsPMXConfigStatus>;
+template class CListDownloadResource<IsGisEnable>;
+template class CListDownloadResource<CmsPMXMapConfigStatus>;
+template class CListDownloadResource<CmsGetWaterMarkConfig>;
+template class CListDownloadResource<details::TovikAccountResult>;
 
 CDownloadWeekScheduleResource::CDownloadWeekScheduleResource(Keystone::CDownloadResource* owner, int clientVersion)
-    : CSettingDownloadResource(owner, clientVersion) {}
+    : CListDownloadResource(owner, {}, clientVersion) {}
 
 CDownloadCycleCheckResource::CDownloadCycleCheckResource(Keystone::CDownloadResource* owner, int clientVersion)
-    : CSettingDownloadResource(owner, clientVersion) {}
+    : CListDownloadResource(owner, {}, clientVersion) {}
 
 CDownloadPMXConfigResource::CDownloadPMXConfigResource(Keystone::CDownloadResource* owner, int clientVersion)
-    : CSettingDownloadResource(owner, clientVersion) {}
+    : CListDownloadResource(owner, {}, clientVersion) {}
 
 CGisConfigDownload::CGisConfigDownload(Keystone::CDownloadResource* owner)
-    : CSettingDownloadResource(owner, kFullDownloadVersion) {}
+    : CListDownloadResource(owner, {}, kFullDownloadVersion) {}
 
 CDownloadPMXMapConfigResource::CDownloadPMXMapConfigResource(Keystone::CDownloadResource* owner, int clientVersion)
-    : CSettingDownloadResource(owner, clientVersion) {}
+    : CListDownloadResource(owner, {}, clientVersion) {}
 
 CDownloadWaterMarkResource::CDownloadWaterMarkResource(Keystone::CDownloadResource* owner)
-    : CSettingDownloadResource(owner, 0) {}
-
-// ---- Cloud account ----------------------------------------------------------
+    : CListDownloadResource(owner, {}, 0) {}
 
 CDownloadTovikAccountResource::CDownloadTovikAccountResource(Keystone::CDownloadResource* owner)
-    : CDownloadResourceObject(owner, 0, false) {}
-
-CDownloadTovikAccountResource::~CDownloadTovikAccountResource() = default;
-
-void CDownloadTovikAccountResource::DownloadEIT() {
-    Wren::Base::Error::ErrorCode error;
-    if (!Keystone::CTovikSDKManager::Instance().DownloadTovikAccount()) {
-        error = Wren::Base::Error::GetLastError();
-        // A failure the library left without an error must not report as
-        // success.
-        details::MarkRequestOutcome(false, error);
-    }
-    std::function<void()> callback = GetSynchResultCallback();
-    ResultCallback(error);
-    auto synch = std::make_shared<CDownloadSynchObject>(std::move(callback));
-    synch->ExecInWorkThread();
-}
-
-CDownloadTovikAccountResource::CDownloadSynchObject::CDownloadSynchObject(std::function<void()> callback)
-    : m_callback(std::move(callback)) {}
-
-CDownloadTovikAccountResource::CDownloadSynchObject::~CDownloadSynchObject() = default;
-
-void CDownloadTovikAccountResource::CDownloadSynchObject::ExecInWorkThread() {
-    details::CallSynchCallbackOnce(m_callback);
-}
+    : CListDownloadResource(owner, {}, 0) {}
 
 }  // namespace Inventory

@@ -3,8 +3,8 @@
 // (2001 encoders, 2002 access controllers, ...), all of them (client version
 // -1) or the changes since a version, into the device manager.
 //
-// It follows the protocol of DownloadLogicalResourceObject.h. Its synch
-// object applies the list only when the request succeeded with sub error 0
+// It follows the protocol of ListDownloadResource.h. Its synch object
+// applies the list only when the request succeeded with sub error 0
 // (details::MayApplyList): the devices go through CDeviceFactory. After a
 // full download (client version 0 or less) the category is marked
 // downloaded in the device manager, but only when the list is complete: a
@@ -16,42 +16,20 @@
 // Threads: DownloadEIT and its synch object run on one framework download
 // worker; the object holds no lock of its own.
 
-#include <functional>
-#include <memory>
-
+#include "Download/ListDownloadResource.h"
 #include "Download/WebServiceComm/CmsEncodeDeviceList.h"
-#include "Keystone/DownloadResource.h"
-#include "Keystone/DownloadResourceObject.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 
 namespace Inventory {
 
-class CDownloadDeviceResource : public Keystone::CDownloadResourceObject {
+extern template class CListDownloadResource<CmsEncodeDeviceList, comm_method::ResourceType>;
+
+class CDownloadDeviceResource : public CListDownloadResource<CmsEncodeDeviceList, comm_method::ResourceType> {
 public:
-    CDownloadDeviceResource(Keystone::CDownloadResource* owner, comm_method::ResourceType deviceType,
-                            int clientVersion);
-    ~CDownloadDeviceResource() override;
+    CDownloadDeviceResource(Keystone::CDownloadResource* owner, comm_method::ResourceType deviceType, int clientVersion)
+        : CListDownloadResource(owner, deviceType, clientVersion) {}
 
-    void DownloadEIT() override;
-
-    comm_method::ResourceType GetDeviceType() const { return m_deviceType; }
-
-    class CDownloadSynchObject : public Keystone::CBaseWorkSynchObject {
-    public:
-        CDownloadSynchObject(std::unique_ptr<CmsEncodeDeviceList> list, std::function<void()> callback,
-                             comm_method::ResourceType deviceType, int clientVersion);
-        ~CDownloadSynchObject() override;
-
-        void ExecInWorkThread() override;
-
-    private:
-        std::unique_ptr<CmsEncodeDeviceList> m_list;  // may be null; released by ExecInWorkThread
-        std::function<void()> m_callback;
-        const comm_method::ResourceType m_deviceType;
-    };
-
-private:
-    const comm_method::ResourceType m_deviceType;
+    comm_method::ResourceType GetDeviceType() const { return GetParam(); }
 };
 
 }  // namespace Inventory

@@ -4,7 +4,7 @@
 // as other elements.
 //
 // Each is built with the ElementRequest it runs (the version travels inside
-// the request) and follows the protocol of DownloadLogicalResourceObject.h:
+// the request) and follows the protocol of ListDownloadResource.h:
 // DownloadEIT runs the kind's list request into a fresh list, logs a
 // failure, names the kind in the error's "description" detail, reports the
 // error code, and runs its CDownloadSynchObject in place. The synch object,
@@ -28,9 +28,7 @@
 // Threads: DownloadEIT and its synch object run on one framework download
 // worker; the objects hold no lock of their own.
 
-#include <functional>
-#include <memory>
-
+#include "Download/ListDownloadResource.h"
 #include "Download/WebServiceComm/CmsAlarmInputElementList.h"
 #include "Download/WebServiceComm/CmsCameraElementList.h"
 #include "Download/WebServiceComm/CmsDoorElementList.h"
@@ -38,8 +36,6 @@
 #include "Download/WebServiceComm/CmsOtherElementList.h"
 #include "Download/WebServiceComm/CmsRadarElementList.h"
 #include "Download/WebServiceComm/CmsThirdPartyElementList.h"
-#include "Keystone/DownloadResource.h"
-#include "Keystone/DownloadResourceObject.h"
 #include "Resource/Entity/IBasePublicDef/ElementRequest.h"
 
 namespace Inventory {
@@ -60,42 +56,24 @@ bool IsIncrementalElementRequest(const ElementRequest& request);
 
 }  // namespace details
 
-// One element kind's download object; `List` names the kind. The seven
-// classes below are its instances.
+extern template class CListDownloadResource<CmsCameraElementList, ElementRequest>;
+extern template class CListDownloadResource<CmsAlarmInputElementList, ElementRequest>;
+extern template class CListDownloadResource<CmsDoorElementList, ElementRequest>;
+extern template class CListDownloadResource<CmsElevatorElementList, ElementRequest>;
+extern template class CListDownloadResource<CmsRadarElementList, ElementRequest>;
+extern template class CListDownloadResource<CmsThirdPartyElementList, ElementRequest>;
+extern template class CListDownloadResource<CmsOtherElementList, ElementRequest>;
+
+// One element kind's download object, built with its request; `List` names
+// the kind. The seven classes below are its instances.
 template <typename List>
-class CElementDownloadResource : public Keystone::CDownloadResourceObject {
+class CElementDownloadResource : public CListDownloadResource<List, ElementRequest> {
 public:
-    CElementDownloadResource(Keystone::CDownloadResource* owner, const ElementRequest& request);
-    ~CElementDownloadResource() override;
+    CElementDownloadResource(Keystone::CDownloadResource* owner, const ElementRequest& request)
+        : CListDownloadResource<List, ElementRequest>(owner, request, request.nVersion) {}
 
-    void DownloadEIT() override;
-
-    const ElementRequest& GetRequest() const { return m_request; }
-
-    class CDownloadSynchObject : public Keystone::CBaseWorkSynchObject {
-    public:
-        CDownloadSynchObject(std::unique_ptr<List> list, std::function<void()> callback, const ElementRequest& request);
-        ~CDownloadSynchObject() override;
-
-        void ExecInWorkThread() override;
-
-    private:
-        std::unique_ptr<List> m_list;  // may be null; released by ExecInWorkThread
-        std::function<void()> m_callback;
-        const ElementRequest m_request;
-    };
-
-private:
-    const ElementRequest m_request;
+    const ElementRequest& GetRequest() const { return this->GetParam(); }
 };
-
-extern template class CElementDownloadResource<CmsCameraElementList>;
-extern template class CElementDownloadResource<CmsAlarmInputElementList>;
-extern template class CElementDownloadResource<CmsDoorElementList>;
-extern template class CElementDownloadResource<CmsElevatorElementList>;
-extern template class CElementDownloadResource<CmsRadarElementList>;
-extern template class CElementDownloadResource<CmsThirdPartyElementList>;
-extern template class CElementDownloadResource<CmsOtherElementList>;
 
 // Cameras (1001). Outside all-download mode the camera request declines an
 // unfiltered whole download: nothing is applied and nothing marked.

@@ -13,6 +13,7 @@
 #include "Download/ElementFactories.h"
 #include "Download/EmapFactory.h"
 #include "Download/IconFactory.h"
+#include "Download/ListDownloadRow.h"
 #include "Download/SiteFactory.h"
 #include "Download/ViewFactory.h"
 #include "Download/WebServiceComm/WebServicePaging.h"
@@ -27,56 +28,40 @@ namespace {
 // The failure lines are DownloadEIT's.
 constexpr const char* kEitFunction = "DownloadEIT";
 
-// When DownloadEIT reports the outcome, and where the synch object runs.
-enum class SynchMode {
-    kReportThenApply,       // report, then run the synch object in place
-    kApplyThenReport,       // run the synch object in place, then report
-    kHandOverThenReport,    // hand the synch object to the work thread, then report
-};
-
-// What each kind's object does differently: base flag, request,
-// "description" text, failure log line (none by default), the version its
-// synch object carries, the error rule of its list and its apply step. The
-// defaults hold for every kind but where a row says otherwise.
-struct LogicalRowBase {
-    static constexpr bool kBaseFlag = false;
-    static constexpr SynchMode kMode = SynchMode::kReportThenApply;
-    // Whether the synch object carries the object's version (the others
-    // carry 0: their apply step reads none).
+// What the logical kinds share beyond the defaults: their synch objects
+// carry the object's version only where a row says so (the others carry 0:
+// their apply step reads none).
+struct LogicalRowBase : ListDownloadRowDefaults {
     static constexpr bool kSynchCarriesVersion = false;
-    static void LogFailure(int) {}
-    template <typename List>
-    static bool MayApply(const List& list) {
-        return MayApplyList(list.error_code);
-    }
 };
 
-template <typename List>
-struct LogicalRow;
+}  // namespace
 
 template <>
-struct LogicalRow<CmsCameraSerialList> : LogicalRowBase {
+struct ListDownloadRow<CmsCameraSerialList> : LogicalRowBase {
     static constexpr const char* kDescription = "Camera Serial";
     static bool Request(CmsCameraSerialList& list, const NoDownloadParam&, int version) {
         // Nothing raises it: the request always runs to its last page.
         const std::atomic<bool> stop{false};
         return CmsCameraSerialList::GetCameraSerialList(list, version, stop);
     }
-    static void LogFailure(int sub) { DOWNLOAD_LOG_ERROR_AS(kEitFunction, "Failed , error code: %d", sub); }
+    static void LogFailure(int sub, const NoDownloadParam&) {
+        DOWNLOAD_LOG_ERROR_AS(kEitFunction, "Failed , error code: %d", sub);
+    }
     static void Apply(const CmsCameraSerialList& list, const NoDownloadParam&, int) {
         CElementManagerInner::Instance().UpdateCameraSerial(list.camera_serials);
     }
 };
 
 template <>
-struct LogicalRow<CmsViewList> : LogicalRowBase {
+struct ListDownloadRow<CmsViewList> : LogicalRowBase {
     static constexpr const char* kDescription = "View";
     static constexpr SynchMode kMode = SynchMode::kHandOverThenReport;
     static constexpr bool kSynchCarriesVersion = true;
     static bool Request(CmsViewList& list, const NoDownloadParam&, int version) {
         return CmsViewList::GetCmsViewList(list, version);
     }
-    static void LogFailure(int sub) {
+    static void LogFailure(int sub, const NoDownloadParam&) {
         DOWNLOAD_LOG_ERROR_AS(kEitFunction,
                               "[CDownloadViewResource::DownloadEIT()]Failed to GetCmsViewList, error code: %d", sub);
     }
@@ -86,14 +71,14 @@ struct LogicalRow<CmsViewList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsViewGroupList> : LogicalRowBase {
+struct ListDownloadRow<CmsViewGroupList> : LogicalRowBase {
     static constexpr const char* kDescription = "View Group";
     static constexpr SynchMode kMode = SynchMode::kApplyThenReport;
     static constexpr bool kSynchCarriesVersion = true;
     static bool Request(CmsViewGroupList& list, const NoDownloadParam&, int version) {
         return CmsViewGroupList::GetCmsViewGroupList(list, version);
     }
-    static void LogFailure(int sub) {
+    static void LogFailure(int sub, const NoDownloadParam&) {
         DOWNLOAD_LOG_ERROR_AS(
             kEitFunction, "[CDownloadViewGroupResource::DownloadEIT()]Failed to GetCmsViewGroupList, error code: %d",
             sub);
@@ -104,7 +89,7 @@ struct LogicalRow<CmsViewGroupList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsStationList> : LogicalRowBase {
+struct ListDownloadRow<CmsStationList> : LogicalRowBase {
     static constexpr bool kBaseFlag = true;
     static constexpr const char* kDescription = "Station";
     static bool Request(CmsStationList& list, const NoDownloadParam&, int version) {
@@ -117,7 +102,7 @@ struct LogicalRow<CmsStationList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsRemoteSiteResourceList> : LogicalRowBase {
+struct ListDownloadRow<CmsRemoteSiteResourceList> : LogicalRowBase {
     static constexpr const char* kDescription = "Update Remote Site";
     static bool Request(CmsRemoteSiteResourceList& list, const NoDownloadParam&, int) {
         return CmsRemoteSiteResourceList::GetCmsRemoteSiteResourceList(list);
@@ -128,7 +113,7 @@ struct LogicalRow<CmsRemoteSiteResourceList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsSystemResource> : LogicalRowBase {
+struct ListDownloadRow<CmsSystemResource> : LogicalRowBase {
     static constexpr const char* kDescription = "Update System";
     static bool Request(CmsSystemResource& list, const NoDownloadParam&, int) {
         return CmsSystemResource::GetCmsSystemResource(list);
@@ -137,6 +122,8 @@ struct LogicalRow<CmsSystemResource> : LogicalRowBase {
         CWorkStationManager::Instance().SetHostWorkstationName(list.system_name);
     }
 };
+
+namespace {
 
 // The kinds whose request failed, as GetCmsResourceInViewList lists them.
 std::set<int> FailedViewResourceTypes(const Wren::Base::Error::ErrorCode& error) {
@@ -154,8 +141,10 @@ std::set<int> FailedViewResourceTypes(const Wren::Base::Error::ErrorCode& error)
     return types;
 }
 
+}  // namespace
+
 template <>
-struct LogicalRow<CmsResourceInViewList> : LogicalRowBase {
+struct ListDownloadRow<CmsResourceInViewList> : LogicalRowBase {
     static constexpr const char* kDescription = "Update Resource In View";
     static bool Request(CmsResourceInViewList& list, const NoDownloadParam&, int) {
         return CmsResourceInViewList::GetCmsResourceInViewList(list);
@@ -198,13 +187,13 @@ struct LogicalRow<CmsResourceInViewList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsIconList> : LogicalRowBase {
+struct ListDownloadRow<CmsIconList> : LogicalRowBase {
     static constexpr const char* kDescription = "Material Icon";
     static constexpr bool kSynchCarriesVersion = true;
     static bool Request(CmsIconList& list, const std::vector<std::string>& typeNames, int version) {
         return CmsIconList::GetCmsIconList(list, typeNames, version);
     }
-    static void LogFailure(int sub) {
+    static void LogFailure(int sub, const std::vector<std::string>&) {
         DOWNLOAD_LOG_ERROR_AS(kEitFunction,
                               "[CDownloadIconResource::DownloadEIT()]Failed to GetCmsIconList, error code: %d", sub);
     }
@@ -215,14 +204,16 @@ struct LogicalRow<CmsIconList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsEmapList> : LogicalRowBase {
+struct ListDownloadRow<CmsEmapList> : LogicalRowBase {
     static constexpr bool kBaseFlag = true;
     static constexpr const char* kDescription = "Emap Element";
     static constexpr bool kSynchCarriesVersion = true;
     static bool Request(CmsEmapList& list, const EmapRequestParam& param, int version) {
         return CmsEmapList::GetCmsEmapList(list, param, version);
     }
-    static void LogFailure(int sub) { DOWNLOAD_LOG_ERROR_AS(kEitFunction, "Failed, error code: %d", sub); }
+    static void LogFailure(int sub, const EmapRequestParam&) {
+        DOWNLOAD_LOG_ERROR_AS(kEitFunction, "Failed, error code: %d", sub);
+    }
     static bool MayApply(const CmsEmapList& list) { return MayApplyRectifiedList(list.error_code); }
     static void Apply(const CmsEmapList& list, const EmapRequestParam& param, int) {
         CEmapFactory::CreateEmapFromRawData(&list, param);
@@ -237,12 +228,12 @@ struct LogicalRow<CmsEmapList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsHotSpotsList> : LogicalRowBase {
+struct ListDownloadRow<CmsHotSpotsList> : LogicalRowBase {
     static constexpr const char* kDescription = "Hotspot Element";
     static bool Request(CmsHotSpotsList& list, const ID& site, int version) {
         return CmsHotSpotsList::GetCmsHotSpotsList(list, site, version);
     }
-    static void LogFailure(int sub) { DOWNLOAD_LOG_ERROR_AS(kEitFunction, "Failed, error code: %d", sub); }
+    static void LogFailure(int sub, const ID&) { DOWNLOAD_LOG_ERROR_AS(kEitFunction, "Failed, error code: %d", sub); }
     static bool MayApply(const CmsHotSpotsList& list) { return MayApplyRectifiedList(list.error_code); }
     static void Apply(const CmsHotSpotsList& list, const ID& site, int) {
         CElementManagerInner::Instance().AddHotSpotsData(site, list.hot_spots);
@@ -250,7 +241,7 @@ struct LogicalRow<CmsHotSpotsList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsFavoritesList> : LogicalRowBase {
+struct ListDownloadRow<CmsFavoritesList> : LogicalRowBase {
     static constexpr const char* kDescription = "Favorites";
     static constexpr bool kSynchCarriesVersion = true;
     static bool Request(CmsFavoritesList& list, const NoDownloadParam&, int version) {
@@ -262,7 +253,7 @@ struct LogicalRow<CmsFavoritesList> : LogicalRowBase {
 };
 
 template <>
-struct LogicalRow<CmsAreaCustomFieldList> : LogicalRowBase {
+struct ListDownloadRow<CmsAreaCustomFieldList> : LogicalRowBase {
     static constexpr const char* kDescription = "AreaCustomField";
     static constexpr bool kSynchCarriesVersion = true;
     static bool Request(CmsAreaCustomFieldList& list, const NoDownloadParam&, int version) {
@@ -273,83 +264,19 @@ struct LogicalRow<CmsAreaCustomFieldList> : LogicalRowBase {
     }
 };
 
-}  // namespace
 }  // namespace details
 
-template <typename List>
-CLogicalDownloadResource<List>::CLogicalDownloadResource(Keystone::CDownloadResource* owner, Param param,
-                                                         int clientVersion)
-    : CDownloadResourceObject(owner, clientVersion, details::LogicalRow<List>::kBaseFlag), m_param(std::move(param)) {}
-
-template <typename List>
-CLogicalDownloadResource<List>::~CLogicalDownloadResource() = default;
-
-template <typename List>
-void CLogicalDownloadResource<List>::DownloadEIT() {
-    using Row = details::LogicalRow<List>;
-    auto list = std::make_unique<List>();
-    const bool succeeded = Row::Request(*list, m_param, GetClientVersion());
-    // A copy: in the modes that report after the synch object has the list,
-    // the synch object may release the list before ResultCallback runs.
-    const Wren::Base::Error::ErrorCode reported =
-        details::PrepareListReport(succeeded, list->error_code, Row::kDescription, &Row::LogFailure);
-    std::function<void()> callback = GetSynchResultCallback();
-    const int synchVersion = Row::kSynchCarriesVersion ? GetClientVersion() : 0;
-
-    if constexpr (Row::kMode == details::SynchMode::kReportThenApply) {
-        ResultCallback(reported);
-        auto synch =
-            std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_param, synchVersion);
-        synch->ExecInWorkThread();
-    } else {
-        auto synch =
-            std::make_shared<CDownloadSynchObject>(std::move(list), std::move(callback), m_param, synchVersion);
-        if constexpr (Row::kMode == details::SynchMode::kHandOverThenReport) {
-            const std::shared_ptr<Keystone::CWorkThreadSynch> workThread = GetWorkThreadSynch();
-            // A refused hand-over still applies the list and calls the callback.
-            if (!workThread || !workThread->PostToWorkThread(synch, true)) {
-                synch->ExecInWorkThread();
-            }
-        } else {
-            synch->ExecInWorkThread();
-        }
-        ResultCallback(reported);
-    }
-}
-
-template <typename List>
-CLogicalDownloadResource<List>::CDownloadSynchObject::CDownloadSynchObject(std::unique_ptr<List> list,
-                                                                           std::function<void()> callback,
-                                                                           Param param, int clientVersion)
-    : CBaseWorkSynchObject(clientVersion),
-      m_list(std::move(list)),
-      m_callback(std::move(callback)),
-      m_param(std::move(param)) {}
-
-template <typename List>
-CLogicalDownloadResource<List>::CDownloadSynchObject::~CDownloadSynchObject() = default;
-
-template <typename List>
-void CLogicalDownloadResource<List>::CDownloadSynchObject::ExecInWorkThread() {
-    using Row = details::LogicalRow<List>;
-    if (m_list && Row::MayApply(*m_list)) {
-        Row::Apply(*m_list, m_param, GetClientVersion());
-    }
-    details::CallSynchCallbackOnce(m_callback);
-    m_list.reset();
-}
-
-template class CLogicalDownloadResource<CmsCameraSerialList>;
-template class CLogicalDownloadResource<CmsViewList>;
-template class CLogicalDownloadResource<CmsViewGroupList>;
-template class CLogicalDownloadResource<CmsStationList>;
-template class CLogicalDownloadResource<CmsRemoteSiteResourceList>;
-template class CLogicalDownloadResource<CmsSystemResource>;
-template class CLogicalDownloadResource<CmsResourceInViewList>;
-template class CLogicalDownloadResource<CmsIconList>;
-template class CLogicalDownloadResource<CmsEmapList>;
-template class CLogicalDownloadResource<CmsHotSpotsList>;
-template class CLogicalDownloadResource<CmsFavoritesList>;
-template class CLogicalDownloadResource<CmsAreaCustomFieldList>;
+template class CListDownloadResource<CmsCameraSerialList>;
+template class CListDownloadResource<CmsViewList>;
+template class CListDownloadResource<CmsViewGroupList>;
+template class CListDownloadResource<CmsStationList>;
+template class CListDownloadResource<CmsRemoteSiteResourceList>;
+template class CListDownloadResource<CmsSystemResource>;
+template class CListDownloadResource<CmsResourceInViewList>;
+template class CListDownloadResource<CmsIconList, std::vector<std::string>>;
+template class CListDownloadResource<CmsEmapList, EmapRequestParam>;
+template class CListDownloadResource<CmsHotSpotsList, ID>;
+template class CListDownloadResource<CmsFavoritesList>;
+template class CListDownloadResource<CmsAreaCustomFieldList>;
 
 }  // namespace Inventory

@@ -4,13 +4,8 @@
 // the resources of changed views, icons, e-maps, hot spots, favourites and
 // area custom fields.
 //
-// All follow the protocol of DownloadLogicalResourceObject.h: DownloadEIT
-// runs the request into a fresh result list, logs a failure where the kind
-// logs one, marks a failed request so that its list is never applied
-// (DownloadResult.h), names the kind in the error's "description" detail,
-// reports the error code and lets the nested CDownloadSynchObject apply the
-// list, call the synch callback exactly once and release the list. They
-// differ only in their request, texts, apply step and these points:
+// All follow the protocol of ListDownloadResource.h and differ only in their
+// request, texts, apply step and these points:
 //   - the view object hands its synch object to the framework's work thread
 //     (GetWorkThreadSynch) and reports a copy of the error code taken before
 //     the hand-over; should the hand-over be refused, the synch object runs
@@ -22,20 +17,19 @@
 //     kind: the kinds whose request failed are left out of the apply step,
 //     the others are applied, each through its factory with a text of its
 //     own for the area-update message the factory sends.
-// The one class template below carries the protocol; a table of rows in
-// DownloadLogicalObjects.cpp, one per result class, carries the differences.
+// A table of rows in DownloadLogicalObjects.cpp, one per result class,
+// carries the differences.
 //
 // Threads: DownloadEIT runs on a framework download worker, and so does
 // every synch object but the view object's, which runs on the framework's
 // work thread; after the hand-over only the synch object touches the list.
 // The objects hold no lock of their own.
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Download/ListDownloadResource.h"
 #include "Download/WebServiceComm/CmsAreaList.h"
 #include "Download/WebServiceComm/CmsCameraSerialList.h"
 #include "Download/WebServiceComm/CmsEmapList.h"
@@ -47,174 +41,109 @@
 #include "Download/WebServiceComm/CmsSystemResource.h"
 #include "Download/WebServiceComm/CmsViewList.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
-#include "Keystone/DownloadResource.h"
-#include "Keystone/DownloadResourceObject.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 
 namespace Inventory {
 
-namespace details {
-
-// The request parameter of an object besides its client version, by result
-// class: none for most.
-struct NoDownloadParam {};
-
-template <typename List>
-struct LogicalDownloadParam {
-    using Type = NoDownloadParam;
-};
-template <>
-struct LogicalDownloadParam<CmsIconList> {
-    using Type = std::vector<std::string>;  // the icon type names
-};
-template <>
-struct LogicalDownloadParam<CmsEmapList> {
-    using Type = EmapRequestParam;
-};
-template <>
-struct LogicalDownloadParam<CmsHotSpotsList> {
-    using Type = ID;  // the site
-};
-
-}  // namespace details
-
-// One logical kind's download object; `List` (the request's result class)
-// names the kind. The twelve classes below are its instances.
-template <typename List>
-class CLogicalDownloadResource : public Keystone::CDownloadResourceObject {
-public:
-    using Param = typename details::LogicalDownloadParam<List>::Type;
-
-    ~CLogicalDownloadResource() override;
-
-    void DownloadEIT() override;
-
-    const Param& GetParam() const { return m_param; }
-
-    class CDownloadSynchObject : public Keystone::CBaseWorkSynchObject {
-    public:
-        // `clientVersion` is the version the apply step reads (the object's
-        // for views, view groups, icons, favourites and custom fields, the
-        // parameter's for e-maps, 0 for the others, which read none).
-        CDownloadSynchObject(std::unique_ptr<List> list, std::function<void()> callback, Param param,
-                             int clientVersion);
-        ~CDownloadSynchObject() override;
-
-        void ExecInWorkThread() override;
-
-    private:
-        std::unique_ptr<List> m_list;  // may be null; released by ExecInWorkThread
-        std::function<void()> m_callback;
-        const Param m_param;
-    };
-
-protected:
-    CLogicalDownloadResource(Keystone::CDownloadResource* owner, Param param, int clientVersion);
-
-private:
-    const Param m_param;
-};
-
-extern template class CLogicalDownloadResource<CmsCameraSerialList>;
-extern template class CLogicalDownloadResource<CmsViewList>;
-extern template class CLogicalDownloadResource<CmsViewGroupList>;
-extern template class CLogicalDownloadResource<CmsStationList>;
-extern template class CLogicalDownloadResource<CmsRemoteSiteResourceList>;
-extern template class CLogicalDownloadResource<CmsSystemResource>;
-extern template class CLogicalDownloadResource<CmsResourceInViewList>;
-extern template class CLogicalDownloadResource<CmsIconList>;
-extern template class CLogicalDownloadResource<CmsEmapList>;
-extern template class CLogicalDownloadResource<CmsHotSpotsList>;
-extern template class CLogicalDownloadResource<CmsFavoritesList>;
-extern template class CLogicalDownloadResource<CmsAreaCustomFieldList>;
+extern template class CListDownloadResource<CmsCameraSerialList>;
+extern template class CListDownloadResource<CmsViewList>;
+extern template class CListDownloadResource<CmsViewGroupList>;
+extern template class CListDownloadResource<CmsStationList>;
+extern template class CListDownloadResource<CmsRemoteSiteResourceList>;
+extern template class CListDownloadResource<CmsSystemResource>;
+extern template class CListDownloadResource<CmsResourceInViewList>;
+extern template class CListDownloadResource<CmsIconList, std::vector<std::string>>;
+extern template class CListDownloadResource<CmsEmapList, EmapRequestParam>;
+extern template class CListDownloadResource<CmsHotSpotsList, ID>;
+extern template class CListDownloadResource<CmsFavoritesList>;
+extern template class CListDownloadResource<CmsAreaCustomFieldList>;
 
 // The serial numbers of the cameras of every site, into the element store.
-class CDownloadCameraSerialResource final : public CLogicalDownloadResource<CmsCameraSerialList> {
+class CDownloadCameraSerialResource final : public CListDownloadResource<CmsCameraSerialList> {
 public:
     CDownloadCameraSerialResource(Keystone::CDownloadResource* owner, int clientVersion)
-        : CLogicalDownloadResource(owner, {}, clientVersion) {}
+        : CListDownloadResource(owner, {}, clientVersion) {}
 };
 
 // The views text; applied on the framework's work thread.
-class CDownloadViewResource final : public CLogicalDownloadResource<CmsViewList> {
+class CDownloadViewResource final : public CListDownloadResource<CmsViewList> {
 public:
     CDownloadViewResource(Keystone::CDownloadResource* owner, int clientVersion)
-        : CLogicalDownloadResource(owner, {}, clientVersion) {}
+        : CListDownloadResource(owner, {}, clientVersion) {}
 };
 
 // The view-groups text.
-class CDownloadViewGroupResource final : public CLogicalDownloadResource<CmsViewGroupList> {
+class CDownloadViewGroupResource final : public CListDownloadResource<CmsViewGroupList> {
 public:
     CDownloadViewGroupResource(Keystone::CDownloadResource* owner, int clientVersion)
-        : CLogicalDownloadResource(owner, {}, clientVersion) {}
+        : CListDownloadResource(owner, {}, clientVersion) {}
 };
 
 // The site list, with its remote-site part.
-class CDownloadStationResource final : public CLogicalDownloadResource<CmsStationList> {
+class CDownloadStationResource final : public CListDownloadResource<CmsStationList> {
 public:
     CDownloadStationResource(Keystone::CDownloadResource* owner, int clientVersion)
-        : CLogicalDownloadResource(owner, {}, clientVersion) {}
+        : CListDownloadResource(owner, {}, clientVersion) {}
 };
 
 // The resource changes the remote sites reported.
-class CUpdateRemoteSiteResource final : public CLogicalDownloadResource<CmsRemoteSiteResourceList> {
+class CUpdateRemoteSiteResource final : public CListDownloadResource<CmsRemoteSiteResourceList> {
 public:
     explicit CUpdateRemoteSiteResource(Keystone::CDownloadResource* owner)
-        : CLogicalDownloadResource(owner, {}, kFullDownloadVersion) {}
+        : CListDownloadResource(owner, {}, kFullDownloadVersion) {}
 };
 
 // The platform's system name, as the name of the central site.
-class CUpdateSystemResource final : public CLogicalDownloadResource<CmsSystemResource> {
+class CUpdateSystemResource final : public CListDownloadResource<CmsSystemResource> {
 public:
     explicit CUpdateSystemResource(Keystone::CDownloadResource* owner)
-        : CLogicalDownloadResource(owner, {}, kFullDownloadVersion) {}
+        : CListDownloadResource(owner, {}, kFullDownloadVersion) {}
 };
 
 // The cameras, doors, radars and elevators that other plug-ins reported as
 // changed in their views, applied as incremental changes.
-class CUpdateResourceInView final : public CLogicalDownloadResource<CmsResourceInViewList> {
+class CUpdateResourceInView final : public CListDownloadResource<CmsResourceInViewList> {
 public:
     explicit CUpdateResourceInView(Keystone::CDownloadResource* owner)
-        : CLogicalDownloadResource(owner, {}, kFullDownloadVersion) {}
+        : CListDownloadResource(owner, {}, kFullDownloadVersion) {}
 };
 
 // The icons of the given type names; a change download (version 0 or more)
 // announces new icons.
-class CDownloadIconResource final : public CLogicalDownloadResource<CmsIconList> {
+class CDownloadIconResource final : public CListDownloadResource<CmsIconList, std::vector<std::string>> {
 public:
-    CDownloadIconResource(Keystone::CDownloadResource* owner, std::vector<std::string> iconTypeNames,
-                          int clientVersion)
-        : CLogicalDownloadResource(owner, std::move(iconTypeNames), clientVersion) {}
+    CDownloadIconResource(Keystone::CDownloadResource* owner, std::vector<std::string> iconTypeNames, int clientVersion)
+        : CListDownloadResource(owner, std::move(iconTypeNames), clientVersion) {}
 };
 
 // The e-maps `param` asks for. A complete full download of all e-maps of the
 // central site (empty keyword, version -1, site 0) marks type 7000
 // downloaded for the parameter's area, with sub-areas when it says so.
-class CDownloadEmapResource final : public CLogicalDownloadResource<CmsEmapList> {
+class CDownloadEmapResource final : public CListDownloadResource<CmsEmapList, EmapRequestParam> {
 public:
     CDownloadEmapResource(Keystone::CDownloadResource* owner, const EmapRequestParam& param)
-        : CLogicalDownloadResource(owner, param, param.nVersion) {}
+        : CListDownloadResource(owner, param, param.nVersion) {}
 };
 
 // Every hot spot of one site, into the element store.
-class CDownloadHotSpotsResource final : public CLogicalDownloadResource<CmsHotSpotsList> {
+class CDownloadHotSpotsResource final : public CListDownloadResource<CmsHotSpotsList, ID> {
 public:
     CDownloadHotSpotsResource(Keystone::CDownloadResource* owner, ID siteId, int clientVersion)
-        : CLogicalDownloadResource(owner, siteId, clientVersion) {}
+        : CListDownloadResource(owner, siteId, clientVersion) {}
 };
 
 // The two favourites texts.
-class CDownloadFavoritesResource final : public CLogicalDownloadResource<CmsFavoritesList> {
+class CDownloadFavoritesResource final : public CListDownloadResource<CmsFavoritesList> {
 public:
     CDownloadFavoritesResource(Keystone::CDownloadResource* owner, int clientVersion)
-        : CLogicalDownloadResource(owner, {}, clientVersion) {}
+        : CListDownloadResource(owner, {}, clientVersion) {}
 };
 
 // The custom-field definitions of areas.
-class CDownloadAreaCustomFieldResource final : public CLogicalDownloadResource<CmsAreaCustomFieldList> {
+class CDownloadAreaCustomFieldResource final : public CListDownloadResource<CmsAreaCustomFieldList> {
 public:
     CDownloadAreaCustomFieldResource(Keystone::CDownloadResource* owner, int clientVersion)
-        : CLogicalDownloadResource(owner, {}, clientVersion) {}
+        : CListDownloadResource(owner, {}, clientVersion) {}
 };
 
 }  // namespace Inventory

@@ -44,8 +44,9 @@ Wren::Base::Error::ErrorCode ReportedListError(const Wren::Base::Error::ErrorCod
 
 // What every download object does with its fetched list's error code before
 // it reports: a failed request is marked (MarkRequestOutcome) and logged with
-// `logFailure(sub error)`, the kind is named in the "description" detail.
-// Returns the error to report (ReportedListError).
+// `logFailure(sub error)`, the kind is named in the "description" detail
+// (not for a null `description`). Returns the error to report
+// (ReportedListError).
 template <typename LogFailure>
 Wren::Base::Error::ErrorCode PrepareListReport(bool succeeded, Wren::Base::Error::ErrorCode& listError,
                                                const char* description, LogFailure&& logFailure) {
@@ -53,7 +54,9 @@ Wren::Base::Error::ErrorCode PrepareListReport(bool succeeded, Wren::Base::Error
     if (!succeeded) {
         logFailure(listError.GetSubError());
     }
-    listError.SetDetail("description", description);
+    if (description != nullptr) {
+        listError.SetDetail("description", description);
+    }
     return ReportedListError(listError);
 }
 

@@ -1,6 +1,7 @@
 #include "Download/DownloadVideoSettingObjects.h"
 
 #include "Download/DownloadLog.h"
+#include "Download/ListDownloadRow.h"
 #include "Download/VideoResourceFactory.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 
@@ -8,12 +9,12 @@ namespace Inventory {
 namespace details {
 
 template <>
-struct SettingDownloadRow<CmsRecordSettingList> {
-    static constexpr bool kBaseFlag = false;
-    static constexpr bool kOnWorkThread = false;
+struct ListDownloadRow<CmsRecordSettingList> : ListDownloadRowDefaults {
+    // Its synch object carries no version, as the settings' do.
+    static constexpr bool kSynchCarriesVersion = false;
     static constexpr const char* kDescription = "Record Setting";
     // Every camera of the central site, whatever the plan asked.
-    static bool Request(CmsRecordSettingList& list, int clientVersion) {
+    static bool Request(CmsRecordSettingList& list, const NoDownloadParam&, int clientVersion) {
         RecordSettingQueryParam query;
         query.camera_id = INVALID_ID;
         query.workstation_id = kHostWorkstationID;
@@ -32,39 +33,39 @@ struct SettingDownloadRow<CmsRecordSettingList> {
     static bool AnsweredWithoutError(const Wren::Base::Error::ErrorCode& error) {
         return error.GetSubSystemErrorCode() == 1 && error.GetSubError() == 0;
     }
-    static void LogFailure(const CmsRecordSettingList& list) {
+    static void LogFailure(int sub, const NoDownloadParam&) {
         WREN_LOG_AS(Error, ::Wren::Base::kNarrowLogLimits, ::Wren::Base::LoggerName::kWarningAndMore, "DownloadEIT",
-                    "Failed to download Record Setting, error code: %d", list.error_code.GetSubError());
+                    "Failed to download Record Setting, error code: %d", sub);
     }
-    static void Apply(const CmsRecordSettingList& list) { CRecordSettingFactory::CreateRecordSettingFromRawData(&list); }
+    static void Apply(const CmsRecordSettingList& list, const NoDownloadParam&, int) {
+        CRecordSettingFactory::CreateRecordSettingFromRawData(&list);
+    }
 };
 
 template <>
-struct SettingDownloadRow<CmsDeployControlGroupList> {
-    static constexpr bool kBaseFlag = false;
-    static constexpr bool kOnWorkThread = false;
+struct ListDownloadRow<CmsDeployControlGroupList> : ListDownloadRowDefaults {
+    static constexpr bool kSynchCarriesVersion = false;
     static constexpr const char* kDescription = "deploy_control";
-    static bool Request(CmsDeployControlGroupList& list, int clientVersion) {
+    static bool Request(CmsDeployControlGroupList& list, const NoDownloadParam&, int clientVersion) {
         return CmsDeployControlGroupList::GetCmsDeployControlGroupList(list, clientVersion);
     }
-    static void LogFailure(const CmsDeployControlGroupList& list) {
-        DOWNLOAD_LOG_ERROR_AS("DownloadEIT", "Failed to get DeployControlGroup, error code: %d",
-                              list.error_code.GetSubError());
+    static void LogFailure(int sub, const NoDownloadParam&) {
+        DOWNLOAD_LOG_ERROR_AS("DownloadEIT", "Failed to get DeployControlGroup, error code: %d", sub);
     }
-    static void Apply(const CmsDeployControlGroupList& list) {
+    static void Apply(const CmsDeployControlGroupList& list, const NoDownloadParam&, int) {
         CDeployControlGroupFactory::CreateDeployControlGroupFromRawData(&list);
     }
 };
 
 }  // namespace details
 
-template class CSettingDownloadResource<CmsRecordSettingList>;
-template class CSettingDownloadResource<CmsDeployControlGroupList>;
+template class CListDownloadResource<CmsRecordSettingList>;
+template class CListDownloadResource<CmsDeployControlGroupList>;
 
 CDownloadRecordSettingResource::CDownloadRecordSettingResource(Keystone::CDownloadResource* owner, int clientVersion)
-    : CSettingDownloadResource(owner, clientVersion) {}
+    : CListDownloadResource(owner, {}, clientVersion) {}
 
 CDeployControlGroupResource::CDeployControlGroupResource(Keystone::CDownloadResource* owner, int clientVersion)
-    : CSettingDownloadResource(owner, clientVersion) {}
+    : CListDownloadResource(owner, {}, clientVersion) {}
 
 }  // namespace Inventory
