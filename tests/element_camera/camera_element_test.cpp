@@ -223,6 +223,41 @@ TEST_F(CCameraSetterTest, GettersHandOutCopies) {
     EXPECT_TRUE(Settled().empty());
 }
 
+// Cameras listed with the same camera part hold one record between them; a
+// change to one camera's part must stay that camera's.
+TEST_F(CCameraSetterTest, CamerasWithTheSameCameraPartChangeAlone) {
+    CameraStruct record = CameraRecord(5);
+    record.camera_attribute.human_attribute.vs_gender = {1, 2};
+    record.camera_attribute.playback_limit_time = 10;
+    auto first = Watched(record);
+    record.element_attribute.element_id = 6;
+    auto second = Watched(record);
+    record.element_attribute.element_id = 7;
+    record.camera_attribute.playback_limit_time = 20;
+    auto third = Watched(record);
+
+    first->SetPlaybackLimitTime(30);
+    EXPECT_EQ(first->GetPlaybackLimitTime(), 30);
+    EXPECT_EQ(second->GetPlaybackLimitTime(), 10);
+    EXPECT_EQ(third->GetPlaybackLimitTime(), 20);
+
+    // A later record of the second camera replaces its part alone.
+    CameraStruct later = CameraRecord(6);
+    later.camera_attribute.human_attribute.vs_gender = {3};
+    later.camera_attribute.playback_limit_time = 10;
+    second->SetBasicInfor(later);
+    std::vector<std::int32_t> genders;
+    std::shared_ptr<Inventory::CBodyAttribute> body;
+    second->GetHumanAttributes(body);
+    body->GetVal_vs_gender(genders);
+    EXPECT_EQ(genders, (std::vector<std::int32_t>{3}));
+    third->GetHumanAttributes(body);
+    body->GetVal_vs_gender(genders);
+    EXPECT_EQ(genders, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(first->GetPlaybackLimitTime(), 30);
+    EXPECT_EQ(third->GetPlaybackLimitTime(), 20);
+}
+
 TEST_F(CCameraSetterTest, CamerasComeFromTheirPool) {
     const std::size_t before = CCameraElement::memory_pool_.InUseCount();
     {

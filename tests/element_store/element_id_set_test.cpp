@@ -1,9 +1,10 @@
 // The ids filed under one key: inserts and erasures in any order keep the
 // ids ascending and unique, the smallest first, whether one id is held
-// inline or several in a tree, and an erasure tells when none is left.
+// inline or several in chunks, and an erasure tells when none is left.
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,53 @@ TEST(ElementIdSetTest, ErasingTheLastIdSaysNoneIsLeft) {
     EXPECT_TRUE(several.Erase(4));
     EXPECT_EQ(Listed(several), std::vector<ID>{9});
     EXPECT_FALSE(several.Erase(9));
+}
+
+// Keys many elements share (a site) hold more ids than one chunk takes:
+// ascending downloads, inserts in the middle, erasures from the front and at
+// random, across chunk splits and emptied chunks.
+TEST(ElementIdSetTest, ManyIdsAgreeWithAnOrderedSetAcrossChunks) {
+    const ID count = static_cast<ID>(CElementIdSet::kChunkIds * 5 + 17);
+    std::mt19937 random(29);
+    CElementIdSet ids(0);
+    std::set<ID> expected{0};
+    auto check = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_EQ(Listed(ids), std::vector<ID>(expected.begin(), expected.end()));
+        ASSERT_EQ(ids.Size(), expected.size());
+        ASSERT_EQ(ids.Smallest(), *expected.begin());
+    };
+    for (ID id = 2; id < 2 * count; id += 2) {  // ascending, the even ids
+        ids.Insert(id);
+        expected.insert(id);
+    }
+    check("ascending");
+    for (ID i = 0; i < count; ++i) {  // odd ids and repeats, at random
+        const ID id = static_cast<ID>(random() % (2 * count));
+        ids.Insert(id);
+        expected.insert(id);
+    }
+    check("in the middle");
+    for (ID id = 0; id < count / 2; ++id) {  // from the front
+        expected.erase(id);
+        ASSERT_TRUE(ids.Erase(id));
+    }
+    check("front erased");
+    for (ID i = 0; i < count; ++i) {
+        const ID id = static_cast<ID>(random() % (2 * count + 10));
+        if (expected.size() > 1 || expected.count(id) == 0) {
+            expected.erase(id);
+            ASSERT_TRUE(ids.Erase(id));
+        }
+    }
+    check("erased at random");
+    while (expected.size() > 1) {
+        const ID id = *expected.rbegin();
+        expected.erase(id);
+        ASSERT_TRUE(ids.Erase(id));
+    }
+    check("one left");
+    EXPECT_FALSE(ids.Erase(*expected.begin()));
 }
 
 }  // namespace

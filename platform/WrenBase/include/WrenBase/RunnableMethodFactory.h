@@ -27,6 +27,7 @@
 // Declare the factory as the object's last member, so that it is destroyed
 // (and waits for a running call) before the members that calls use.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -117,9 +118,11 @@ private:
 template <typename T>
 class CScopedRunnableMethodFactory {
 public:
-    explicit CScopedRunnableMethodFactory(T* object)
-        : m_object(object), m_state(std::make_shared<details::CRunnableMethodState>()) {}
-    ~CScopedRunnableMethodFactory() { m_state->RevokeAll(); }
+    // The shared state is made with the first task: most objects (the
+    // elements of a large site) never make one, and the state is the
+    // largest part of an object's notice machinery.
+    explicit CScopedRunnableMethodFactory(T* object) : m_object(object) {}
+    ~CScopedRunnableMethodFactory() { RevokeAll(); }
     CScopedRunnableMethodFactory(const CScopedRunnableMethodFactory&) = delete;
     CScopedRunnableMethodFactory& operator=(const CScopedRunnableMethodFactory&) = delete;
 
@@ -128,17 +131,37 @@ public:
     std::shared_ptr<CTask> NewRunnableMethod(Method method, Args&&... args) {
         static_assert(std::is_member_function_pointer<Method>::value, "NewRunnableMethod takes a member function");
         using Task = details::CRunnableMethodTask<T, Method, std::decay_t<Args>...>;
-        return std::make_shared<Task>(m_state, m_object, method, std::forward<Args>(args)...);
+        return std::make_shared<Task>(State(), m_object, method, std::forward<Args>(args)...);
     }
 
-    void RevokeAll() { m_state->RevokeAll(); }
+    // Without a state no task was made: nothing to revoke nor to wait for.
+    void RevokeAll() {
+        if (details::CRunnableMethodState* state = m_made.load(std::memory_order_acquire)) {
+            state->RevokeAll();
+        }
+    }
 
-    bool HasPendingTasks() const { return m_state->PendingCount() != 0; }
-    std::size_t PendingTaskCount() const { return m_state->PendingCount(); }
+    bool HasPendingTasks() const { return PendingTaskCount() != 0; }
+    std::size_t PendingTaskCount() const {
+        const details::CRunnableMethodState* state = m_made.load(std::memory_order_acquire);
+        return state ? state->PendingCount() : 0;
+    }
 
 private:
+    // The state, made once; tasks made on several threads at once share it.
+    const std::shared_ptr<details::CRunnableMethodState>& State() {
+        std::call_once(m_once, [this] {
+            m_state = std::make_shared<details::CRunnableMethodState>();
+            m_made.store(m_state.get(), std::memory_order_release);
+        });
+        return m_state;
+    }
+
     T* const m_object;
-    const std::shared_ptr<details::CRunnableMethodState> m_state;
+    std::once_flag m_once;
+    std::shared_ptr<details::CRunnableMethodState> m_state;  // written once, under m_once
+    // m_state's object once it is made; read without m_once.
+    std::atomic<details::CRunnableMethodState*> m_made{nullptr};
 };
 
 }  // namespace Base

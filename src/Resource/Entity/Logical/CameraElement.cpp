@@ -7,6 +7,7 @@
 
 #include "Resource/Entity/Logical/Area.h"
 #include "Resource/Entity/Logical/InnerCameraManager.h"
+#include "Resource/Entity/Logical/SharedRecordCache.h"
 #include "Resource/Entity/Physical/Device/Device.h"
 #include "Resource/Entity/Physical/Servers/StorageServer.h"
 #include "Resource/ServerManager.h"
@@ -39,11 +40,50 @@ std::string WakeupChangeText(std::int32_t status) {
     return document.get_str(Wirelink::CRapidJsonProto::kCompact);
 }
 
+// Member by member. A member added to these records must be compared here
+// too, or cameras that differ in it would share one record: the sizes below
+// stop the build until it is.
+struct SameCameraPart {
+    static bool SameBody(const BodyAttribute& l, const BodyAttribute& r) {
+        return l.vs_age_group == r.vs_age_group && l.vs_gender == r.vs_gender &&
+               l.vs_jacket_type == r.vs_jacket_type && l.vs_jacket_color == r.vs_jacket_color &&
+               l.vs_trousers_type == r.vs_trousers_type && l.vs_trousers_color == r.vs_trousers_color &&
+               l.vs_hair_style == r.vs_hair_style && l.vs_wear_glasses == r.vs_wear_glasses &&
+               l.vs_carrying_pack == r.vs_carrying_pack && l.vs_cycling == r.vs_cycling &&
+               l.vs_carrying_something == r.vs_carrying_something && l.vs_hat == r.vs_hat &&
+               l.vs_direction == r.vs_direction;
+    }
+    static bool SameFace(const FaceAttribute& l, const FaceAttribute& r) {
+        return l.vs_mask == r.vs_mask && l.temperature_state == r.temperature_state &&
+               l.vs_age_group == r.vs_age_group && l.vs_gender == r.vs_gender &&
+               l.vs_wear_glasses == r.vs_wear_glasses && l.vc_smile == r.vc_smile;
+    }
+    bool operator()(const CameraAttributeStruct& l, const CameraAttributeStruct& r) const {
+        return l.multi_stream_proto == r.multi_stream_proto && l.preview_adaptive_stream == r.preview_adaptive_stream &&
+               l.b_support_playback_adaptive_stream == r.b_support_playback_adaptive_stream &&
+               l.playback_limit_time == r.playback_limit_time && l.fec_place_type == r.fec_place_type &&
+               l.b_fec_place_type_downloaded == r.b_fec_place_type_downloaded &&
+               SameBody(l.human_attribute, r.human_attribute) && SameFace(l.face_attribute, r.face_attribute);
+    }
+};
+static_assert(sizeof(BodyAttribute) == 13 * sizeof(std::vector<std::int32_t>), "compare the new member above");
+static_assert(sizeof(FaceAttribute) == 6 * sizeof(std::vector<std::int32_t>), "compare the new member above");
+static_assert(sizeof(CameraAttributeStruct) == sizeof(BodyAttribute) + sizeof(FaceAttribute) + 24,
+              "compare the new member above");
+
+// The camera part of a record, shared with the cameras listed just before
+// it when they carry the same one.
+std::shared_ptr<const CameraAttributeStruct> SharedCameraPart(const CameraAttributeStruct& part) {
+    static CSharedRecordCache<CameraAttributeStruct, SameCameraPart> cache;
+    return cache.Share(part);
+}
+
 }  // namespace
 }  // namespace details
 
 CCameraElement::CCameraElement(const CameraStruct& record)
-    : CElementKind(record.element_attribute, record.device_attribute), m_camera(record.camera_attribute) {}
+    : CElementKind(record.element_attribute, record.device_attribute),
+      m_camera(details::SharedCameraPart(record.camera_attribute)) {}
 
 CCameraElement::~CCameraElement() {
     // A notice being delivered still reads this camera: wait for it, and
@@ -139,7 +179,7 @@ bool CCameraElement::SetBasicInfor(const CameraStruct& record) {
     });
     SetChannelConnectedStatus(attr.b_online);
     ReplaceEncodeDeviceAttribute(record.device_attribute);
-    m_camera.Replace(record.camera_attribute);
+    m_camera.Replace(details::SharedCameraPart(record.camera_attribute));
     ReplaceElementAttribute(attr);
     return true;
 }

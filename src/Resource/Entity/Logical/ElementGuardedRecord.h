@@ -29,6 +29,9 @@ template <typename Record>
 class CGuardedRecord {
 public:
     explicit CGuardedRecord(Record record = Record()) : m_record(std::make_shared<const Record>(std::move(record))) {}
+    // Holds a record that may be shared with other holders: it is never
+    // changed in place (an edit publishes a copy).
+    explicit CGuardedRecord(std::shared_ptr<const Record> record) : m_record(std::move(record)) {}
 
     CGuardedRecord(const CGuardedRecord&) = delete;
     CGuardedRecord& operator=(const CGuardedRecord&) = delete;
@@ -45,9 +48,13 @@ public:
     }
 
     void Replace(Record record) {
-        std::shared_ptr<const Record> fresh = std::make_shared<const Record>(std::move(record));
+        Replace(std::make_shared<const Record>(std::move(record)));
+    }
+
+    // Publishes a record that may be shared with other holders (see above).
+    void Replace(std::shared_ptr<const Record> record) {
         std::lock_guard<std::mutex> editLock(m_editMutex);
-        Publish(std::move(fresh));
+        Publish(std::move(record));
     }
 
     template <typename EditFunction>
