@@ -17,13 +17,23 @@
 //
 // f runs under the edit lock and must not call out of the record (no
 // notices, no other component). Readers never wait for an edit's copy.
+//
+// A large site holds a few records per element, so a record is one pointer:
+// the pointer is read and swapped with the atomic operations of
+// std::shared_ptr, and edits take one of a fixed set of edit locks chosen by
+// the record's address (f calls out of nothing, so records that share a lock
+// never wait on each other for more than one edit).
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <utility>
 
 namespace Inventory {
 namespace details {
+
+// The edit lock of the record at `record`; one set for the whole library.
+std::mutex& GuardedRecordEditMutex(const void* record);
 
 template <typename Record>
 class CGuardedRecord {
@@ -36,10 +46,7 @@ public:
     CGuardedRecord(const CGuardedRecord&) = delete;
     CGuardedRecord& operator=(const CGuardedRecord&) = delete;
 
-    std::shared_ptr<const Record> Get() const {
-        std::lock_guard<std::mutex> lock(m_pointerMutex);
-        return m_record;
-    }
+    std::shared_ptr<const Record> Get() const { return std::atomic_load(&m_record); }
 
     // A copy of one field of the current record.
     template <typename Field>
@@ -53,13 +60,13 @@ public:
 
     // Publishes a record that may be shared with other holders (see above).
     void Replace(std::shared_ptr<const Record> record) {
-        std::lock_guard<std::mutex> editLock(m_editMutex);
+        std::lock_guard<std::mutex> editLock(EditMutex());
         Publish(std::move(record));
     }
 
     template <typename EditFunction>
     bool Edit(EditFunction&& edit) {
-        std::lock_guard<std::mutex> editLock(m_editMutex);
+        std::lock_guard<std::mutex> editLock(EditMutex());
         std::shared_ptr<Record> copy = std::make_shared<Record>(*Get());
         if (!edit(*copy)) {
             return false;
@@ -69,17 +76,13 @@ public:
     }
 
 private:
-    // Called under the edit lock. The record replaced is released outside the
-    // pointer lock (by the last snapshot holding it, or here).
-    void Publish(std::shared_ptr<const Record> fresh) {
-        {
-            std::lock_guard<std::mutex> lock(m_pointerMutex);
-            m_record.swap(fresh);
-        }
-    }
+    std::mutex& EditMutex() const { return GuardedRecordEditMutex(this); }
 
-    mutable std::mutex m_pointerMutex;  // guards m_record itself, for a copy or a swap
-    std::mutex m_editMutex;             // one edit or replacement at a time
+    // Called under the edit lock. The record replaced is released here, or by
+    // the last snapshot holding it.
+    void Publish(std::shared_ptr<const Record> fresh) { fresh = std::atomic_exchange(&m_record, std::move(fresh)); }
+
+    // Read and swapped only through the atomic shared_ptr operations.
     std::shared_ptr<const Record> m_record;
 };
 

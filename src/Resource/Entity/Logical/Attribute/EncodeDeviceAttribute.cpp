@@ -2,6 +2,7 @@
 
 #include "Keystone/TovikAccount.h"
 #include "Resource/DeviceManager.h"
+#include "Resource/Entity/Logical/SharedRecordCache.h"
 #include "Resource/Entity/Physical/Device/Device.h"
 #include "Resource/PMXSystem/PMXSystermConfigManager.h"
 
@@ -16,11 +17,27 @@ std::shared_ptr<Keystone::CTovikAccount> CurrentTovikAccount() {
     return account;
 }
 
+struct SameDeviceKey {
+    bool operator()(const DeviceKeyInElement& l, const DeviceKeyInElement& r) const {
+        return l.device_id == r.device_id && l.workstation_id == r.workstation_id && l.ip_type == r.ip_type &&
+               l.tovik_sub_serial == r.tovik_sub_serial;
+    }
+};
+// A member added to the key must be compared above.
+static_assert(sizeof(DeviceKeyInElement) == 3 * sizeof(std::uint32_t) + 4 + sizeof(std::string),
+              "compare the new member above");
+
+// The elements of one device are listed together: they share one key.
+std::shared_ptr<const DeviceKeyInElement> SharedDeviceKey(const EncodeDeviceAttribute& device) {
+    static CSharedRecordCache<DeviceKeyInElement, SameDeviceKey> cache;
+    return cache.Share(DeviceKeyInElement(device));
+}
+
 }  // namespace
 }  // namespace details
 
 CEncodeDeviceAttribute::CEncodeDeviceAttribute(const EncodeDeviceAttribute& device)
-    : m_key(DeviceKeyInElement(device)) {}
+    : m_key(details::SharedDeviceKey(device)) {}
 
 CEncodeDeviceAttribute::~CEncodeDeviceAttribute() = default;
 
@@ -35,7 +52,7 @@ std::string CEncodeDeviceAttribute::GetTovikSubSerial() const {
 ID CEncodeDeviceAttribute::GetKeyWorkStationID() const { return m_key.Read(&DeviceKeyInElement::workstation_id); }
 
 void CEncodeDeviceAttribute::ReplaceDeviceKey(const EncodeDeviceAttribute& device) {
-    m_key.Replace(DeviceKeyInElement(device));
+    m_key.Replace(details::SharedDeviceKey(device));
 }
 
 Wren::Base::CScopedRefptr<CDevice> CEncodeDeviceAttribute::FindDevice() const {
