@@ -220,7 +220,7 @@ private:
     // Keys are hashed: only the ids under one key need an order.
     struct KeyHash {
         std::size_t operator()(const ElementKey& key) const {
-            std::size_t h = std::hash<std::string>()(key.text);
+            std::size_t h = std::hash<std::string>()(key.Text());
             for (const std::uint32_t number : key.numbers) {
                 h = (h ^ number) * 0x100000001b3ULL;
             }

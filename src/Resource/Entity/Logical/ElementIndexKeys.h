@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -28,20 +29,45 @@
 namespace Inventory {
 
 // Up to three numbers and a text, ordered by the numbers, then the text.
+// Only the GUID keys of external-platform elements carry a text: it is held
+// on its own, so that the many number keys of a large site take a pointer
+// for it instead of a whole (empty) string. An empty text is no text.
 struct ElementKey {
     std::array<std::uint32_t, 3> numbers{};
-    std::string text;
 
     ElementKey() = default;
     explicit ElementKey(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) : numbers{a, b, c} {}
-    explicit ElementKey(std::string t) : text(std::move(t)) {}
+    explicit ElementKey(std::string t)
+        : m_text(t.empty() ? nullptr : std::make_unique<const std::string>(std::move(t))) {}
+
+    ElementKey(const ElementKey& other)
+        : numbers(other.numbers), m_text(other.m_text ? std::make_unique<const std::string>(*other.m_text) : nullptr) {}
+    ElementKey(ElementKey&&) noexcept = default;
+    ElementKey& operator=(const ElementKey& other) {
+        if (this != &other) {
+            *this = ElementKey(other);
+        }
+        return *this;
+    }
+    ElementKey& operator=(ElementKey&&) noexcept = default;
+
+    const std::string& Text() const {
+        static const std::string kNone;
+        return m_text ? *m_text : kNone;
+    }
 
     friend bool operator<(const ElementKey& l, const ElementKey& r) {
-        return std::tie(l.numbers, l.text) < std::tie(r.numbers, r.text);
+        if (l.numbers != r.numbers) {
+            return l.numbers < r.numbers;
+        }
+        return l.Text() < r.Text();
     }
     friend bool operator==(const ElementKey& l, const ElementKey& r) {
-        return l.numbers == r.numbers && l.text == r.text;
+        return l.numbers == r.numbers && l.Text() == r.Text();
     }
+
+private:
+    std::unique_ptr<const std::string> m_text;  // null: no text
 };
 
 // One key of an element in one slot.
