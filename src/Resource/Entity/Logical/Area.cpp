@@ -4,9 +4,9 @@
 #include "Resource/Entity/Logical/Area.h"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
-
-#include <boost/thread/locks.hpp>
 
 #include "IndustryConnect/IndustryConnectManager.h"
 #include "Resource/Entity/Logical/AreaData.h"
@@ -19,8 +19,8 @@ namespace Inventory {
 namespace details {
 namespace {
 
-using AreaReadLock = boost::shared_lock<boost::shared_mutex>;
-using AreaWriteLock = boost::unique_lock<boost::shared_mutex>;
+using AreaReadLock = std::shared_lock<std::shared_mutex>;
+using AreaWriteLock = std::unique_lock<std::shared_mutex>;
 
 AreaStruct RecordOfId(ID id) {
     AreaStruct record;

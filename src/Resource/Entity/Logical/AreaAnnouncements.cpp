@@ -5,7 +5,8 @@
 // area remembers which elements it has announced, so that an element is
 // announced once until it leaves.
 
-#include <boost/thread/locks.hpp>
+#include <mutex>
+#include <shared_mutex>
 
 #include "Resource/Entity/Logical/Area.h"
 #include "Resource/Entity/Logical/AreaData.h"
@@ -13,7 +14,7 @@
 namespace Inventory {
 
 bool CArea::SetSendElementMsg(comm_method::ResourceType type, ID id, bool add) {
-    boost::unique_lock<boost::shared_mutex> lock(m_data->announced_mutex);
+    std::unique_lock<std::shared_mutex> lock(m_data->announced_mutex);
     auto& announced = m_data->announced_elements;
     if (add) {
         return announced[type].insert(id).second;

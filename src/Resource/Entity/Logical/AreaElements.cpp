@@ -3,9 +3,9 @@
 // area only asks it, once per area and type, and keeps nothing.
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
-
-#include <boost/thread/locks.hpp>
 
 #include "Resource/Entity/Logical/AlarmInputElement.h"
 #include "Resource/Entity/Logical/Area.h"
@@ -67,7 +67,7 @@ void CArea::ListElements(ElementList<Kind>& out, comm_method::ResourceType type,
     if (!deep) {
         return;
     }
-    boost::shared_lock<boost::shared_mutex> lock(m_data->children_mutex);
+    std::shared_lock<std::shared_mutex> lock(m_data->children_mutex);
     for (const Ref& child : m_data->children) {
         child->ListElements(out, type, true, keep);
     }

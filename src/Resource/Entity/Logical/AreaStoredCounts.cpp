@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
-
-#include <boost/thread/locks.hpp>
 
 #include "Resource/Entity/Logical/Area.h"
 #include "Resource/Entity/Logical/AreaData.h"
@@ -17,8 +17,8 @@ namespace Inventory {
 namespace details {
 namespace {
 
-using CountsReadLock = boost::shared_lock<boost::shared_mutex>;
-using CountsWriteLock = boost::unique_lock<boost::shared_mutex>;
+using CountsReadLock = std::shared_lock<std::shared_mutex>;
+using CountsWriteLock = std::unique_lock<std::shared_mutex>;
 using CountChanges = std::map<comm_method::ResourceType, ElementCount>;
 
 std::shared_ptr<CElementCount> NewStoredCount(std::int32_t online, std::int32_t total) {

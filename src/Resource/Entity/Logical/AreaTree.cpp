@@ -4,10 +4,10 @@
 // (index, notices, records, child operations) after releasing it.
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 #include <vector>
-
-#include <boost/thread/locks.hpp>
 
 #include "Keystone/DestroyEntityTask.h"
 #include "Resource/Entity/Logical/Area.h"
@@ -20,8 +20,8 @@ namespace Inventory {
 namespace details {
 namespace {
 
-using ChildrenReadLock = boost::shared_lock<boost::shared_mutex>;
-using ChildrenWriteLock = boost::unique_lock<boost::shared_mutex>;
+using ChildrenReadLock = std::shared_lock<std::shared_mutex>;
+using ChildrenWriteLock = std::unique_lock<std::shared_mutex>;
 
 // Removes `child` (the same object) from `children`; false when absent.
 bool EraseChild(std::vector<CArea::Ref>& children, const CArea::Ref& child) {
