@@ -44,57 +44,29 @@ private:
     const std::string m_prefix;
 };
 
-// The fields of the main or the auxiliary storage; both have the same shape.
+// Where the fields of the main or the auxiliary storage are; both have the
+// same shape, the record's storage block.
+#define INVENTORY_STORAGE_MEMBER_DECLARE(type, name, role, initial) type RecordSettingStruct::*role;
+#define INVENTORY_STORAGE_MEMBER(type, name, role, initial) &RecordSettingStruct::name,
+
 struct StorageFieldsStruct {
     const char* enableKey;
     const char* block;  // "MainStorage/" or "AuxStorage/"
-    bool RecordSettingStruct::*enabled;
-    bool RecordSettingStruct::*passback;
-    StorageMediaType RecordSettingStruct::*media;
-    ID RecordSettingStruct::*serverId;
-    std::string RecordSettingStruct::*serverName;
-    ID RecordSettingStruct::*templateId;
-    std::string RecordSettingStruct::*templateName;
-    Stream::StreamType RecordSettingStruct::*streamType;
-    bool RecordSettingStruct::*preRecord;
-    int RecordSettingStruct::*delay;
-    std::string RecordSettingStruct::*streamServer;
-    bool RecordSettingStruct::*anr;
+    INVENTORY_RECORD_STORAGE_FIELDS(INVENTORY_STORAGE_MEMBER_DECLARE, main)
 };
 
 constexpr StorageFieldsStruct kMainStorage{
     "EnableMainStorage",
     "MainStorage/",
-    &RecordSettingStruct::is_enable_main,
-    &RecordSettingStruct::is_main_passback,
-    &RecordSettingStruct::main_storage_media_type,
-    &RecordSettingStruct::main_record_server_id,
-    &RecordSettingStruct::main_record_server_name,
-    &RecordSettingStruct::main_record_schedule_template_ID,
-    &RecordSettingStruct::main_record_schedule_template_name,
-    &RecordSettingStruct::main_record_stream_type,
-    &RecordSettingStruct::main_pre_record_enable,
-    &RecordSettingStruct::main_delay_record_time,
-    &RecordSettingStruct::main_stream_server_name,
-    &RecordSettingStruct::is_main_enable_ANR,
-};
+    INVENTORY_RECORD_STORAGE_FIELDS(INVENTORY_STORAGE_MEMBER, main)};
 
 constexpr StorageFieldsStruct kAuxStorage{
     "EnableAuxStorage",
     "AuxStorage/",
-    &RecordSettingStruct::is_enable_aux,
-    &RecordSettingStruct::is_aux_passback,
-    &RecordSettingStruct::aux_storage_media_type,
-    &RecordSettingStruct::aux_record_server_id,
-    &RecordSettingStruct::aux_record_server_name,
-    &RecordSettingStruct::aux_record_schedule_template_ID,
-    &RecordSettingStruct::aux_record_schedule_template_name,
-    &RecordSettingStruct::aux_record_stream_type,
-    &RecordSettingStruct::aux_pre_record_enable,
-    &RecordSettingStruct::aux_delay_record_time,
-    &RecordSettingStruct::aux_stream_server_name,
-    &RecordSettingStruct::is_aux_enable_ANR,
-};
+    INVENTORY_RECORD_STORAGE_FIELDS(INVENTORY_STORAGE_MEMBER, aux)};
+
+#undef INVENTORY_STORAGE_MEMBER
+#undef INVENTORY_STORAGE_MEMBER_DECLARE
 
 void ReadStorage(CRecordReader& read, const StorageFieldsStruct& fields, RecordSettingStruct& record) {
     record.*fields.enabled = read.Flag(fields.enableKey);

@@ -41,36 +41,35 @@ struct RecordSettingQueryParam {
     int i_version = -1;              // client resource version; 0 or less asks for everything
 };
 
+// The fields of one storage block, which a record setting has twice: for
+// the main stream (prefix main: is_enable_main, is_main_passback,
+// main_storage_media_type, ... is_main_enable_ANR) and for the auxiliary
+// one (prefix aux). X(type, name, role, initial value) is expanded for each
+// field in this order; `role` names the field apart from its prefix.
+#define INVENTORY_RECORD_STORAGE_FIELDS(X, p)                                              \
+    X(bool, is_enable_##p, enabled, false)                                                 \
+    X(bool, is_##p##_passback, passback, false)                                            \
+    X(StorageMediaType, p##_storage_media_type, media, kDeviceStorageMedia)                \
+    X(ID, p##_record_server_id, serverId, INVALID_ID)                                      \
+    X(std::string, p##_record_server_name, serverName, {})                                 \
+    X(ID, p##_record_schedule_template_ID, templateId, INVALID_ID)                         \
+    X(std::string, p##_record_schedule_template_name, templateName, {})                    \
+    X(Stream::StreamType, p##_record_stream_type, streamType, Stream::STREAM_TYPE_MAIN)    \
+    X(bool, p##_pre_record_enable, preRecord, false)                                       \
+    X(int, p##_delay_record_time, delay, 0)                                                \
+    X(std::string, p##_stream_server_name, streamServer, {})                               \
+    X(bool, is_##p##_enable_ANR, anr, false)
+
+#define INVENTORY_RECORD_STORAGE_DECLARE(type, name, role, initial) type name = initial;
+
 struct RecordSettingStruct {
     ID id_camera_element = INVALID_ID;
     ID id_workstation = 0;
     ID id_record_set = INVALID_ID;
 
-    bool is_enable_main = false;
-    bool is_main_passback = false;
-    StorageMediaType main_storage_media_type = kDeviceStorageMedia;
-    ID main_record_server_id = INVALID_ID;
-    std::string main_record_server_name;
-    ID main_record_schedule_template_ID = INVALID_ID;
-    std::string main_record_schedule_template_name;
-    Stream::StreamType main_record_stream_type = Stream::STREAM_TYPE_MAIN;
-    bool main_pre_record_enable = false;
-    int main_delay_record_time = 0;
-    std::string main_stream_server_name;
-    bool is_main_enable_ANR = false;
+    INVENTORY_RECORD_STORAGE_FIELDS(INVENTORY_RECORD_STORAGE_DECLARE, main)
 
-    bool is_enable_aux = false;
-    bool is_aux_passback = false;
-    StorageMediaType aux_storage_media_type = kDeviceStorageMedia;
-    ID aux_record_server_id = INVALID_ID;
-    std::string aux_record_server_name;
-    ID aux_record_schedule_template_ID = INVALID_ID;
-    std::string aux_record_schedule_template_name;
-    Stream::StreamType aux_record_stream_type = Stream::STREAM_TYPE_MAIN;
-    bool aux_pre_record_enable = false;
-    int aux_delay_record_time = 0;
-    std::string aux_stream_server_name;
-    bool is_aux_enable_ANR = false;
+    INVENTORY_RECORD_STORAGE_FIELDS(INVENTORY_RECORD_STORAGE_DECLARE, aux)
 
     bool is_enable_central = false;
     bool is_central_passback = false;
@@ -110,6 +109,8 @@ private:
         this->Data().field = value;                                  \
     }
 
+#define INVENTORY_LOCKED_STORAGE_FIELD(type, name, role, initial) INVENTORY_LOCKED_RECORD_FIELD(name)
+
 namespace Inventory {
 
 class CRecordSetting : public CWrapperRecord<RecordSettingStruct> {
@@ -125,30 +126,8 @@ public:
     INVENTORY_LOCKED_RECORD_FIELD(id_camera_element)
     INVENTORY_LOCKED_RECORD_FIELD(id_workstation)
     INVENTORY_LOCKED_RECORD_FIELD(id_record_set)
-    INVENTORY_LOCKED_RECORD_FIELD(is_enable_main)
-    INVENTORY_LOCKED_RECORD_FIELD(is_main_passback)
-    INVENTORY_LOCKED_RECORD_FIELD(main_storage_media_type)
-    INVENTORY_LOCKED_RECORD_FIELD(main_record_server_id)
-    INVENTORY_LOCKED_RECORD_FIELD(main_record_server_name)
-    INVENTORY_LOCKED_RECORD_FIELD(main_record_schedule_template_ID)
-    INVENTORY_LOCKED_RECORD_FIELD(main_record_schedule_template_name)
-    INVENTORY_LOCKED_RECORD_FIELD(main_record_stream_type)
-    INVENTORY_LOCKED_RECORD_FIELD(main_pre_record_enable)
-    INVENTORY_LOCKED_RECORD_FIELD(main_delay_record_time)
-    INVENTORY_LOCKED_RECORD_FIELD(main_stream_server_name)
-    INVENTORY_LOCKED_RECORD_FIELD(is_main_enable_ANR)
-    INVENTORY_LOCKED_RECORD_FIELD(is_enable_aux)
-    INVENTORY_LOCKED_RECORD_FIELD(is_aux_passback)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_storage_media_type)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_record_server_id)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_record_server_name)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_record_schedule_template_ID)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_record_schedule_template_name)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_record_stream_type)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_pre_record_enable)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_delay_record_time)
-    INVENTORY_LOCKED_RECORD_FIELD(aux_stream_server_name)
-    INVENTORY_LOCKED_RECORD_FIELD(is_aux_enable_ANR)
+    INVENTORY_RECORD_STORAGE_FIELDS(INVENTORY_LOCKED_STORAGE_FIELD, main)
+    INVENTORY_RECORD_STORAGE_FIELDS(INVENTORY_LOCKED_STORAGE_FIELD, aux)
     INVENTORY_LOCKED_RECORD_FIELD(is_enable_central)
     INVENTORY_LOCKED_RECORD_FIELD(is_central_passback)
     INVENTORY_LOCKED_RECORD_FIELD(central_storage_media_type)
