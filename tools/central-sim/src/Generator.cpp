@@ -46,13 +46,15 @@ void AlarmInputExtras(rapidjson::Document& doc, const ElementSpecStruct&, const 
     for (const char* key : {"BypassStatus", "FaultStatus", "AlarmStatus", "ArmStatus"}) {
         SetInt(doc, c + "Status/" + key, 0, a);
     }
-    SetInt(doc, c + "Status/DetectorConnectStatus", 1, a);
-    SetInt(doc, c + "Status/PowerStatus", 1, a);
-    SetInt(doc, c + "AbilitySet/IsSupportGuard", 1, a);
-    SetInt(doc, c + "AbilitySet/IsSupportByPass", 1, a);
-    SetInt(doc, c + "SubSystem/ID", 1, a);
-    SetString(doc, c + "SubSystem/Name", "Subsystem 1", a);
-    SetInt(doc, c + "Arming", 0, a);
+    SetFields(doc, {
+        {c + "Status/DetectorConnectStatus", 1},
+        {c + "Status/PowerStatus", 1},
+        {c + "AbilitySet/IsSupportGuard", 1},
+        {c + "AbilitySet/IsSupportByPass", 1},
+        {c + "SubSystem/ID", 1},
+        {c + "SubSystem/Name", "Subsystem 1"},
+        {c + "Arming", 0},
+    }, a);
     SetObjectRows(
         doc, c + "LinkageSubSystemList/LinkageSubSystem", 1,
         [&a](rapidjson::Value& entry, std::size_t) { entry.AddMember("No", 1, a); }, a);
@@ -82,14 +84,16 @@ void ElevatorExtras(rapidjson::Document& doc, const ElementSpecStruct& spec, con
         [&](rapidjson::Value& floor, std::size_t index) {
             const int i = static_cast<int>(index);
             const std::uint32_t floorId = spec.firstFloorId + static_cast<std::uint32_t>(i);
-            SetInt(floor, "BaseInfo/ID", floorId, a);
-            SetInt(floor, "BaseInfo/IDInRemoteSite", spec.siteId == 0 ? 0 : floorId, a);
-            SetString(floor, "BaseInfo/GUID", spec.guid + "-F" + std::to_string(i + 1), a);
-            SetString(floor, "BaseInfo/Name", spec.name + " Floor " + std::to_string(i + 1), a);
-            SetInt(floor, "BaseInfo/FloorNo", i + 1, a);
-            SetInt(floor, "FloorStatus/LockState", 0, a);
-            SetInt(floor, "FloorStatus/PolicyState", 0, a);
-            SetString(floor, "Permission", "1,2,3", a);
+            SetFields(floor, {
+                {"BaseInfo/ID", floorId},
+                {"BaseInfo/IDInRemoteSite", spec.siteId == 0 ? 0 : floorId},
+                {"BaseInfo/GUID", spec.guid + "-F" + std::to_string(i + 1)},
+                {"BaseInfo/Name", spec.name + " Floor " + std::to_string(i + 1)},
+                {"BaseInfo/FloorNo", i + 1},
+                {"FloorStatus/LockState", 0},
+                {"FloorStatus/PolicyState", 0},
+                {"Permission", "1,2,3"},
+            }, a);
         },
         a);
 }
@@ -110,46 +114,52 @@ const std::map<int, ExtrasFn>& KindExtras() {
 void DeviceAndChannel(rapidjson::Document& doc, const ElementSpecStruct& spec, const LayoutStruct& layout) {
     auto& a = doc.GetAllocator();
     const std::string& d = layout.device;
-    SetString(doc, spec.siteId == 0 ? d + "AddByOvlink/OvlinkProtocolVersion" : d + "OvlinkProtocolVersion", "", a);
-    SetString(doc, d + "TovikSubSerial", "", a);
-    SetString(doc, d + "LoginAddress", spec.deviceAddress, a);
-    SetInt(doc, d + "DeviceCategory", ResourceTypes::kEncodeDevice, a);
-    SetInt(doc, d + "DeviceSubCategory", 0, a);
-    SetInt(doc, d + "IPVersion", 0, a);
-    SetInt(doc, d + "ID", spec.deviceId, a);
-    SetInt(doc, d + "ProtocolTypeCategory", 0, a);
-    SetString(doc, d + "Alias", "Device " + std::to_string(spec.deviceId), a);
-    SetString(doc, d + "StreamSecretKey", "", a);
-    SetInt(doc, d + "SecureEncryptType", 1, a);
-    SetInt(doc, d + "DeviceClass", 0, a);
-    SetString(doc, "Device/DeviceInfo/Permission", "1,2,3", a);
+    SetFields(doc, {
+        {spec.siteId == 0 ? d + "AddByOvlink/OvlinkProtocolVersion" : d + "OvlinkProtocolVersion", ""},
+        {d + "TovikSubSerial", ""},
+        {d + "LoginAddress", spec.deviceAddress},
+        {d + "DeviceCategory", ResourceTypes::kEncodeDevice},
+        {d + "DeviceSubCategory", 0},
+        {d + "IPVersion", 0},
+        {d + "ID", spec.deviceId},
+        {d + "ProtocolTypeCategory", 0},
+        {d + "Alias", "Device " + std::to_string(spec.deviceId)},
+        {d + "StreamSecretKey", ""},
+        {d + "SecureEncryptType", 1},
+        {d + "DeviceClass", 0},
+        {"Device/DeviceInfo/Permission", "1,2,3"},
+    }, a);
 
     const std::string& c = layout.channel;
-    SetInt(doc, c + "ID", spec.id, a);
-    SetInt(doc, c + "No", spec.channelNo, a);
-    SetInt(doc, c + "Type", 0, a);
-    SetInt(doc, c + "ProtocolType", 0, a);
-    SetString(doc, c + "CameraOPCALNo", "", a);
-    SetInt(doc, c + "RemoteID", spec.siteId == 0 ? 0 : spec.id, a);
-    SetString(doc, c + "RelatedChannelAddress", "", a);
-    SetInt(doc, c + "RelatedChannelPort", 0, a);
+    SetFields(doc, {
+        {c + "ID", spec.id},
+        {c + "No", spec.channelNo},
+        {c + "Type", 0},
+        {c + "ProtocolType", 0},
+        {c + "CameraOPCALNo", ""},
+        {c + "RemoteID", spec.siteId == 0 ? 0 : spec.id},
+        {c + "RelatedChannelAddress", ""},
+        {c + "RelatedChannelPort", 0},
+    }, a);
 }
 
 rapidjson::Document ThirdPartyRecord(const ElementSpecStruct& spec) {
     rapidjson::Document doc(rapidjson::kObjectType);
     auto& a = doc.GetAllocator();
     const std::string b = "BaseInfo/";
-    SetInt(doc, b + "ID", spec.id, a);
-    SetInt(doc, b + "ResourceID", 50000 + spec.id, a);
-    SetString(doc, b + "GUID", spec.guid, a);
-    SetString(doc, b + "Name", spec.name, a);
-    SetInt(doc, b + "Online", spec.online ? 1 : 0, a);
-    SetInt(doc, b + "AreaID", spec.areaId, a);
-    SetString(doc, b + "AreaName", spec.areaName, a);
-    SetString(doc, b + "PlatformName", "Partner Platform", a);
-    SetString(doc, b + "TypeName", "Sensor", a);
-    SetString(doc, "Permission", "1,2,3", a);
-    SetInt(doc, "SiteID", spec.siteId, a);
+    SetFields(doc, {
+        {b + "ID", spec.id},
+        {b + "ResourceID", 50000 + spec.id},
+        {b + "GUID", spec.guid},
+        {b + "Name", spec.name},
+        {b + "Online", spec.online ? 1 : 0},
+        {b + "AreaID", spec.areaId},
+        {b + "AreaName", spec.areaName},
+        {b + "PlatformName", "Partner Platform"},
+        {b + "TypeName", "Sensor"},
+        {"Permission", "1,2,3"},
+        {"SiteID", spec.siteId},
+    }, a);
     SetObjectRows(
         doc, "OperationList/Operation", 1,
         [&](rapidjson::Value& operation, std::size_t) {
@@ -525,12 +535,14 @@ bool GenerateFixture(const GeneratorOptionsStruct& options, rapidjson::Document&
 rapidjson::Document MakeAreaRecord(const AreaSpecStruct& spec) {
     rapidjson::Document doc(rapidjson::kObjectType);
     auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", spec.id, a);
-    SetInt(doc, "SiteID", spec.siteId, a);
-    SetInt(doc, "ParentAreaID", spec.parentId, a);
-    SetInt(doc, "AreaType", spec.areaType, a);
-    SetString(doc, "Name", spec.name, a);
-    SetString(doc, "GUID", spec.guid, a);
+    SetFields(doc, {
+        {"ID", spec.id},
+        {"SiteID", spec.siteId},
+        {"ParentAreaID", spec.parentId},
+        {"AreaType", spec.areaType},
+        {"Name", spec.name},
+        {"GUID", spec.guid},
+    }, a);
     SetObjectList(
         doc, "CustomField", spec.customFields,
         [&a](rapidjson::Value& item, const auto& field) {
@@ -549,19 +561,21 @@ rapidjson::Document MakeElementRecord(const ElementSpecStruct& spec) {
     }
     rapidjson::Document doc(rapidjson::kObjectType);
     auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", spec.id, a);
-    SetString(doc, "GUID", spec.guid, a);
-    SetString(doc, "Name", spec.name, a);
-    SetInt(doc, "Online", spec.online ? 1 : 0, a);
-    SetInt(doc, "Type", spec.type, a);
-    SetInt(doc, "SiteID", spec.siteId, a);
-    SetInt(doc, "AreaID", spec.areaId, a);
-    SetString(doc, "AreaName", spec.areaName, a);
-    SetInt(doc, "WakeupState", 0, a);
-    SetString(doc, "Permission", "1,2,3", a);
-    SetInt(doc, "Disabled", 0, a);
-    SetInt(doc, "PictureStorageCfg/SettingID", 0, a);
-    SetString(doc, "AbilitySet", "", a);
+    SetFields(doc, {
+        {"ID", spec.id},
+        {"GUID", spec.guid},
+        {"Name", spec.name},
+        {"Online", spec.online ? 1 : 0},
+        {"Type", spec.type},
+        {"SiteID", spec.siteId},
+        {"AreaID", spec.areaId},
+        {"AreaName", spec.areaName},
+        {"WakeupState", 0},
+        {"Permission", "1,2,3"},
+        {"Disabled", 0},
+        {"PictureStorageCfg/SettingID", 0},
+        {"AbilitySet", ""},
+    }, a);
     SetValue(doc, "RelatedElementList/RelatedElement", rapidjson::Value(rapidjson::kArrayType), a);
     SetObjectRows(
         doc, "Area", 1,
@@ -584,87 +598,83 @@ rapidjson::Document MakeElementRecord(const ElementSpecStruct& spec) {
 }
 
 rapidjson::Document MakeEncodeDeviceRecord(const DeviceSpecStruct& spec) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    auto& a = doc.GetAllocator();
     const std::string b = "BaseInfo/";
-    SetInt(doc, b + "ID", spec.id, a);
-    SetString(doc, b + "GUID", spec.guid, a);
-    SetString(doc, b + "Alias", spec.name, a);
-    SetString(doc, b + "SerialNumber", "SN" + std::to_string(100000 + spec.id), a);
-    SetString(doc, b + "ManufacturerName", "Simulated", a);
-    SetInt(doc, b + "Manufacturer", 0, a);
-    SetString(doc, b + "AddByOvlink/OvlinkProtocolVersion", "", a);
-    SetString(doc, b + "StreamSecretKey", "", a);
-    SetInt(doc, b + "SecureEncryptType", 1, a);
-    SetInt(doc, b + "IsSupportWakeup", 0, a);
-    SetString(doc, b + "CapabilitySet", "", a);
-    SetInt(doc, b + "DeviceCategory", ResourceTypes::kEncodeDevice, a);
-    SetInt(doc, b + "DeviceClass", 0, a);
-    SetInt(doc, b + "DeviceSubCategory", 0, a);
-    SetInt(doc, b + "DeviceConnetMethod", 0, a);
-    SetInt(doc, b + "ProtocolTypeCategory", 0, a);
-    SetInt(doc, b + "LoginMode", 0, a);
-    SetString(doc, b + "LoginAddress", spec.address, a);
-    SetString(doc, b + "IPAddress", spec.address, a);
-    SetInt(doc, b + "Port", 8000, a);
-    SetString(doc, b + "UserName", "operator", a);
-    SetString(doc, b + "Password", "", a);
-    SetInt(doc, b + "EnableTLS", 0, a);
-    SetInt(doc, b + "ChannelNum", spec.channels, a);
-    SetInt(doc, "SiteID", spec.siteId, a);
-    SetInt(doc, "Status/Network", spec.online ? 1 : 0, a);
-    SetInt(doc, "Status/WakeupStatus", 0, a);
-    SetString(doc, "Permission", "1,2,3", a);
-    SetInt(doc, "TimeZoneInfo/ID", 1, a);
-    SetInt(doc, "TimeZoneInfo/Bias", 0, a);
-    SetInt(doc, "TimeZoneInfo/TimeType", 0, a);
-    SetInt(doc, "TimeZoneInfo/DST/Enable", 0, a);
-    SetInt(doc, "TimeZoneInfo/DST/DaylightBias", 0, a);
-    SetString(doc, "TimeZoneInfo/DST/DaylightDate", "0:0:0:0:0", a);
-    SetString(doc, "TimeZoneInfo/DST/StandardDate", "0:0:0:0:0", a);
-    return doc;
+    return MakeRecord({
+        {b + "ID", spec.id},
+        {b + "GUID", spec.guid},
+        {b + "Alias", spec.name},
+        {b + "SerialNumber", "SN" + std::to_string(100000 + spec.id)},
+        {b + "ManufacturerName", "Simulated"},
+        {b + "Manufacturer", 0},
+        {b + "AddByOvlink/OvlinkProtocolVersion", ""},
+        {b + "StreamSecretKey", ""},
+        {b + "SecureEncryptType", 1},
+        {b + "IsSupportWakeup", 0},
+        {b + "CapabilitySet", ""},
+        {b + "DeviceCategory", ResourceTypes::kEncodeDevice},
+        {b + "DeviceClass", 0},
+        {b + "DeviceSubCategory", 0},
+        {b + "DeviceConnetMethod", 0},
+        {b + "ProtocolTypeCategory", 0},
+        {b + "LoginMode", 0},
+        {b + "LoginAddress", spec.address},
+        {b + "IPAddress", spec.address},
+        {b + "Port", 8000},
+        {b + "UserName", "operator"},
+        {b + "Password", ""},
+        {b + "EnableTLS", 0},
+        {b + "ChannelNum", spec.channels},
+        {"SiteID", spec.siteId},
+        {"Status/Network", spec.online ? 1 : 0},
+        {"Status/WakeupStatus", 0},
+        {"Permission", "1,2,3"},
+        {"TimeZoneInfo/ID", 1},
+        {"TimeZoneInfo/Bias", 0},
+        {"TimeZoneInfo/TimeType", 0},
+        {"TimeZoneInfo/DST/Enable", 0},
+        {"TimeZoneInfo/DST/DaylightBias", 0},
+        {"TimeZoneInfo/DST/DaylightDate", "0:0:0:0:0"},
+        {"TimeZoneInfo/DST/StandardDate", "0:0:0:0:0"},
+    });
 }
 
 rapidjson::Document MakeSiteRecord(const SiteSpecStruct& spec) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", spec.id, a);
-    SetString(doc, "GUID", spec.guid, a);
-    SetString(doc, "Name", spec.name, a);
-    SetInt(doc, "LoginMode", 0, a);
-    SetString(doc, "Address", spec.address, a);
-    SetInt(doc, "Port", spec.port, a);
-    SetString(doc, "UserName", "", a);
-    SetString(doc, "Permission", "1,2,3", a);
-    SetString(doc, "TimeZones", "", a);
-    SetString(doc, "SoftVersion", "V1.0.0", a);
-    SetInt(doc, "Status/Network", spec.online ? 1 : 0, a);
-    SetInt(doc, "SiteID", spec.id, a);
-    return doc;
+    return MakeRecord({
+        {"ID", spec.id},
+        {"GUID", spec.guid},
+        {"Name", spec.name},
+        {"LoginMode", 0},
+        {"Address", spec.address},
+        {"Port", spec.port},
+        {"UserName", ""},
+        {"Permission", "1,2,3"},
+        {"TimeZones", ""},
+        {"SoftVersion", "V1.0.0"},
+        {"Status/Network", spec.online ? 1 : 0},
+        {"SiteID", spec.id},
+    });
 }
 
 rapidjson::Document MakeIconRecord(std::uint32_t id, const std::string& typeName, const std::string& filePath) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", id, a);
-    SetString(doc, "TypeName", typeName, a);
-    SetInt(doc, "CustomIcon", 1, a);
-    SetString(doc, "FilePath", filePath, a);
-    return doc;
+    return MakeRecord({
+        {"ID", id},
+        {"TypeName", typeName},
+        {"CustomIcon", 1},
+        {"FilePath", filePath},
+    });
 }
 
 rapidjson::Document MakeRecordSettingRecord(std::uint32_t id, std::uint32_t cameraId, std::uint32_t siteId) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", id, a);
-    SetInt(doc, "CameraElementID", cameraId, a);
-    SetInt(doc, "SiteID", siteId, a);
-    SetInt(doc, "EnableMainStorage", 1, a);
-    SetInt(doc, "MainStorage/EnableRecordPassback", 0, a);
-    SetInt(doc, "MainStorage/RecordSettingParam/StorageLocationType", 1, a);
-    SetInt(doc, "MainStorage/RecordSettingParam/RecordServerID", 1, a);
-    SetString(doc, "MainStorage/RecordSettingParam/RecordServerName", "Record Server 1", a);
-    return doc;
+    return MakeRecord({
+        {"ID", id},
+        {"CameraElementID", cameraId},
+        {"SiteID", siteId},
+        {"EnableMainStorage", 1},
+        {"MainStorage/EnableRecordPassback", 0},
+        {"MainStorage/RecordSettingParam/StorageLocationType", 1},
+        {"MainStorage/RecordSettingParam/RecordServerID", 1},
+        {"MainStorage/RecordSettingParam/RecordServerName", "Record Server 1"},
+    });
 }
 
 rapidjson::Document MakeDeployControlGroupRecord(std::uint32_t id, const std::string& name, std::uint32_t cameraId) {
@@ -681,54 +691,50 @@ rapidjson::Document MakeDeployControlGroupRecord(std::uint32_t id, const std::st
 }
 
 rapidjson::Document MakeRecordServerRecord(std::uint32_t id, const std::string& name, const std::string& address) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", id, a);
-    SetString(doc, "Name", name, a);
-    SetInt(doc, "Type", 6, a);  // the NVR storage block below
-    SetInt(doc, "ClientNetworkLocation", 0, a);
-    SetInt(doc, "SecureEncryptType", 1, a);
     const std::string b = "NVRStorageInfo/";
-    SetString(doc, b + "LANConfig/LANLoginAddress", address, a);
-    SetInt(doc, b + "LANConfig/LANControlPort", 8000, a);
-    SetString(doc, b + "WANConfig/WANLoginAddress", "", a);
-    SetInt(doc, b + "WANConfig/WANControlPort", 0, a);
-    SetInt(doc, b + "IsEnableWANAccess", 0, a);
-    SetString(doc, b + "UserName", "operator", a);
-    SetString(doc, b + "Password", "", a);
-    return doc;
+    return MakeRecord({
+        {"ID", id},
+        {"Name", name},
+        {"Type", 6},  // the NVR storage block below
+        {"ClientNetworkLocation", 0},
+        {"SecureEncryptType", 1},
+        {b + "LANConfig/LANLoginAddress", address},
+        {b + "LANConfig/LANControlPort", 8000},
+        {b + "WANConfig/WANLoginAddress", ""},
+        {b + "WANConfig/WANControlPort", 0},
+        {b + "IsEnableWANAccess", 0},
+        {b + "UserName", "operator"},
+        {b + "Password", ""},
+    });
 }
 
 rapidjson::Document MakeStreamMediaServerRecord(std::uint32_t id, const std::string& name, const std::string& address) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", id, a);
-    SetString(doc, "Name", name, a);
-    SetInt(doc, "NetworkLocation", 0, a);
-    SetString(doc, "LANAddress", address, a);
-    SetInt(doc, "LANPort", 554, a);
-    return doc;
+    return MakeRecord({
+        {"ID", id},
+        {"Name", name},
+        {"NetworkLocation", 0},
+        {"LANAddress", address},
+        {"LANPort", 554},
+    });
 }
 
 rapidjson::Document MakeEmapRecord(std::uint32_t id, std::uint32_t siteId, const std::string& name,
                                    const std::string& areaIds) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", id, a);
-    SetInt(doc, "SiteID", siteId, a);
-    SetString(doc, "Name", name, a);
-    SetString(doc, "FilePath", "/emaps/" + std::to_string(id) + ".png", a);
-    SetString(doc, "AreaIDs", areaIds, a);
-    return doc;
+    return MakeRecord({
+        {"ID", id},
+        {"SiteID", siteId},
+        {"Name", name},
+        {"FilePath", "/emaps/" + std::to_string(id) + ".png"},
+        {"AreaIDs", areaIds},
+    });
 }
 
 rapidjson::Document MakeAreaCustomFieldRecord(std::uint32_t id, const std::string& name, int type) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    auto& a = doc.GetAllocator();
-    SetInt(doc, "ID", id, a);
-    SetString(doc, "Name", name, a);
-    SetInt(doc, "Type", type, a);
-    return doc;
+    return MakeRecord({
+        {"ID", id},
+        {"Name", name},
+        {"Type", type},
+    });
 }
 
 }  // namespace CentralSim

@@ -221,6 +221,22 @@ bool RemovePath(rapidjson::Value& root, std::string_view path) {
     return parent->EraseMember(rapidjson::Value(rapidjson::StringRef(name.data(), name.size())));
 }
 
+void SetFields(rapidjson::Value& root, std::initializer_list<JsonFieldStruct> fields, JsonAllocator& alloc) {
+    for (const JsonFieldStruct& field : fields) {
+        if (const auto* number = std::get_if<std::int64_t>(&field.value)) {
+            SetInt(root, field.path, *number, alloc);
+        } else {
+            SetString(root, field.path, std::get<std::string>(field.value), alloc);
+        }
+    }
+}
+
+rapidjson::Document MakeRecord(std::initializer_list<JsonFieldStruct> fields) {
+    rapidjson::Document doc(rapidjson::kObjectType);
+    SetFields(doc, fields, doc.GetAllocator());
+    return doc;
+}
+
 rapidjson::Value MakeString(std::string_view text, JsonAllocator& alloc) {
     // An empty view may carry a null pointer, which rapidjson must not see.
     if (text.empty()) {

@@ -16,26 +16,28 @@ rapidjson::Document MakePersonRecord(const PersonSpecStruct& spec) {
     rapidjson::Document doc(rapidjson::kObjectType);
     auto& a = doc.GetAllocator();
     const auto secret = [&spec](const std::string& plain) { return PersonCipherText(plain, spec.siteId); };
-    SetInt(doc, "ID", spec.id, a);
     const std::string b = "BaseInfo/";
-    SetString(doc, b + "FullName", secret(spec.fullName), a);
-    SetString(doc, b + "GivenName", secret(spec.fullName.substr(0, spec.fullName.find(' '))), a);
-    SetString(doc, b + "FamilyName", secret(spec.fullName.substr(spec.fullName.find(' ') + 1)), a);
-    SetString(doc, b + "Description", secret("generated person"), a);
-    SetString(doc, b + "Email", secret("person" + std::to_string(spec.id) + "@example.test"), a);
-    SetString(doc, b + "PhoneNum", secret(spec.phone), a);
-    SetInt(doc, b + "Gender", spec.id % 2, a);
-    SetString(doc, b + "PersonCode", spec.personCode, a);
-    SetInt(doc, b + "PersonGroupID", spec.groupId, a);
-    SetString(doc, b + "FullPath", "All Persons", a);
-    SetInt(doc, b + "IsNeedShowGroupName", 1, a);
-    SetInt(doc, b + "DisableStatus", 0, a);
-    SetString(doc, b + "DisableReason", "", a);
-    SetString(doc, b + "PhotoUrl", "/pictures/" + std::to_string(spec.id) + ".jpg", a);
-    SetString(doc, b + "SmallPhotoUrl", "/pictures/" + std::to_string(spec.id) + "-small.jpg", a);
-    SetInt(doc, b + "Type", spec.type, a);
-    SetString(doc, b + "BeginDate", "2026-01-01T00:00:00Z", a);
-    SetString(doc, b + "EndDate", "2036-01-01T00:00:00Z", a);
+    SetFields(doc, {
+        {"ID", spec.id},
+        {b + "FullName", secret(spec.fullName)},
+        {b + "GivenName", secret(spec.fullName.substr(0, spec.fullName.find(' ')))},
+        {b + "FamilyName", secret(spec.fullName.substr(spec.fullName.find(' ') + 1))},
+        {b + "Description", secret("generated person")},
+        {b + "Email", secret("person" + std::to_string(spec.id) + "@example.test")},
+        {b + "PhoneNum", secret(spec.phone)},
+        {b + "Gender", spec.id % 2},
+        {b + "PersonCode", spec.personCode},
+        {b + "PersonGroupID", spec.groupId},
+        {b + "FullPath", "All Persons"},
+        {b + "IsNeedShowGroupName", 1},
+        {b + "DisableStatus", 0},
+        {b + "DisableReason", ""},
+        {b + "PhotoUrl", "/pictures/" + std::to_string(spec.id) + ".jpg"},
+        {b + "SmallPhotoUrl", "/pictures/" + std::to_string(spec.id) + "-small.jpg"},
+        {b + "Type", spec.type},
+        {b + "BeginDate", "2026-01-01T00:00:00Z"},
+        {b + "EndDate", "2036-01-01T00:00:00Z"},
+    }, a);
 
     SetObjectList(
         doc, "CustomFieldList/CustomField", spec.customFields,
@@ -62,15 +64,17 @@ rapidjson::Document MakePersonRecord(const PersonSpecStruct& spec) {
     SetObjectRows(
         doc, "CardList/Card", 1,
         [&](rapidjson::Value& card, std::size_t) {
-            SetInt(card, "ID", spec.id, a);
-            SetString(card, "CardNo", "C" + std::to_string(spec.id), a);
-            SetString(card, "SecondbandCardNo", "", a);
-            SetInt(card, "Type", 1, a);
-            SetInt(card, "IsVirtualCard", 0, a);
-            SetInt(card, "IsTempCard", 0, a);
-            SetInt(card, "Status", 1, a);
-            SetInt(card, "DisableStatus", 0, a);
-            SetString(card, "DisableReason", "", a);
+            SetFields(card, {
+                {"ID", spec.id},
+                {"CardNo", "C" + std::to_string(spec.id)},
+                {"SecondbandCardNo", ""},
+                {"Type", 1},
+                {"IsVirtualCard", 0},
+                {"IsTempCard", 0},
+                {"Status", 1},
+                {"DisableStatus", 0},
+                {"DisableReason", ""},
+            }, a);
         },
         a);
 

@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include <rapidjson/document.h>
 
@@ -52,6 +54,22 @@ rapidjson::Value& EnsurePath(rapidjson::Value& root, std::string_view path, Json
 void SetInt(rapidjson::Value& root, std::string_view path, std::int64_t value, JsonAllocator& alloc);
 void SetString(rapidjson::Value& root, std::string_view path, std::string_view value, JsonAllocator& alloc);
 void SetValue(rapidjson::Value& root, std::string_view path, rapidjson::Value&& value, JsonAllocator& alloc);
+
+// One field of a record as the record builders list them: a slash path and
+// a number or a text.
+struct JsonFieldStruct {
+    JsonFieldStruct(std::string fieldPath, std::int64_t number) : path(std::move(fieldPath)), value(number) {}
+    JsonFieldStruct(std::string fieldPath, std::string text) : path(std::move(fieldPath)), value(std::move(text)) {}
+
+    std::string path;
+    std::variant<std::int64_t, std::string> value;
+};
+
+// Sets every field below `root`, in the list's order (SetInt or SetString).
+void SetFields(rapidjson::Value& root, std::initializer_list<JsonFieldStruct> fields, JsonAllocator& alloc);
+
+// A new object of the given fields, in order.
+rapidjson::Document MakeRecord(std::initializer_list<JsonFieldStruct> fields);
 
 // Sets at `path` an array of `count` objects, object i filled by
 // fill(object, i), in order.
