@@ -55,7 +55,9 @@ class CCameraElement;
 
 namespace details {
 class CDeviceLoginTask;
-}
+template <class Session>
+class CLoginGuard;
+}  // namespace details
 
 class CDevice : public Keystone::CEntity,
                 public Wren::Base::CObserverableWrap<CDevice, CAbstractDeviceObserver>,
@@ -221,6 +223,13 @@ private:
     std::shared_ptr<CAbstractDeviceObserverParam> NewNotice(State state) const;
     // The login of a queued task, under the login lock.
     void RunQueuedLogin(bool priority);
+    // The guard steps of a synchronous login, under `guard`'s login lock:
+    // true when the login ends with guard.Answer() (the device left the model,
+    // or is logged in already).
+    bool LoginEndsBeforeSdk(details::CLoginGuard<std::int64_t>& guard) const;
+    // Stores the empty result of a device without an SDK session (another
+    // maker's): a success with user id -1, which it returns.
+    std::int64_t LoginOtherMaker();
     // Ends the session `userId` through the SDK, on the login loop when
     // `async` and the loop runs, else at once (nothing for another maker's
     // device, which holds none).

@@ -9,12 +9,12 @@
 #include "DevLinkSDK/DevLinkSDK.h"
 #include "Resource/DeviceNetworkDetect/DetectResult.h"
 #include "Resource/DeviceNetworkDetect/DeviceNetworkDetectManager.h"
-#include "Resource/Entity/Logical/Attribute/SecretText.h"
 #include "Resource/Entity/Logical/CameraElement.h"
 #include "Resource/Entity/Physical/Device/Device.h"
 #include "Resource/Entity/Physical/Device/DeviceIPManager.h"
 #include "Resource/Entity/Physical/Device/DeviceTask.h"
 #include "Resource/Entity/Physical/Login/LoginErrors.h"
+#include "Resource/Entity/Physical/Login/LoginGuard.h"
 #include "Resource/Entity/Physical/Login/MessageLoopForDeviceLogin.h"
 #include "Resource/Entity/Physical/Login/QueuedLogin.h"
 #include "Resource/WorkStation/WorkStationManager.h"
@@ -57,17 +57,12 @@ int ProtocolModeOf(comm_method::ResourceType category) {
     return category == comm_method::RESOURCE_ACCESS_CONTROLLER ? 2 : -1;
 }
 
-// A copy of a device's login parameters that wipes its password when it goes.
-struct CLoginParamCopy {
-    explicit CLoginParamCopy(const std::shared_ptr<CLoginParam>& from) : value(*from->GetDataPtr()) {
-        WipeSecretText(from->GetDataPtr()->strUserPwd);
-    }
-    ~CLoginParamCopy() { WipeSecretText(value.strUserPwd); }
-    CLoginParamCopy(const CLoginParamCopy&) = delete;
-    CLoginParamCopy& operator=(const CLoginParamCopy&) = delete;
-
-    LoginParam value;
-};
+// Refuses a login the device's access protocol does not allow: (2, 20, 5).
+std::int64_t RefuseLogin(Wren::Base::Error::ErrorCode& err) {
+    err = LoginError::Own(LoginError::kNotSupported);
+    Wren::Base::Error::SetLastError(err);
+    return -1;
+}
 
 void ReportDetection(ID device, const std::string& address, DetectResult::AccsessWay way, std::int32_t error,
                      bool success) {
@@ -94,17 +89,11 @@ void CDevice::SetDeviceNetwork(std::int32_t network) {
 }
 
 bool CDevice::AsyncLogin(bool priority) {
-    using Wren::Base::Error::SetLastError;
-    if (!IsAlive()) {
-        SetLastError(LoginError::EntityGone());
-        return false;
-    }
-    if (IsLogin()) {
-        SetLastError(LoginError::Own(LoginError::kAlreadyLoggedIn));
+    if (details::RefuseQueuedLogin(IsAlive(), IsLogin())) {
         return false;
     }
     if (details::IsOneOf(GetAccessProtocol(), details::kNoQueuedLoginProtocols)) {
-        SetLastError(LoginError::Own(LoginError::kNotSupported));
+        Wren::Base::Error::SetLastError(LoginError::Own(LoginError::kNotSupported));
         return false;
     }
     return details::PostQueuedLogin(std::make_shared<details::CDeviceLoginTask>(Ref(this), priority), priority,
@@ -112,84 +101,76 @@ bool CDevice::AsyncLogin(bool priority) {
 }
 
 void CDevice::RunQueuedLogin(bool priority) {
-    std::lock_guard<std::mutex> lock(m_loginMutex);
+    const details::CLoginGuard<std::int64_t> guard(m_loginMutex);
     // A device that left the model, or that a synchronous login logged in
     // meanwhile, keeps what it holds: storing the untouched result over an
     // open session would leak it.
-    if (!IsAlive() || IsLogin()) {
+    if (guard.NothingToOpen(IsAlive(), IsLogin())) {
         if (!priority) {
             details::LowerPendingLogins(m_pendingLogins);
         }
         return;
     }
     DeviceLoginData data;
-    const details::CLoginParamCopy login(GetLoginParam());
+    const LoginParam login = Read(&EncodeDeviceStruct::login_param);
     WREN_LOG_AS(Info, Wren::Base::kStandardLogLimits, Wren::Base::LoggerName::kInventoryInfo, "Exec",
                 "[Device::AsyncLogin] time [%s], address[%s], port [%d]",
                 Wren::Base::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(Wren::Base::Clock::Now())).c_str(),
-                login.value.strLoginAddress.c_str(), static_cast<int>(login.value.uLoginPort));
+                login.strLoginAddress.c_str(), static_cast<int>(login.uLoginPort));
     if (GetCompanyType() == 0) {
-        DeviceLoginData::RequestLoginData(data, login.value, details::ProtocolModeOf(GetDeviceType()));
+        DeviceLoginData::RequestLoginData(data, login, details::ProtocolModeOf(GetDeviceType()));
     }
     SetLoginData(data, priority);
 }
 
+bool CDevice::LoginEndsBeforeSdk(details::CLoginGuard<std::int64_t>& guard) const {
+    // Once the device left the model: 0, `err` untouched.
+    return guard.EndsWhenGone(IsAlive(), 0) || guard.EndsWhenLoggedIn(IsLogin(), GetUserID());
+}
+
+std::int64_t CDevice::LoginOtherMaker() {
+    const DeviceLoginData none;
+    SetLoginData(none, true);
+    return none.user_id;
+}
+
 std::int64_t CDevice::Login(Wren::Base::Error::ErrorCode& err) {
-    using Wren::Base::Error::SetLastError;
-    std::lock_guard<std::mutex> lock(m_loginMutex);
-    if (!IsAlive()) {
-        SetLastError(LoginError::EntityGone());
-        return 0;
-    }
-    if (IsLogin()) {
-        return GetUserID();
+    details::CLoginGuard<std::int64_t> guard(m_loginMutex);
+    if (LoginEndsBeforeSdk(guard)) {
+        return guard.Answer();
     }
     const std::int32_t protocol = GetAccessProtocol();
     if (protocol == details::kNoSessionProtocol) {
         return -1;
     }
     if (protocol == Device::ACCESS_PROTOCOL_OTHER_MAKER) {
-        const DeviceLoginData none;
-        SetLoginData(none, true);
-        return none.user_id;
+        return LoginOtherMaker();
     }
     if (details::IsOneOf(protocol, details::kNoLoginProtocols)) {
-        err = LoginError::Own(LoginError::kNotSupported);
-        SetLastError(err);
-        return -1;
+        return details::RefuseLogin(err);
     }
     DeviceLoginData data;
-    const details::CLoginParamCopy login(GetLoginParam());
-    if (DeviceLoginData::RequestLoginData(data, login.value, details::ProtocolModeOf(GetDeviceType()))) {
+    const LoginParam login = Read(&EncodeDeviceStruct::login_param);
+    if (DeviceLoginData::RequestLoginData(data, login, details::ProtocolModeOf(GetDeviceType()))) {
         SetLoginData(data, true);
     }
     if (data.Succeeded()) {
         return data.user_id;
     }
-    err = Wren::Base::Error::ErrorCode(LoginError::kSubSystem, static_cast<int>(data.error_flag),
-                                       static_cast<int>(data.error_code));
-    SetLastError(err);
+    err = LoginError::OfResult(data.error_flag, data.error_code);
+    Wren::Base::Error::SetLastError(err);
     return -1;
 }
 
 std::int64_t CDevice::LoginOtherMakerDevice(Wren::Base::Error::ErrorCode& err) {
-    using Wren::Base::Error::SetLastError;
-    std::lock_guard<std::mutex> lock(m_loginMutex);
-    if (!IsAlive()) {
-        SetLastError(LoginError::EntityGone());
-        return 0;
-    }
-    if (IsLogin()) {
-        return GetUserID();
+    details::CLoginGuard<std::int64_t> guard(m_loginMutex);
+    if (LoginEndsBeforeSdk(guard)) {
+        return guard.Answer();
     }
     if (GetAccessProtocol() != Device::ACCESS_PROTOCOL_OTHER_MAKER) {
-        err = LoginError::Own(LoginError::kNotSupported);
-        SetLastError(err);
-        return -1;
+        return details::RefuseLogin(err);
     }
-    const DeviceLoginData none;
-    SetLoginData(none, true);
-    return none.user_id;
+    return LoginOtherMaker();
 }
 
 void CDevice::SetLoginData(const DeviceLoginData& data, bool priority) {
@@ -214,8 +195,7 @@ void CDevice::SetLoginData(const DeviceLoginData& data, bool priority) {
             }
         }
         auto notice = NewNotice(AbstractDeviceObserverStates::DEVICE_LOGIN_FAILED);
-        notice->SetVal_error_code_(Wren::Base::Error::ErrorCode(
-            LoginError::kSubSystem, static_cast<int>(data.error_flag), static_cast<int>(data.error_code)));
+        notice->SetVal_error_code_(LoginError::OfResult(data.error_flag, data.error_code));
         AddToNotifyQueue(notice);
         return;
     }

@@ -40,6 +40,12 @@ inline bool EndsRetries(std::uint32_t sdkCode) {
 
 inline Wren::Base::Error::ErrorCode Own(int sub) { return Wren::Base::Error::ErrorCode(kSubSystem, kOwnMain, sub); }
 
+// The error of a failed login result: its main error (1 for the SDK, 20 for
+// the library's own) and sub error, under the login sub-system.
+inline Wren::Base::Error::ErrorCode OfResult(std::uint32_t main, std::uint32_t sub) {
+    return Wren::Base::Error::ErrorCode(kSubSystem, static_cast<int>(main), static_cast<int>(sub));
+}
+
 // The error of an operation on an entity that left the model (no sub-system).
 inline Wren::Base::Error::ErrorCode EntityGone() { return Wren::Base::Error::ErrorCode(kOwnMain, 2); }
 

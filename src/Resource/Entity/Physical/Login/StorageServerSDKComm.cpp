@@ -9,7 +9,6 @@
 #include "Download/WebServiceComm/CmsNvrServerLoginParam.h"
 #include "Keystone/PrivateEncrypt.h"
 #include "Keystone/UserCommonManager.h"
-#include "Resource/Entity/Logical/Attribute/SecretText.h"
 #include "Resource/Entity/Physical/Login/LoginErrors.h"
 #include "Resource/Entity/Physical/Login/PhysicalResourceLoginManager.h"
 #include "Resource/Entity/Physical/Login/SDKLoginRecord.h"
@@ -58,16 +57,6 @@ std::string FormatAddress(const KRT_AddressInfo& entry) {
     }
     return out;
 }
-
-// A copy of login parameters that wipes its password when it goes.
-struct CLoginParamCopy {
-    explicit CLoginParamCopy(const LoginParam& from) : value(from) {}
-    ~CLoginParamCopy() { WipeSecretText(value.strUserPwd); }
-    CLoginParamCopy(const CLoginParamCopy&) = delete;
-    CLoginParamCopy& operator=(const CLoginParamCopy&) = delete;
-
-    LoginParam value;
-};
 
 }  // namespace
 
@@ -178,9 +167,9 @@ bool StorageServerLoginData::RequestLoginData(StorageServerLoginData& data, cons
 }
 
 bool StorageServerLoginData::RequestLoginFileTransferData(StorageServerLoginData& data, const LoginParam& param) {
-    details::CLoginParamCopy atFileTransferPort(param);
-    atFileTransferPort.value.uLoginPort = param.file_transfer_port;
-    const bool ok = RequestLoginData(data, atFileTransferPort.value);
+    LoginParam atFileTransferPort(param);  // wipes its password when it goes
+    atFileTransferPort.uLoginPort = param.file_transfer_port;
+    const bool ok = RequestLoginData(data, atFileTransferPort);
     data.file_transfer_user_id = data.user_id;
     data.user_id = -1;
     return ok;
@@ -204,18 +193,17 @@ bool StorageServerLoginData::RequestNVRSubSystemLoginData(ID server, StorageServ
                               static_cast<int>(data.error_sub), param.strLoginAddress.c_str());
             return false;
         }
-        CLoginParamCopy login(param);
-        if (!Keystone::PrivateEncrypt::PrivateAESDecryptUseSHA(login.value.strUserPwd, token.login.strUserPwd, 0,
-                                                               false)) {
+        LoginParam login(param);  // wipes its password when it goes
+        if (!Keystone::PrivateEncrypt::PrivateAESDecryptUseSHA(login.strUserPwd, token.login.strUserPwd, 0, false)) {
             // The cipher text is never sent as a password.
             WREN_LOG_AS(Warn, Wren::Base::kStandardLogLimits, Wren::Base::LoggerName::kWarningAndMore, function,
                         "Password AES Decrypt failed. device ip:%s", param.strLoginAddress.c_str());
             return Fail(data, LoginError::kOwnMain, LoginError::kTokenNotDecrypted);
         }
-        login.value.strUserName = !token.login.strUserName.empty()
-                                      ? token.login.strUserName
-                                      : Keystone::CUserCommonManager::Instance().GetLoginInfo().user_name;
-        if (RequestLoginData(data, login.value)) {
+        login.strUserName = !token.login.strUserName.empty()
+                                ? token.login.strUserName
+                                : Keystone::CUserCommonManager::Instance().GetLoginInfo().user_name;
+        if (RequestLoginData(data, login)) {
             return true;
         }
         if (!TokenMayBeStale(data.error_sub)) {

@@ -161,6 +161,11 @@ private:
     void RunQueuedLogin(bool priority);
     // The main or NVR sub-system login of this server's type.
     bool RequestMainLogin(StorageServerLoginData& data) const;
+    // What both forms of SetLoginData do first: the last-use time, the
+    // pending count of a queued non-priority login, the log line; a failure
+    // also sets the re-login flag to `retryAfterFailure` and sends state 3.
+    // True for a success, whose session the caller then stores.
+    bool StoreLoginOutcome(bool priority, std::uint32_t errorMain, std::uint32_t errorSub, bool retryAfterFailure);
     MultiResourceKey LoginKey() const;
     // Ends an SDK session: posted with priority to the login loop when
     // `async` and the loop runs, else at once.

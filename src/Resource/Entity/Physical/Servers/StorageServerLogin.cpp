@@ -5,8 +5,8 @@
 #include <string>
 
 #include "DevLinkSDK/DevLinkSDK.h"
-#include "Resource/Entity/Logical/Attribute/SecretText.h"
 #include "Resource/Entity/Physical/Login/LoginErrors.h"
+#include "Resource/Entity/Physical/Login/LoginGuard.h"
 #include "Resource/Entity/Physical/Login/MessageLoopForDeviceLogin.h"
 #include "Resource/Entity/Physical/Login/QueuedLogin.h"
 #include "Resource/Entity/Physical/Servers/StorageServer.h"
@@ -18,24 +18,8 @@ namespace Inventory {
 namespace details {
 namespace {
 
-// The login parameters of a server, wiped when they go.
-struct CLoginCopy {
-    explicit CLoginCopy(const std::shared_ptr<CLoginParam>& from) : value(*from->GetDataPtr()) {
-        WipeSecretText(from->GetDataPtr()->strUserPwd);
-    }
-    ~CLoginCopy() { WipeSecretText(value.strUserPwd); }
-    CLoginCopy(const CLoginCopy&) = delete;
-    CLoginCopy& operator=(const CLoginCopy&) = delete;
-
-    LoginParam value;
-};
-
 bool IsCloudType(RecordServerType type) {
     return type == RECORD_SERVER_CLOUD_STORAGE || type == RECORD_SERVER_CLOUD_STORAGE_BY_GUID;
-}
-
-Wren::Base::Error::ErrorCode LoginErrorOf(std::uint32_t main, std::uint32_t sub) {
-    return Wren::Base::Error::ErrorCode(LoginError::kSubSystem, static_cast<int>(main), static_cast<int>(sub));
 }
 
 constexpr std::uint64_t kNoCloud = CloudStorageLoginData::kNoCloudSession;
@@ -48,22 +32,16 @@ MultiResourceKey CStorageServer::LoginKey() const {
 }
 
 bool CStorageServer::RequestMainLogin(StorageServerLoginData& data) const {
-    const details::CLoginCopy login(GetLoginParam());
+    const LoginParam login = *GetLoginParam()->GetDataPtr();
     if (RecordServerTypeQuiet() == RECORD_SERVER_NVR_SUBSYSTEM) {
-        return StorageServerLoginData::RequestNVRSubSystemLoginData(GetID(), data, login.value);
+        return StorageServerLoginData::RequestNVRSubSystemLoginData(GetID(), data, login);
     }
-    return StorageServerLoginData::RequestLoginData(data, login.value);
+    return StorageServerLoginData::RequestLoginData(data, login);
 }
 
 bool CStorageServer::AsyncLogin(bool priority) {
-    using Wren::Base::Error::SetLastError;
     TouchLastUse();
-    if (!IsAlive()) {
-        SetLastError(LoginError::EntityGone());
-        return false;
-    }
-    if (IsLoginQuiet()) {
-        SetLastError(LoginError::Own(LoginError::kAlreadyLoggedIn));
+    if (details::RefuseQueuedLogin(IsAlive(), IsLoginQuiet())) {
         return false;
     }
     return details::PostQueuedLogin(std::make_shared<details::CLoginTask>(Ref(this), priority), priority,
@@ -73,15 +51,14 @@ bool CStorageServer::AsyncLogin(bool priority) {
 void CStorageServer::RunQueuedLogin(bool priority) {
     // The count falls on every way out, also for a type without a login.
     details::CPendingLoginGuard pending(m_pendingLogins, priority);
-    std::lock_guard<std::mutex> lock(m_loginMutex);
-    if (!IsAlive() || IsLoginQuiet()) {
+    const details::CLoginGuard<std::int64_t> guard(m_loginMutex);
+    if (guard.NothingToOpen(IsAlive(), IsLoginQuiet())) {
         return;
     }
     const RecordServerType type = RecordServerTypeQuiet();
     if (details::IsCloudType(type)) {
         CloudStorageLoginData cloud;
-        const details::CLoginCopy login(GetLoginParam());
-        CloudStorageLoginData::RequestLoginData(cloud, login.value);
+        CloudStorageLoginData::RequestLoginData(cloud, *GetLoginParam()->GetDataPtr());
         SetLoginData(cloud, true);
         return;
     }
@@ -94,19 +71,15 @@ void CStorageServer::RunQueuedLogin(bool priority) {
 
 std::int64_t CStorageServer::Login(Wren::Base::Error::ErrorCode& err) {
     TouchLastUse();
-    std::lock_guard<std::mutex> lock(m_loginMutex);
-    if (IsLoginQuiet()) {
-        return m_userId.load();
-    }
-    // A server that left the model would keep its session until destroyed.
-    if (!IsAlive()) {
-        err = LoginError::EntityGone();
-        return -1;
+    details::CLoginGuard<std::int64_t> guard(m_loginMutex);
+    // A server that left the model would keep a new session until destroyed.
+    if (guard.EndsWhenLoggedIn(IsLoginQuiet(), m_userId.load()) || guard.EndsWhenGone(IsAlive(), kNoSession, err)) {
+        return guard.Answer();
     }
     StorageServerLoginData data;
     RequestMainLogin(data);
     if (!data.Succeeded()) {
-        err = details::LoginErrorOf(data.error_main, data.error_sub);
+        err = LoginError::OfResult(data.error_main, data.error_sub);
         return -1;
     }
     SetLoginData(data, true);
@@ -119,21 +92,15 @@ std::int64_t CStorageServer::LoginFileTransfer(Wren::Base::Error::ErrorCode& err
     if (held != kNoSession) {
         return held;
     }
-    std::lock_guard<std::mutex> lock(m_loginMutex);
-    if (m_fileTransferUserId.load() != kNoSession) {
-        return m_fileTransferUserId.load();  // opened while this call waited
-    }
-    if (!IsAlive()) {
-        err = LoginError::EntityGone();
-        return -1;
+    details::CLoginGuard<std::int64_t> guard(m_loginMutex);
+    const std::int64_t opened = m_fileTransferUserId.load();  // opened while this call waited
+    if (guard.EndsWhenLoggedIn(opened != kNoSession, opened) || guard.EndsWhenGone(IsAlive(), kNoSession, err)) {
+        return guard.Answer();
     }
     StorageServerLoginData data;
-    {
-        const details::CLoginCopy login(GetLoginParam());
-        StorageServerLoginData::RequestLoginFileTransferData(data, login.value);
-    }
+    StorageServerLoginData::RequestLoginFileTransferData(data, *GetLoginParam()->GetDataPtr());
     if (!data.Succeeded()) {
-        err = details::LoginErrorOf(data.error_main, data.error_sub);
+        err = LoginError::OfResult(data.error_main, data.error_sub);
         return -1;
     }
     m_fileTransferUserId.store(data.file_transfer_user_id);
@@ -142,61 +109,56 @@ std::int64_t CStorageServer::LoginFileTransfer(Wren::Base::Error::ErrorCode& err
 
 std::uint64_t CStorageServer::LoginCloudStorage(Wren::Base::Error::ErrorCode& err) {
     TouchLastUse();
-    std::lock_guard<std::mutex> lock(m_loginMutex);
-    if (IsLoginQuiet()) {
-        return m_cloudUserId.load();
+    details::CLoginGuard<std::uint64_t> guard(m_loginMutex);
+    if (guard.EndsWhenLoggedIn(IsLoginQuiet(), m_cloudUserId.load())) {
+        return guard.Answer();
     }
     CloudStorageLoginData cloud;
-    {
-        const details::CLoginCopy login(GetLoginParam());
-        CloudStorageLoginData::RequestLoginData(cloud, login.value);
-    }
+    CloudStorageLoginData::RequestLoginData(cloud, *GetLoginParam()->GetDataPtr());
     if (!cloud.Succeeded()) {
-        err = details::LoginErrorOf(cloud.error_main, cloud.error_sub);
+        err = LoginError::OfResult(cloud.error_main, cloud.error_sub);
         return cloud.cloud_user_id;
     }
     SetLoginData(cloud, true);
     return cloud.cloud_user_id;
 }
 
-void CStorageServer::SetLoginData(const StorageServerLoginData& data, bool priority) {
+bool CStorageServer::StoreLoginOutcome(bool priority, std::uint32_t errorMain, std::uint32_t errorSub,
+                                       bool retryAfterFailure) {
     TouchLastUse();
     if (!priority) {
         details::LowerPendingLogins(m_pendingLogins);
     }
     const std::string address = GetIPAddress();
-    if (data.Succeeded()) {
+    if (errorSub == 0) {
         INVENTORY_LOG_INFO("[CStorageServer::SetLoginData] login server success, device id: %d, device ip: %s",
                            static_cast<int>(GetID()), address.c_str());
-        m_needCycleLogin.store(true);
-        m_userId.store(data.user_id);
-        CPhysicalResourceLoginManager::Instance().AddLoginedDevice(LoginKey());
-        QueueNotice(STORAGE_SERVER_LOGIN_SUCCEEDED);
+        return true;
+    }
+    m_needCycleLogin.store(retryAfterFailure);
+    INVENTORY_LOG_ERROR("[CStorageServer::SetLoginData] login server failed, error code: %d, device ip: %s",
+                        static_cast<int>(errorSub), address.c_str());
+    QueueNotice(STORAGE_SERVER_LOGIN_FAILED, LoginError::OfResult(errorMain, errorSub));
+    return false;
+}
+
+void CStorageServer::SetLoginData(const StorageServerLoginData& data, bool priority) {
+    if (!StoreLoginOutcome(priority, data.error_main, data.error_sub, !LoginError::EndsRetries(data.error_sub))) {
         return;
     }
-    m_needCycleLogin.store(!LoginError::EndsRetries(data.error_sub));
-    INVENTORY_LOG_ERROR("[CStorageServer::SetLoginData] login server failed, error code: %d, device ip: %s",
-                        static_cast<int>(data.error_sub), address.c_str());
-    QueueNotice(STORAGE_SERVER_LOGIN_FAILED, details::LoginErrorOf(data.error_main, data.error_sub));
+    m_needCycleLogin.store(true);
+    m_userId.store(data.user_id);
+    CPhysicalResourceLoginManager::Instance().AddLoginedDevice(LoginKey());
+    QueueNotice(STORAGE_SERVER_LOGIN_SUCCEEDED);
 }
 
 void CStorageServer::SetLoginData(const CloudStorageLoginData& data, bool priority) {
-    TouchLastUse();
-    if (!priority) {
-        details::LowerPendingLogins(m_pendingLogins);
-    }
-    const std::string address = GetIPAddress();
-    if (data.Succeeded()) {
-        INVENTORY_LOG_INFO("[CStorageServer::SetLoginData] login server success, device id: %d, device ip: %s",
-                           static_cast<int>(GetID()), address.c_str());
-        m_cloudUserId.store(data.cloud_user_id);
-        QueueNotice(STORAGE_SERVER_LOGIN_SUCCEEDED);
+    // A cloud login that failed is not tried again.
+    if (!StoreLoginOutcome(priority, data.error_main, data.error_sub, false)) {
         return;
     }
-    m_needCycleLogin.store(false);
-    INVENTORY_LOG_ERROR("[CStorageServer::SetLoginData] login server failed, error code: %d, device ip: %s",
-                        static_cast<int>(data.error_sub), address.c_str());
-    QueueNotice(STORAGE_SERVER_LOGIN_FAILED, details::LoginErrorOf(data.error_main, data.error_sub));
+    m_cloudUserId.store(data.cloud_user_id);
+    QueueNotice(STORAGE_SERVER_LOGIN_SUCCEEDED);
 }
 
 void CStorageServer::CloseSdkSession(std::int64_t userId, bool async) {
