@@ -165,16 +165,8 @@ bool DeviceLoginData::RequestLoginData(DeviceLoginData& out, const LoginParam& p
                 break;
             case LOGIN_MODE_RESOLUTION_SERVER:
             case LOGIN_MODE_DYNAMIC_DOMAIN: {
-                const bool bySerialFirst = param.enumLoginMode == LOGIN_MODE_RESOLUTION_SERVER;
-                const std::string server = address;
-                bool resolved = bySerialFirst && ResolveThroughServer(server, param.uLoginPort, "",
-                                                                      param.strLoginServerID, address, port, sdkError);
-                if (!resolved) {
-                    resolved = ResolveThroughServer(server, param.uLoginPort, param.strLoginServerID, "", address,
-                                                    port, sdkError);
-                }
-                if (!resolved) {
-                    if (bySerialFirst) {
+                if (!ResolveThroughLoginServer(param, address, port, sdkError)) {
+                    if (param.enumLoginMode == LOGIN_MODE_RESOLUTION_SERVER) {
                         DEVICE_LOGIN_LOG(
                             "[DeviceLoginData::RequestLoginData]Failed to DLK_DEV_GetDVRIPByResolveSvr_EX, error "
                             "code: %d, ip server domain: %s",

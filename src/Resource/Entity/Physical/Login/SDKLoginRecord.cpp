@@ -72,6 +72,10 @@ std::int64_t SdkLogin(const CSDKLoginRecord& record, DLK_DEV_DeviceInfoStruct& i
     return userId;
 }
 
+namespace {
+
+// One question to the resolution server, by serial when `serial` is not
+// empty, else by name. The output buffer has the 65 bytes the SDK writes.
 bool ResolveThroughServer(const std::string& server, std::uint16_t serverPort, const std::string& name,
                           const std::string& serial, std::string& address, std::uint16_t& port,
                           std::uint32_t& sdkError) {
@@ -89,6 +93,17 @@ bool ResolveThroughServer(const std::string& server, std::uint16_t serverPort, c
     address = resolved.data();
     port = static_cast<std::uint16_t>(resolvedPort);
     return true;
+}
+
+}  // namespace
+
+bool ResolveThroughLoginServer(const LoginParam& param, std::string& address, std::uint16_t& port,
+                               std::uint32_t& sdkError) {
+    const std::string server = address;
+    const std::string& id = param.strLoginServerID;
+    return (param.enumLoginMode == LOGIN_MODE_RESOLUTION_SERVER &&
+            ResolveThroughServer(server, param.uLoginPort, "", id, address, port, sdkError)) ||
+           ResolveThroughServer(server, param.uLoginPort, id, "", address, port, sdkError);
 }
 
 }  // namespace details

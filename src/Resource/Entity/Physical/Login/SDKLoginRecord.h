@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DevLinkSDK/DevLinkSDK.h"
+#include "Resource/Entity/IBasePublicDef/LoginParam.h"
 
 namespace Inventory {
 namespace details {
@@ -46,12 +47,14 @@ bool IsNumericAddress(const std::string& address);
 // `sdkError` set from the SDK's last error.
 std::int64_t SdkLogin(const CSDKLoginRecord& record, DLK_DEV_DeviceInfoStruct& info, std::uint32_t& sdkError);
 
-// Asks the resolution server for a device's address, by serial when `serial`
-// is not empty, else by name. The output buffer has the 65 bytes the SDK
-// writes, of which at most 64 characters are read. False with `sdkError`.
-bool ResolveThroughServer(const std::string& server, std::uint16_t serverPort, const std::string& name,
-                          const std::string& serial, std::string& address, std::uint16_t& port,
-                          std::uint32_t& sdkError);
+// Asks the resolution server at `address` (the login port of `param`) for
+// the address and port of the device `param` names by its login server id:
+// in login mode 1 as a serial number first, then as a name; in mode 2 as a
+// name. On success `address` and `port` are the device's; on failure they
+// stay as they were and `sdkError` holds the SDK's last error. At most 64
+// characters of the answer are taken.
+bool ResolveThroughLoginServer(const LoginParam& param, std::string& address, std::uint16_t& port,
+                               std::uint32_t& sdkError);
 
 // The text of a fixed-size SDK field, up to its first NUL.
 template <std::size_t N>

@@ -116,14 +116,7 @@ bool StorageServerLoginData::RequestLoginData(StorageServerLoginData& data, cons
             break;
         case LOGIN_MODE_RESOLUTION_SERVER:
         case LOGIN_MODE_DYNAMIC_DOMAIN: {
-            const std::string server = address;
-            const std::string& id = param.strLoginServerID;
-            bool resolved = param.enumLoginMode == LOGIN_MODE_RESOLUTION_SERVER &&
-                            ResolveThroughServer(server, param.uLoginPort, "", id, address, port, sdkError);
-            if (!resolved) {
-                resolved = ResolveThroughServer(server, param.uLoginPort, id, "", address, port, sdkError);
-            }
-            if (!resolved) {
+            if (!ResolveThroughLoginServer(param, address, port, sdkError)) {
                 STORAGE_LOGIN_LOG(function,
                                   "[StorageServerLoginData::RequestLoginData]Failed to DLK_DEV_GetDVRIPByResolveSvr_EX, "
                                   "error code: %d, domain: %s",
