@@ -77,19 +77,23 @@ bool CopyRecordFrom(Record& target, const std::shared_ptr<Wrapper>& wrapper) {
     return true;
 }
 
-// Appends to `out` one new wrapper around a copy of each record.
-template <typename Wrapper, typename Records>
-void AppendWrappedCopies(const Records& records, std::vector<std::shared_ptr<Wrapper>>& out) {
-    out.reserve(out.size() + records.size());
+// Appends to `out` (a vector or a list of wrapper pointers) one new
+// wrapper around a copy of each record.
+template <typename Wrappers, typename Records>
+void AppendWrappedCopies(const Records& records, Wrappers& out) {
+    using Wrapper = typename Wrappers::value_type::element_type;
+    if constexpr (std::is_same<Wrappers, std::vector<std::shared_ptr<Wrapper>>>::value) {
+        out.reserve(out.size() + records.size());
+    }
     for (const auto& record : records) {
         out.push_back(std::make_shared<Wrapper>(record));
     }
 }
 
-// Appends to `records` a copy of the record of each wrapper; empty pointers
-// are skipped.
-template <typename Wrapper, typename Records>
-void AppendRecordCopies(const std::vector<std::shared_ptr<Wrapper>>& wrappers, Records& records) {
+// Appends to `records` a copy of the record of each wrapper of `wrappers`
+// (a vector or a list of wrapper pointers); empty pointers are skipped.
+template <typename Wrappers, typename Records>
+void AppendRecordCopies(const Wrappers& wrappers, Records& records) {
     for (const auto& wrapper : wrappers) {
         if (wrapper) {
             records.push_back(*wrapper->GetDataPtr());

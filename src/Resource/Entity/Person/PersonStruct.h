@@ -226,18 +226,12 @@ public:
     // One new wrapper around a copy of each preset value.
     std::list<std::shared_ptr<CStruPresetValue>> GetVal_list_preset_values() const {
         std::list<std::shared_ptr<CStruPresetValue>> out;
-        for (const auto& preset : Data().list_preset_values) {
-            out.push_back(std::make_shared<CStruPresetValue>(preset));
-        }
+        details::AppendWrappedCopies(Data().list_preset_values, out);
         return out;
     }
     // Appends (does not replace): callers add preset values list by list.
     void SetVal_list_preset_values(const std::list<std::shared_ptr<CStruPresetValue>>& presets) & {
-        for (const auto& preset : presets) {
-            if (preset) {
-                Data().list_preset_values.push_back(*preset->GetDataPtr());
-            }
-        }
+        details::AppendRecordCopies(presets, Data().list_preset_values);
     }
 };
 
