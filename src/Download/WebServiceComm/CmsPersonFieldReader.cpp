@@ -51,9 +51,7 @@ CustomFieldInfor ReadCustomField(const CPersonFieldReader& field) {
     info.name = field.Text("CustomFieldName");
     info.value = field.Text("CustomFieldValue");
     info.custom_field_type_ = static_cast<CustomFieldStatus::CustomFieldType>(field.Int("CustomFieldType"));
-    const int presets = field.Count(kPresets);
-    for (int k = 1; k <= presets; ++k) {
-        const CPersonFieldReader preset = field.Item(kPresets, k);
+    field.ForEachItem(kPresets, [&info](const CPersonFieldReader& preset) {
         StruPresetValue value;
         value.id_preset = preset.Id("ID");
         value.str_preset_value = preset.Text("Value");
@@ -62,16 +60,13 @@ CustomFieldInfor ReadCustomField(const CPersonFieldReader& field) {
             info.value = value.str_preset_value;
         }
         info.list_preset_values.push_back(std::move(value));
-    }
+    });
     return info;
 }
 
 void ReadCustomFieldList(const CPersonFieldReader& reader, const std::string& arrayKey,
                          std::vector<CustomFieldInfor>& out) {
-    const int count = reader.Count(arrayKey);
-    for (int j = 1; j <= count; ++j) {
-        out.push_back(ReadCustomField(reader.Item(arrayKey, j)));
-    }
+    reader.ForEachItem(arrayKey, [&out](const CPersonFieldReader& field) { out.push_back(ReadCustomField(field)); });
 }
 
 }  // namespace details

@@ -42,6 +42,16 @@ public:
     // A reader of element `index` (from 1) of the array at `key`.
     CPersonFieldReader Item(const std::string& key, int index) const;
 
+    // Calls each(item) with a reader of every element of the array at
+    // `key`, in order (not at all when the array is absent).
+    template <typename Each>
+    void ForEachItem(const std::string& key, Each each) const {
+        const int count = Count(key);
+        for (int i = 1; i <= count; ++i) {
+            each(Item(key, i));
+        }
+    }
+
     const std::string& Prefix() const { return m_prefix; }
     ID Site() const { return m_site; }
 

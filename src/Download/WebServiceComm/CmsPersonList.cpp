@@ -62,9 +62,7 @@ void ReadBaseInfo(const CPersonFieldReader& read, PersonInfor& person) {
 
 void ReadAdditionalInfo(const CPersonFieldReader& read, PersonInfor& person) {
     constexpr const char* kArray = "Additionalinfos/Additionalinfo";
-    const int count = read.Count(kArray);
-    for (int k = 1; k <= count; ++k) {
-        const CPersonFieldReader info = read.Item(kArray, k);
+    read.ForEachItem(kArray, [&person](const CPersonFieldReader& info) {
         switch (info.Int("Type")) {
             case kResidentDevices:
                 Wren::Base::StringUtil::String2Array(info.Text("Value"), ',', person.resident_info.device_ids);
@@ -89,14 +87,12 @@ void ReadAdditionalInfo(const CPersonFieldReader& read, PersonInfor& person) {
             default:
                 break;  // the other types carry nothing this library keeps
         }
-    }
+     });
 }
 
 void ReadCards(const CPersonFieldReader& read, PersonInfor& person) {
     constexpr const char* kArray = "CardList/Card";
-    const int count = read.Count(kArray);
-    for (int c = 1; c <= count; ++c) {
-        const CPersonFieldReader item = read.Item(kArray, c);
+    read.ForEachItem(kArray, [&person](const CPersonFieldReader& item) {
         CardInfo card;
         card.id = item.Id("ID");
         card.card_no = item.Text("CardNo");
@@ -114,14 +110,12 @@ void ReadCards(const CPersonFieldReader& read, PersonInfor& person) {
             card.str_tmpcard_endvalid_date = item.Text("TempCardEndVaildDatetime");
         }
         person.vc_card.push_back(std::move(card));
-    }
+     });
 }
 
 void ReadFingerprints(const CPersonFieldReader& read, PersonInfor& person) {
     constexpr const char* kArray = "FingerPrintList/FingerPrint";
-    const int count = read.Count(kArray);
-    for (int f = 1; f <= count; ++f) {
-        const CPersonFieldReader item = read.Item(kArray, f);
+    read.ForEachItem(kArray, [&person](const CPersonFieldReader& item) {
         FingerPrintInfo print;
         print.id = item.Id("ID");
         print.data = item.Text("Data");
@@ -129,7 +123,7 @@ void ReadFingerprints(const CPersonFieldReader& read, PersonInfor& person) {
         print.name = item.Text("Name");
         print.related_card_no = item.Text("RelatedCardNo");
         person.vc_fingerprint.push_back(std::move(print));
-    }
+     });
 }
 
 PersonInfor ReadPerson(const CPersonFieldReader& read) {
