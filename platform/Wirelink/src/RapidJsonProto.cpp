@@ -37,7 +37,8 @@ public:
 
     bool Serialise(bool indented, std::string& out) const { return details::WriteJson(m_document, indented, out); }
 
-    const JsonValue* Find(const std::string& path) { return m_cursor.Resolve(m_document, path); }
+    const JsonValue* Find(std::string_view path) { return m_cursor.Resolve(m_document, path); }
+    const JsonValue& Root() const { return m_document; }
 
     // Calls assign(node, allocator) on the node made for path.
     template <typename Assign>
@@ -101,6 +102,12 @@ int CRapidJsonProto::get_count(const std::string& path) {
         const JsonValue* node = m_impl->Find(path);
         return node != nullptr && node->IsArray() ? static_cast<int>(std::min<rapidjson::SizeType>(node->Size(), INT_MAX))
                                                   : 0;
+    });
+}
+
+const void* CRapidJsonProto::FindNode(std::string_view path) {
+    return Guarded(static_cast<const void*>(nullptr), [&]() -> const void* {
+        return path.empty() ? &m_impl->Root() : m_impl->Find(path);
     });
 }
 

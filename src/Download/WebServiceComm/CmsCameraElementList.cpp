@@ -11,7 +11,6 @@
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/CmsFaceAttributes.h"
 #include "Download/WebServiceComm/CmsHumanAttributes.h"
-#include "Download/WebServiceComm/FieldPaths.h"
 #include "Download/WebServiceComm/ElementAttributeParse.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
@@ -23,6 +22,7 @@
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/Entity/Logical/InnerCameraManager.h"
 #include "Resource/WorkStation/WorkStationManager.h"
+#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/StringUtil.h"
 
@@ -207,22 +207,24 @@ ID CameraKey(const CameraStruct& camera) {
                                                                        : camera.element_attribute.channel_no;
 }
 
+void ParseCameraElementStruct(CameraStruct& camera, const Wirelink::CJsonObjectView& at) {
+    XmlElementAttribute(camera.device_attribute, camera.element_attribute, at);
+    const Wirelink::CJsonObjectView c =
+        at.Child(camera.device_attribute.workstation_id != kHostWorkstationID ? "RsmChannel" : "Device/ChannelInfo");
+    CameraAttributeStruct attribute;
+    attribute.multi_stream_proto = static_cast<std::uint8_t>(c.Int("MultiStreamProto", -1));
+    attribute.preview_adaptive_stream = static_cast<std::uint8_t>(c.Int("Adaption/StreamType", 0));
+    attribute.b_support_playback_adaptive_stream = c.Int("Adaption/IsSupportPlayBack", -1) == 1;
+    attribute.playback_limit_time =
+        Wren::Base::StringUtil::String2T<std::int32_t>(at.String("PlaybackTimeLimit", "-1"));
+    camera.camera_attribute = std::move(attribute);
+}
+
 void ParseCameraElementStruct(CameraStruct& camera, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
                               const std::string& prefix) {
-    if (!doc) {
-        return;
+    if (doc) {
+        ParseCameraElementStruct(camera, Wirelink::CJsonObjectView(*doc, prefix));
     }
-    XmlElementAttribute(camera.device_attribute, camera.element_attribute, doc, prefix);
-    CFieldPaths at(prefix);
-    CFieldPaths c(at(camera.device_attribute.workstation_id != kHostWorkstationID ? "RsmChannel/"
-                                                                                   : "Device/ChannelInfo/"));
-    CameraAttributeStruct attribute;
-    attribute.multi_stream_proto = static_cast<std::uint8_t>(doc->get_int(c("MultiStreamProto"), -1));
-    attribute.preview_adaptive_stream = static_cast<std::uint8_t>(doc->get_int(c("Adaption/StreamType"), 0));
-    attribute.b_support_playback_adaptive_stream = doc->get_int(c("Adaption/IsSupportPlayBack"), -1) == 1;
-    attribute.playback_limit_time =
-        Wren::Base::StringUtil::String2T<std::int32_t>(doc->get_string(at("PlaybackTimeLimit"), "-1"));
-    camera.camera_attribute = std::move(attribute);
 }
 
 bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std::string& raw) {
@@ -241,9 +243,9 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
     page.placed.reserve(page.records.capacity());
     for (int i = 1; i <= n; ++i) {
         CameraStruct& record = page.records.emplace_back();
-        CFieldPaths at(ArrayItemPrefix(kElementArrayPath, i));
-        ParseCameraElementStruct(record, doc, std::string(at.Prefix()));
-        record.method = doc->get_int(at("Method"), RECORD_METHOD_ADD);
+        const Wirelink::CJsonObjectView at(*doc, ArrayItemPrefix(kElementArrayPath, i));
+        ParseCameraElementStruct(record, at);
+        record.method = at.Int("Method", RECORD_METHOD_ADD);
         const ElementAttributeStruct& element = record.element_attribute;
         const ID site = record.device_attribute.workstation_id;
         const ID key = CameraKey(record);

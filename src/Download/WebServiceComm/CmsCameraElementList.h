@@ -33,6 +33,7 @@
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Wirelink {
+class CJsonObjectView;
 class CRapidJsonProto;
 }
 
@@ -63,6 +64,8 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
 // under `prefix` (its path ending in "/"); `method` is not touched.
 void ParseCameraElementStruct(CameraStruct& camera, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
                               const std::string& prefix);
+// The same from a view of the element's object.
+void ParseCameraElementStruct(CameraStruct& camera, const Wirelink::CJsonObjectView& at);
 
 // The element id on the central site, the channel number on a remote site.
 ID CameraKey(const CameraStruct& camera);

@@ -24,6 +24,7 @@
 #include "Resource/Entity/Logical/ElementStruct.h"
 
 namespace Wirelink {
+class CJsonObjectView;
 class CRapidJsonProto;
 }
 
@@ -36,11 +37,17 @@ namespace details {
 // untouched.
 void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
                          std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix);
+// The same from a view of the element's object: each member is visited once
+// for all the fields, which the parsers of long lists want.
+void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
+                         const Wirelink::CJsonObjectView& at);
 
 // Appends the ids of "RelatedElementList/RelatedElement[j]" under `prefix`
 // to `related`, by their "RelatedElementType", in answer order.
 void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
                        std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix);
+void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
+                       const Wirelink::CJsonObjectView& at);
 
 }  // namespace details
 }  // namespace Inventory

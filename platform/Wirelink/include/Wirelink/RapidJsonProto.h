@@ -53,6 +53,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace Wirelink {
@@ -126,6 +127,11 @@ public:
     bool set_v(const std::string& path, double value) = delete;
 
 private:
+    friend class CJsonObjectView;
+    // The node at the path (a const rapidjson value), the root for an empty
+    // path, or null: the view's way in, past the virtual reads.
+    const void* FindNode(std::string_view path);
+
     class Impl;
     std::unique_ptr<Impl> m_impl;
 };

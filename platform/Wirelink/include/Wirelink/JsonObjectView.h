@@ -1,0 +1,88 @@
+#pragma once
+// A read view of one object of a CRapidJsonProto, for parsers that read many
+// fields of each listed element.
+//
+//   CJsonObjectView element(doc, "/ResponseStatus/Data/ElementList/Element[7]/");
+//   const int site = element.Int("SiteID", 0);
+//   const CJsonObjectView channel = element.Child("Device/ChannelInfo");
+//   const std::string name = channel.String("Name", "");
+//
+// View(doc, p).Int("A/B", d) reads exactly what doc.get_int(p + "A/B", d)
+// reads, and so for every read: the same conversions, defaults and rules of
+// the document (a repeated name reads its first value, a null holds no value,
+// "A/B[2]/C" walks into arrays). The object is found once, and its members
+// are visited once when the view is made, so that each read costs one hashed
+// lookup instead of a walk of the whole path from the document's root.
+//
+// A view of a document that is not the RapidJSON one itself (a test standing
+// in for a document) reads through the document's own operations, by path,
+// as the parser would without a view. So does a prefix that does not end in
+// '/'.
+//
+// The view points into the document: it is good until the next parse or
+// write of the document, and like the document it serves one thread. Reads
+// never fail and never throw (running out of memory gives the default).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Wirelink {
+
+class CRapidJsonProto;
+
+class CJsonObjectView {
+public:
+    // Every read gives its default.
+    CJsonObjectView() = default;
+
+    // The object whose fields' paths are `prefix` + a relative path; the
+    // prefix ends in '/' ("/A/B[3]/"; "/" for the document's root).
+    CJsonObjectView(CRapidJsonProto& doc, std::string_view prefix);
+
+    // The view of the object at `path` under this one (prefix + path + "/").
+    CJsonObjectView Child(std::string_view path) const;
+    // The view of element `index` (counted from 1) of the array at `path`
+    // (prefix + path + "[index]/").
+    CJsonObjectView Item(std::string_view path, int index) const;
+
+    // The document's reads of prefix + path.
+    int Count(std::string_view path) const;
+    bool Has(std::string_view path) const;
+    std::string String(std::string_view path, const std::string& defaultValue) const;
+    int Int(std::string_view path, int defaultValue) const;
+    std::int64_t Int64(std::string_view path, std::int64_t defaultValue) const;
+    bool Bool(std::string_view path, bool defaultValue) const;
+
+    // The object itself as get_string reads the prefix without its last '/'
+    // (a prefix without one names no node: the default).
+    std::string Text(const std::string& defaultValue) const;
+
+private:
+    // Objects with more members than this get an index of their names.
+    static constexpr unsigned kScanUpTo = 8;
+    // Slots of an index kept inside the view: objects of up to half as many
+    // members need no allocation.
+    static constexpr unsigned kInlineSlots = 64;
+
+    void Index();
+    const void* Find(std::string_view path) const;
+    const void* FindHere(std::string_view name) const;
+    std::string PathOf(std::string_view path) const;
+    CJsonObjectView ChildAt(const void* node) const;
+
+    // Set only for a document read by path (a stand-in, or an odd prefix).
+    CRapidJsonProto* m_byPath = nullptr;
+    std::string m_prefix;  // for the reads by path
+
+    const void* m_node = nullptr;  // the object's node; null: nothing there
+    bool m_hasText = false;        // whether the prefix names a node get_string can read
+    // The index: member position + 1 per slot, 0 for an empty one. Mask 0
+    // means no index: the object is scanned.
+    std::uint32_t m_mask = 0;
+    std::uint8_t m_inline[kInlineSlots] = {};
+    std::vector<std::uint32_t> m_large;
+};
+
+}  // namespace Wirelink

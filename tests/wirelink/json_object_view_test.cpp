@@ -1,0 +1,199 @@
+// A view of one object reads what the document reads at the prefixed path:
+// every read kind, for every path of a table, is checked against the
+// document's own read, on objects small enough to be scanned and large
+// enough to be indexed.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Wirelink/JsonObjectView.h"
+#include "Wirelink/RapidJsonProto.h"
+
+namespace {
+
+using Wirelink::CJsonObjectView;
+using Wirelink::CRapidJsonProto;
+
+// Members every test object carries; the large objects add padding members
+// so that their names are indexed (more than 8, and more than 32 members).
+const char* const kMembers = R"(
+  "Int": 7, "Negative": -3, "Big": 4000000000, "Id64": 9223372036854775807, "Huge": 18446744073709551615,
+  "Fraction": 2.75, "MinusFraction": -2.75, "Beyond": 1e300, "Exponent": 1e3,
+  "True": true, "False": false, "One": 1, "Zero": 0, "Two": 2,
+  "Text": "12", "TextTrue": "true", "Empty": "", "Null": null,
+  "Twice": 1, "Twice": 2, "TwiceObject": 5, "TwiceObject": {"In": 9},
+  "Object": {"In": 3, "Deeper": {"Name": "d"}, "In": 4}, "List": [10, {"In": 11}, null, "x"],
+  "EmptyList": [], "EmptyObject": {}, "Quoted": "a\"b\\c", "Nul": "a\u0000b")";
+
+std::string Object(int padding) {
+    std::string text = std::string("{") + kMembers;
+    for (int i = 0; i < padding; ++i) {
+        text += ",\"Pad" + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    return text + "}";
+}
+
+std::string Document() {
+    return R"({"Root": 1, "List": [)" + Object(0) + "," + Object(40) + "," + Object(100) + R"(, 5, null],
+               "Small": {"A": 1, "A": 2, "B": {"C": "c"}}, "Scalar": 3})";
+}
+
+const std::vector<std::string> kPaths = {
+    "Int", "Negative", "Big", "Id64", "Huge", "Fraction", "MinusFraction", "Beyond", "Exponent", "True", "False",
+    "One", "Zero", "Two", "Text", "TextTrue", "Empty", "Null", "Twice", "TwiceObject", "TwiceObject/In", "Object",
+    "Object/In", "Object/Deeper/Name", "Object/Deeper", "Object/Missing", "List", "List[1]", "List[2]/In",
+    "List[3]", "List[4]", "List[5]", "List[0]", "List[x]", "List[2]/In/More", "EmptyList", "EmptyObject",
+    "Quoted", "Nul", "Missing", "Pad3", "Pad39", "Pad99", "A", "B/C", "Root", "Int/In", "", "Int/", "/Int",
+    "Object//In", "Object/In[1]", "[1]", "List[1", "List[99999999999999999999]"};
+
+// Every read kind of one relative path, through the view and through the
+// document at prefix + path.
+void ExpectSameReads(CRapidJsonProto& doc, const CJsonObjectView& view, const std::string& prefix,
+                     const std::string& path) {
+    const std::string full = prefix + path;
+    SCOPED_TRACE(full);
+    EXPECT_EQ(view.String(path, "dflt"), doc.get_string(full, "dflt"));
+    EXPECT_EQ(view.Int(path, -99), doc.get_int(full, -99));
+    EXPECT_EQ(view.Int64(path, -99), doc.get_int64(full, -99));
+    EXPECT_EQ(view.Bool(path, true), doc.get_bool(full, true));
+    EXPECT_EQ(view.Bool(path, false), doc.get_bool(full, false));
+    EXPECT_EQ(view.Count(path), doc.get_count(full));
+    EXPECT_EQ(view.Has(path), doc.has_node(full));
+}
+
+TEST(JsonObjectView, EveryReadMatchesTheDocumentsReadAtThePrefixedPath) {
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(Document()));
+    const std::vector<std::string> prefixes = {"/List[1]/", "/List[2]/", "/List[3]/", "/", "/Small/",
+                                               "/List[4]/", "/List[5]/", "/List[6]/", "/Missing/", "/Scalar/",
+                                               "/List[2]/Object/", "/List[2]/List[2]/", "//", "/List[0]/"};
+    for (const std::string& prefix : prefixes) {
+        const CJsonObjectView view(doc, prefix);
+        for (const std::string& path : kPaths) {
+            ExpectSameReads(doc, view, prefix, path);
+        }
+        EXPECT_EQ(view.Text("dflt"), doc.get_string(prefix.substr(0, prefix.size() - 1), "dflt")) << prefix;
+    }
+}
+
+TEST(JsonObjectView, ChildrenAndItemsReadTheirPrefixedPaths) {
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(Document()));
+    const CJsonObjectView root(doc, "/");
+    struct ChildCase {
+        CJsonObjectView view;
+        std::string prefix;
+    };
+    const std::vector<ChildCase> children = {
+        {root.Item("List", 1), "/List[1]/"},
+        {root.Item("List", 3), "/List[3]/"},
+        {root.Item("List", 3).Child("Object"), "/List[3]/Object/"},
+        {root.Item("List", 2).Item("List", 2), "/List[2]/List[2]/"},
+        {root.Child("List[2]/TwiceObject"), "/List[2]/TwiceObject/"},
+        {root.Item("List", 4), "/List[4]/"},
+        {root.Item("List", 0), "/List[0]/"},
+        {root.Item("List", -1), "/List[-1]/"},
+        {root.Child("Missing"), "/Missing/"},
+        {root.Child(""), "//"},
+    };
+    for (const ChildCase& child : children) {
+        for (const std::string& path : kPaths) {
+            ExpectSameReads(doc, child.view, child.prefix, path);
+        }
+        EXPECT_EQ(child.view.Text("dflt"), doc.get_string(child.prefix.substr(0, child.prefix.size() - 1), "dflt"))
+            << child.prefix;
+    }
+}
+
+// The rules themselves, on the indexed object: a wrong reading in both the
+// view and the document would pass the comparisons above.
+TEST(JsonObjectView, ReadRulesOnAnIndexedObject) {
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(Document()));
+    const CJsonObjectView view(doc, "/List[3]/");
+    EXPECT_EQ(view.Int("Twice", -1), 1);                // a repeated name reads its first value
+    EXPECT_EQ(view.Int("TwiceObject/In", -1), -1);      // ... also on the way to a deeper key
+    EXPECT_EQ(view.Int("Object/In", -1), 3);
+    EXPECT_EQ(view.String("Null", "dflt"), "dflt");     // null holds no value
+    EXPECT_TRUE(view.Has("Null"));
+    EXPECT_EQ(view.String("Int", ""), "7");             // numbers as their text
+    EXPECT_EQ(view.String("Id64", ""), "9223372036854775807");
+    EXPECT_EQ(view.String("Object", ""), R"({"In":3,"Deeper":{"Name":"d"},"In":4})");
+    EXPECT_EQ(view.Int("Text", -1), -1);                // strings are no integers
+    EXPECT_EQ(view.Int("Fraction", 0), 2);              // truncated toward zero
+    EXPECT_EQ(view.Int("MinusFraction", 0), -2);
+    EXPECT_EQ(view.Int("Big", 0), static_cast<int>(4000000000u));  // the low 32 bits
+    EXPECT_EQ(view.Int64("Big", 0), 4000000000);
+    EXPECT_EQ(view.Int64("Id64", 0), INT64_MAX);
+    EXPECT_EQ(view.Bool("Two", false), false);          // only 1 and 0 read as flags
+    EXPECT_EQ(view.Bool("One", false), true);
+    EXPECT_EQ(view.Bool("TextTrue", false), false);
+    EXPECT_EQ(view.Int("Pad99", -1), 99);
+    EXPECT_EQ(view.String("Nul", ""), std::string("a\0b", 3));
+}
+
+// A document read in between moves the document's cursor; the view keeps
+// its own node.
+TEST(JsonObjectView, ReadsOfTheDocumentInBetweenLeaveTheViewAlone) {
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(Document()));
+    const CJsonObjectView first(doc, "/List[1]/");
+    const CJsonObjectView second(doc, "/List[2]/");
+    EXPECT_EQ(doc.get_int("/List[3]/Pad50", -1), 50);
+    EXPECT_EQ(first.Int("Pad3", -1), -1);
+    EXPECT_EQ(second.Int("Pad3", -1), 3);
+    EXPECT_EQ(first.Int("Int", -1), 7);
+}
+
+// A stand-in document: the view reads through its operations, at the
+// prefixed paths.
+class CStandInDocument : public CRapidJsonProto {
+public:
+    std::string get_string(const std::string& path, const std::string& defaultValue) override {
+        asked.push_back(path);
+        const auto it = values.find(path);
+        return it != values.end() ? it->second : defaultValue;
+    }
+    int get_int(const std::string& path, int defaultValue) override {
+        asked.push_back(path);
+        const auto it = values.find(path);
+        return it != values.end() ? std::stoi(it->second) : defaultValue;
+    }
+    int get_count(const std::string& path) override {
+        asked.push_back(path);
+        return 2;
+    }
+
+    std::map<std::string, std::string> values;
+    std::vector<std::string> asked;
+};
+
+TEST(JsonObjectView, AStandInDocumentIsReadByPath) {
+    CStandInDocument doc;
+    doc.values = {{"/E[2]/Name", "gate"}, {"/E[2]/Device/ID", "12"}, {"/E[2]/Area[2]/ID", "5"}};
+    const CJsonObjectView view(doc, "/E[2]/");
+    EXPECT_EQ(view.String("Name", ""), "gate");
+    EXPECT_EQ(view.Child("Device").Int("ID", -1), 12);
+    EXPECT_EQ(view.Count("Area"), 2);
+    EXPECT_EQ(view.Item("Area", 2).Int("ID", -1), 5);
+    EXPECT_EQ(view.Text(""), "");
+    EXPECT_EQ(doc.asked, (std::vector<std::string>{"/E[2]/Name", "/E[2]/Device/ID", "/E[2]/Area", "/E[2]/Area[2]/ID",
+                                                   "/E[2]"}));
+}
+
+// A prefix without its closing '/' is read by path too, as the document
+// would read the joined texts.
+TEST(JsonObjectView, APrefixWithoutItsSlashJoinsTheTexts) {
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(R"({"AB": 1, "A": {"B": 2}})"));
+    EXPECT_EQ(CJsonObjectView(doc, "/A").Int("B", -1), 1);
+    EXPECT_EQ(CJsonObjectView(doc, "/A/").Int("B", -1), 2);
+    EXPECT_EQ(CJsonObjectView(doc, "/A").Text("dflt"), "dflt");
+    EXPECT_EQ(CJsonObjectView().Int("B", -1), -1);
+}
+
+}  // namespace
