@@ -63,6 +63,7 @@
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "WebSocket/MessageLoopForUpdate.h"
 #include "WebSocket/WebSockMessMgr.h"
+#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 
 namespace InventoryFuzz {
@@ -121,6 +122,48 @@ void JsonDocument(const std::string& input) {
     }
 }
 
+// The reads of a view against the document's reads at the prefixed paths:
+// "prefix\npath\njson". Any difference is a finding.
+void JsonViewReads(Wirelink::CRapidJsonProto& doc, const Wirelink::CJsonObjectView& view, const std::string& prefix,
+                   const std::string& path) {
+    const std::string full = prefix + path;
+    if (view.String(path, "-") != doc.get_string(full, "-") || view.Int(path, -7) != doc.get_int(full, -7) ||
+        view.Int64(path, -7) != doc.get_int64(full, -7) || view.Bool(path, true) != doc.get_bool(full, true) ||
+        view.Bool(path, false) != doc.get_bool(full, false) || view.Count(path) != doc.get_count(full) ||
+        view.Has(path) != doc.has_node(full)) {
+        __builtin_trap();
+    }
+}
+
+void JsonView(const std::string& input) {
+    const std::size_t first = input.find('\n');
+    const std::size_t second = first == std::string::npos ? std::string::npos : input.find('\n', first + 1);
+    if (second == std::string::npos) {
+        return;
+    }
+    const std::string prefix = input.substr(0, first);
+    const std::string path = input.substr(first + 1, second - first - 1);
+    Wirelink::CRapidJsonProto doc;
+    doc.parse(input.substr(second + 1));
+
+    static const char* const kPaths[] = {"ID", "Name", "A", "A/B", "A[1]", "A[2]/B", "", "A/", "Device/ChannelInfo/ID"};
+    const Wirelink::CJsonObjectView view(doc, prefix);
+    JsonViewReads(doc, view, prefix, path);
+    for (const char* known : kPaths) {
+        JsonViewReads(doc, view, prefix, known);
+    }
+    const std::string own = !prefix.empty() && prefix.back() == '/' ? doc.get_string(prefix.substr(0, prefix.size() - 1), "-") : "-";
+    if (view.Text("-") != own) {
+        __builtin_trap();
+    }
+    const Wirelink::CJsonObjectView child = view.Child(path);
+    const Wirelink::CJsonObjectView item = view.Item(path, 2);
+    for (const char* known : kPaths) {
+        JsonViewReads(doc, child, prefix + path + "/", known);
+        JsonViewReads(doc, item, prefix + path + "[2]/", known);
+    }
+}
+
 // A pushed message: "type\ntext", delivered as the framework delivers it;
 // its task runs on the update loop before the next input. The requests a
 // task sends (a resource change synchronises) are answered with the input.
@@ -139,6 +182,7 @@ const CameraIdsBySite kCameras = {{kHostWorkstationID, {101, 102, 103}}};
 std::vector<FuzzEntryStruct> MakeEntries() {
     std::vector<FuzzEntryStruct> rows = {
         {"json_proto", false, JsonDocument},
+        {"json_view", false, JsonView},
         {"area_list", true,
          [](const std::string&) {
              CmsAreaList list;

@@ -39,7 +39,7 @@ std::string Object(int padding) {
 
 std::string Document() {
     return R"({"Root": 1, "List": [)" + Object(0) + "," + Object(40) + "," + Object(100) + R"(, 5, null],
-               "Small": {"A": 1, "A": 2, "B": {"C": "c"}}, "Scalar": 3})";
+               "Small": {"A": 1, "A": 2, "B": {"C": "c"}}, "Scalar": 3, "K]": [{"In": 1}, {"In": 2}]})";
 }
 
 const std::vector<std::string> kPaths = {
@@ -99,6 +99,11 @@ TEST(JsonObjectView, ChildrenAndItemsReadTheirPrefixedPaths) {
         {root.Item("List", -1), "/List[-1]/"},
         {root.Child("Missing"), "/Missing/"},
         {root.Child(""), "//"},
+        // The joined text decides: an index after an index is no path, a
+        // key may end in ']'.
+        {root.Item("List[2]", 2), "/List[2][2]/"},
+        {root.Item("K]", 2), "/K][2]/"},
+        {root.Item(std::string(200, 'k'), 1), "/" + std::string(200, 'k') + "[1]/"},
     };
     for (const ChildCase& child : children) {
         for (const std::string& path : kPaths) {

@@ -1,6 +1,7 @@
 #include "Wirelink/JsonObjectView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <typeinfo>
@@ -19,8 +20,28 @@ namespace {
 
 const JsonValue* AsValue(const void* node) { return static_cast<const JsonValue*>(node); }
 
+// Most names differ in length or in their first byte; test those before
+// calling memcmp.
 bool NameIs(const JsonValue& key, std::string_view name) {
-    return key.GetStringLength() == name.size() && std::memcmp(key.GetString(), name.data(), name.size()) == 0;
+    if (key.GetStringLength() != name.size()) {
+        return false;
+    }
+    const char* text = key.GetString();
+    return name.empty() || (text[0] == name[0] && std::memcmp(text, name.data(), name.size()) == 0);
+}
+
+// The names of one object are few and short and mostly differ in length or
+// in their first, middle or last byte: a hash of those four is cheap enough
+// to take for every member of every element, and a collision costs one
+// comparison more.
+std::uint32_t QuickHash(std::string_view name) {
+    const std::size_t n = name.size();
+    if (n == 0) {
+        return 0;
+    }
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
+    const std::uint32_t key = static_cast<std::uint32_t>(n) ^ (byte(0) << 8) ^ (byte(n / 2) << 16) ^ (byte(n - 1) << 24);
+    return (key * 0x9E3779B1u) >> 16;
 }
 
 std::string_view NameOf(const JsonValue& key) { return std::string_view(key.GetString(), key.GetStringLength()); }
@@ -31,7 +52,7 @@ template <typename Slot>
 void Insert(Slot* slots, std::uint32_t mask, const JsonValue& object, std::uint32_t position) {
     const auto members = object.MemberBegin();
     const std::string_view name = NameOf(members[position].name);
-    for (std::uint32_t slot = details::HashName(name) & mask;; slot = (slot + 1) & mask) {
+    for (std::uint32_t slot = QuickHash(name) & mask;; slot = (slot + 1) & mask) {
         if (slots[slot] == 0) {
             slots[slot] = static_cast<Slot>(position + 1);
             return;
@@ -45,7 +66,7 @@ void Insert(Slot* slots, std::uint32_t mask, const JsonValue& object, std::uint3
 template <typename Slot>
 const JsonValue* Lookup(const Slot* slots, std::uint32_t mask, const JsonValue& object, std::string_view name) {
     const auto members = object.MemberBegin();
-    for (std::uint32_t slot = details::HashName(name) & mask;; slot = (slot + 1) & mask) {
+    for (std::uint32_t slot = QuickHash(name) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = slots[slot];
         if (entry == 0) {
             return nullptr;
@@ -137,11 +158,20 @@ const void* CJsonObjectView::Find(std::string_view path) const {
     std::size_t begin = 0;
     bool first = true;
     for (;;) {
-        const void* slash = std::memchr(path.data() + begin, '/', path.size() - begin);
-        const std::size_t end =
-            slash != nullptr ? static_cast<std::size_t>(static_cast<const char*>(slash) - path.data()) : path.size();
+        // Segments are short: one scan finds the end and whether the segment
+        // is a plain key.
+        std::size_t end = begin;
+        bool plain = true;
+        for (; end < path.size() && path[end] != '/'; ++end) {
+            plain = plain && path[end] != '[' && path[end] != ']';
+        }
         details::PathSegment segment;
-        if (!details::ReadSegment(path.substr(begin, end - begin), segment) || !node->IsObject()) {
+        if (plain && end > begin) {
+            segment.key = path.substr(begin, end - begin);
+        } else if (!details::ReadSegment(path.substr(begin, end - begin), segment)) {
+            return nullptr;
+        }
+        if (!node->IsObject()) {
             return nullptr;
         }
         node = first ? AsValue(FindHere(segment.key)) : details::FindMemberLinear(*node, segment.key);
@@ -187,7 +217,29 @@ CJsonObjectView CJsonObjectView::Item(std::string_view path, int index) const {
             return CJsonObjectView(*m_byPath, PathOf(path) + "[" + std::to_string(index) + "]/");
         });
     }
-    return ChildAt(index > 0 ? ItemOf(AsValue(Find(path)), static_cast<std::uint64_t>(index)) : nullptr);
+    // The item is what the joined text "path[index]" names: a last segment
+    // that already has an index, or a key ending in ']', reads otherwise
+    // than the item of the node at `path` would. Short texts are joined on
+    // the stack.
+    char digits[16];
+    const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, index);
+    const std::size_t length = path.size() + static_cast<std::size_t>(number.ptr - digits) + 2;
+    char buffer[128];
+    std::string heap;
+    char* joined = buffer;
+    if (length > sizeof buffer) {
+        try {
+            heap.resize(length);
+        } catch (...) {
+            return CJsonObjectView();
+        }
+        joined = heap.data();
+    }
+    std::memcpy(joined, path.data(), path.size());
+    joined[path.size()] = '[';
+    std::memcpy(joined + path.size() + 1, digits, static_cast<std::size_t>(number.ptr - digits));
+    joined[length - 1] = ']';
+    return ChildAt(Find(std::string_view(joined, length)));
 }
 
 int CJsonObjectView::Count(std::string_view path) const {

@@ -21,17 +21,9 @@ bool NameIs(const JsonValue::ConstMemberIterator& member, std::string_view name)
     return name.empty() || (text[0] == name[0] && std::memcmp(text, name.data(), name.size()) == 0);
 }
 
-std::size_t SlotCountFor(rapidjson::SizeType members) {
-    std::size_t slots = 8;
-    while (slots < static_cast<std::size_t>(members) * 2) {
-        slots *= 2;
-    }
-    return slots;
-}
-
-}  // namespace
-
-std::uint32_t HashName(std::string_view text) {
+// Eight bytes at a time: names are short, and every lookup in an indexed
+// object hashes its name once.
+std::uint32_t Hash(std::string_view text) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     std::uint64_t hash = text.size() * kMultiplier;
     std::size_t i = 0;
@@ -48,6 +40,16 @@ std::uint32_t HashName(std::string_view text) {
     hash = (hash ^ tail) * kMultiplier;
     return static_cast<std::uint32_t>(hash >> 32);
 }
+
+std::size_t SlotCountFor(rapidjson::SizeType members) {
+    std::size_t slots = 8;
+    while (slots < static_cast<std::size_t>(members) * 2) {
+        slots *= 2;
+    }
+    return slots;
+}
+
+}  // namespace
 
 const JsonValue* FindMemberLinear(const JsonValue& object, std::string_view name) {
     for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
@@ -70,7 +72,7 @@ const JsonValue* CMemberLookup::FindIndexed(const JsonValue& object, std::string
     const Index& index = IndexFor(object);
     const std::size_t mask = index.slots.size() - 1;
     const auto members = object.MemberBegin();
-    for (std::size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = Hash(name) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = index.slots[slot];
         if (entry == 0) {
             return nullptr;
@@ -107,7 +109,7 @@ void CMemberLookup::Build(const JsonValue& object, Index& index) {
     const auto members = object.MemberBegin();
     for (rapidjson::SizeType position = 0; position < object.MemberCount(); ++position) {
         const std::string_view name = NameOf(members + position);
-        for (std::size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
+        for (std::size_t slot = Hash(name) & mask;; slot = (slot + 1) & mask) {
             std::uint32_t& entry = index.slots[slot];
             if (entry == 0) {
                 entry = position + 1;

@@ -15,10 +15,6 @@
 namespace Wirelink {
 namespace details {
 
-// A member name's hash for the indexes of names. Eight bytes at a time:
-// names are short, and every lookup in an indexed object hashes its name once.
-std::uint32_t HashName(std::string_view text);
-
 // The first member with that name, or nullptr.
 const JsonValue* FindMemberLinear(const JsonValue& object, std::string_view name);
 JsonValue* FindMemberLinear(JsonValue& object, std::string_view name);
