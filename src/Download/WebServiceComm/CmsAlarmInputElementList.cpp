@@ -7,6 +7,7 @@
 #include "Download/WebServiceComm/ElementListRequest.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 
 namespace Inventory {
@@ -16,51 +17,50 @@ namespace {
 // The input's own state. It lies under the device channel for every site:
 // the server does not move it to the remote-site channel the way it moves
 // the common parts.
-AlarmInputAttributeStruct ReadAlarmInputPart(Wirelink::CRapidJsonProto& doc, const std::string& element,
-                                             std::int32_t deviceCategory) {
-    const std::string c = element + "Device/ChannelInfo/";
+AlarmInputAttributeStruct ReadAlarmInputPart(const Wirelink::CJsonObjectView& element, std::int32_t deviceCategory) {
+    const Wirelink::CJsonObjectView c = element.Child("Device/ChannelInfo");
+    const Wirelink::CJsonObjectView status = c.Child("Status");
 
     std::string linkedSubSystems;
-    const std::string linkedPath = c + "LinkageSubSystemList/LinkageSubSystem";
-    const int linked = doc.get_count(linkedPath);
+    const Wirelink::CJsonObjectView linkedList = c.Child("LinkageSubSystemList");
+    const int linked = linkedList.Count("LinkageSubSystem");
     for (int j = 1; j <= linked; ++j) {
         if (j > 1) {
             linkedSubSystems += ':';
         }
-        linkedSubSystems += doc.get_string(ArrayItemPrefix(linkedPath, j) + "No", "");
+        linkedSubSystems += linkedList.Item("LinkageSubSystem", j).String("No", "");
     }
 
-    bool armed = doc.get_int(c + "Status/ArmStatus", 0) == 1;
-    auto armStatus = static_cast<AlarmInputStatus::ArmStatus>(doc.get_int(c + "Status/ArmStatus", -1));
+    bool armed = status.Int("ArmStatus", 0) == 1;
+    auto armStatus = static_cast<AlarmInputStatus::ArmStatus>(status.Int("ArmStatus", -1));
     if (deviceCategory == comm_method::RESOURCE_ACCESS_CONTROLLER) {
         // An access controller reports its inputs' arming on a key of its own.
-        armed = doc.get_int(c + "Arming", 0) == 1;
-        armStatus = static_cast<AlarmInputStatus::ArmStatus>(doc.get_int(c + "Arming", -1));
+        armed = c.Int("Arming", 0) == 1;
+        armStatus = static_cast<AlarmInputStatus::ArmStatus>(c.Int("Arming", -1));
     }
 
     return AlarmInputAttributeStruct(
-        static_cast<ID>(doc.get_int64(c + "SubSystem/ID", -1)),
-        static_cast<AlarmInputStatus::BypassStatus>(doc.get_int(c + "Status/BypassStatus", -1)),
-        doc.get_string(c + "SubSystem/Name", ""),
-        static_cast<AlarmInputStatus::FaultStatus>(doc.get_int(c + "Status/FaultStatus", -1)),
-        static_cast<AlarmInputStatus::AlarmStatus>(doc.get_int(c + "Status/AlarmStatus", -1)),
-        static_cast<AlarmInputStatus::DetectorConnectStatus>(doc.get_int(c + "Status/DetectorConnectStatus", -1)),
-        static_cast<AlarmInputStatus::DetectorPowerStatus>(doc.get_int(c + "Status/PowerStatus", -1)),
-        static_cast<AlarmInputStatus::AlarmInputSubType>(doc.get_int(c + "AlarmInputType", 0)), armed, armStatus,
-        doc.get_int(c + "AbilitySet/IsSupportGuard", 0) == 1, doc.get_int(c + "AbilitySet/IsSupportByPass", 0) == 1,
+        static_cast<ID>(c.Int64("SubSystem/ID", -1)),
+        static_cast<AlarmInputStatus::BypassStatus>(status.Int("BypassStatus", -1)), c.String("SubSystem/Name", ""),
+        static_cast<AlarmInputStatus::FaultStatus>(status.Int("FaultStatus", -1)),
+        static_cast<AlarmInputStatus::AlarmStatus>(status.Int("AlarmStatus", -1)),
+        static_cast<AlarmInputStatus::DetectorConnectStatus>(status.Int("DetectorConnectStatus", -1)),
+        static_cast<AlarmInputStatus::DetectorPowerStatus>(status.Int("PowerStatus", -1)),
+        static_cast<AlarmInputStatus::AlarmInputSubType>(c.Int("AlarmInputType", 0)), armed, armStatus,
+        c.Int("AbilitySet/IsSupportGuard", 0) == 1, c.Int("AbilitySet/IsSupportByPass", 0) == 1,
         std::move(linkedSubSystems));
 }
 
 }  // namespace
 
 bool ParseRawAlarmInputElementData(CmsAlarmInputElementList& list, const std::string& raw) {
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&list](const auto& doc, const std::string& p) {
+    return ForEachListedElement(raw, list.error_code, list.total_num, [&list](const Wirelink::CJsonObjectView& at) {
         AlarmInputStruct input;
-        if (!ReadListedElement(input.device_attribute, input.element_attribute, input.method, doc, p,
+        if (!ReadListedElement(input.device_attribute, input.element_attribute, input.method, at,
                                comm_method::RESOURCE_ALARM_INPUT, "ParseRawAlarmInputElementData")) {
             return;
         }
-        input.alarm_input_attribute = ReadAlarmInputPart(*doc, p, input.device_attribute.device_category);
+        input.alarm_input_attribute = ReadAlarmInputPart(at, input.device_attribute.device_category);
         list.element_list.push_back(std::move(input));
     });
 }

@@ -10,6 +10,7 @@
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "IndustryConnect/IndustryConnectManager.h"
 #include "Resource/Entity/Logical/ElementSearchStruct.h"
+#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/LogFormat.h"
 #include "WrenBase/StringUtil.h"
@@ -30,9 +31,7 @@ constexpr const char* kAreaRequestFailed = "[CmsAreaList::GetCmsAreaList] failed
 constexpr const char* kAreaRequestEmpty = "[CmsAreaList::GetCmsAreaList] failed, strRawData empty";
 
 // Ids travel as 32-bit values; a missing one reads -1, that is INVALID_ID.
-ID ReadId(Wirelink::CRapidJsonProto& doc, const std::string& path) {
-    return static_cast<ID>(doc.get_int64(path, -1));
-}
+ID ReadId(const Wirelink::CJsonObjectView& at, std::string_view path) { return static_cast<ID>(at.Int64(path, -1)); }
 
 // How one paged area request differs from the other.
 struct AreaPagingStruct {
@@ -138,54 +137,56 @@ bool ParseRawAreaData(CmsAreaList& list, int& total, const std::string& raw) {
     list.area_list.reserve(list.area_list.size() + static_cast<std::size_t>(areas > 0 ? areas : 0));
     for (int i = 1; i <= areas; ++i) {
         CmsArea area;
-        ParseSingelAreaData(area, doc, ArrayItemPrefix(kAreaArrayPath, i));
+        ParseSingelAreaData(area, Wirelink::CJsonObjectView(*doc, ArrayItemPrefix(kAreaArrayPath, i)));
         list.area_list.push_back(std::move(area));
     }
 
     const int tops = doc->get_count(kTopAreaArrayPath);
     for (int i = 1; i <= tops; ++i) {
-        const std::string t = ArrayItemPrefix(kTopAreaArrayPath, i);
+        const Wirelink::CJsonObjectView t(*doc, ArrayItemPrefix(kTopAreaArrayPath, i));
         TopAreaStruct top;
-        top.id = ReadId(*doc, t + "ID");
-        top.workstation_id = ReadId(*doc, t + "SiteID");
-        top.parent_id = ReadId(*doc, t + "ParentID");
+        top.id = ReadId(t, "ID");
+        top.workstation_id = ReadId(t, "SiteID");
+        top.parent_id = ReadId(t, "ParentID");
         list.top_area_list.push_back(top);
     }
     return true;
 }
 
-void ParseSingelAreaData(CmsArea& area, std::shared_ptr<Wirelink::CRapidJsonProto> doc, std::string prefix) {
-    if (!doc) {
-        return;
-    }
-    const std::string& p = prefix;
-    area.id = ReadId(*doc, p + "ID");
-    area.workstation_id = ReadId(*doc, p + "SiteID");
-    area.parent_id = ReadId(*doc, p + "ParentAreaID");
-    area.area_type = static_cast<AreaType>(ReadId(*doc, p + "AreaType"));
-    area.name = doc->get_string(p + "Name", "");
-    area.guid = doc->get_string(p + "GUID", "");
-    area.method = doc->get_int(p + "Method", RECORD_METHOD_ADD);
+void ParseSingelAreaData(CmsArea& area, const Wirelink::CJsonObjectView& at) {
+    area.id = ReadId(at, "ID");
+    area.workstation_id = ReadId(at, "SiteID");
+    area.parent_id = ReadId(at, "ParentAreaID");
+    area.area_type = static_cast<AreaType>(ReadId(at, "AreaType"));
+    area.name = at.String("Name", "");
+    area.guid = at.String("GUID", "");
+    area.method = at.Int("Method", RECORD_METHOD_ADD);
 
-    const int fields = doc->get_count(p + "CustomField");
+    const int fields = at.Count("CustomField");
     for (int i = 1; i <= fields; ++i) {
-        const std::string q = ArrayItemPrefix(p + "CustomField", i);
+        const Wirelink::CJsonObjectView q = at.Item("CustomField", i);
         AreaCustomField field;
-        field.id = ReadId(*doc, q + "ID");
-        field.name = doc->get_string(q + "Name", "");
-        field.type = static_cast<CAreaCustomField::CType>(doc->get_int(q + "Type", -1));
-        field.value = doc->get_string(q + "Value", "");
+        field.id = ReadId(q, "ID");
+        field.name = q.String("Name", "");
+        field.type = static_cast<CAreaCustomField::CType>(q.Int("Type", -1));
+        field.value = q.String("Value", "");
         field.i_method = 0;
         area.custom_fields.push_back(std::make_shared<CAreaCustomField>(field));
     }
 
-    const int counts = doc->get_count(p + "ElementCount");
+    const int counts = at.Count("ElementCount");
     for (int i = 1; i <= counts; ++i) {
-        const std::string q = ArrayItemPrefix(p + "ElementCount", i);
-        const auto type = static_cast<comm_method::ResourceType>(doc->get_int(q + "ElementType", -1));
+        const Wirelink::CJsonObjectView q = at.Item("ElementCount", i);
+        const auto type = static_cast<comm_method::ResourceType>(q.Int("ElementType", -1));
         ElementCount& count = area.element_counts[type];  // a later entry of the same type replaces it
-        count.online_num = doc->get_int(q + "OnlineNum", -1);
-        count.total_num = doc->get_int(q + "TotalNum", -1);
+        count.online_num = q.Int("OnlineNum", -1);
+        count.total_num = q.Int("TotalNum", -1);
+    }
+}
+
+void ParseSingelAreaData(CmsArea& area, std::shared_ptr<Wirelink::CRapidJsonProto> doc, std::string prefix) {
+    if (doc) {
+        ParseSingelAreaData(area, Wirelink::CJsonObjectView(*doc, prefix));
     }
 }
 
@@ -313,12 +314,12 @@ bool CmsAreaCustomFieldList::GetAreaCustomFieldList(CmsAreaCustomFieldList& list
     }
     const int n = doc->get_count(details::kCustomFieldArrayPath);
     for (int i = 1; i <= n; ++i) {
-        const std::string q = details::ArrayItemPrefix(details::kCustomFieldArrayPath, i);
+        const Wirelink::CJsonObjectView q(*doc, details::ArrayItemPrefix(details::kCustomFieldArrayPath, i));
         AreaCustomField field;
-        field.id = details::ReadId(*doc, q + "ID");
-        field.name = doc->get_string(q + "Name", "");
-        field.type = static_cast<CAreaCustomField::CType>(doc->get_int(q + "Type", -1));
-        field.i_method = doc->get_int(q + "Method", -1);
+        field.id = details::ReadId(q, "ID");
+        field.name = q.String("Name", "");
+        field.type = static_cast<CAreaCustomField::CType>(q.Int("Type", -1));
+        field.i_method = q.Int("Method", -1);
         list.custom_field_list.push_back(std::move(field));
     }
     return true;

@@ -27,6 +27,7 @@
 #include "WrenBase/Error.h"
 
 namespace Wirelink {
+class CJsonObjectView;
 class CRapidJsonProto;
 }
 
@@ -88,6 +89,8 @@ bool ParseRawAreaData(CmsAreaList& list, int& total, const std::string& raw);
 
 // Fills `area` from the keys under `prefix` (a path ending in "/").
 void ParseSingelAreaData(CmsArea& area, std::shared_ptr<Wirelink::CRapidJsonProto> doc, std::string prefix);
+// The same from a view of the area's object.
+void ParseSingelAreaData(CmsArea& area, const Wirelink::CJsonObjectView& at);
 
 }  // namespace details
 }  // namespace Inventory

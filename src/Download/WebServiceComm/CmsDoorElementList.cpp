@@ -9,6 +9,7 @@
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Resource/Entity/Logical/CameraElement.h"
 #include "Resource/WorkStation/WorkStationManager.h"
+#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/StringUtil.h"
 
@@ -16,40 +17,29 @@ namespace Inventory {
 namespace details {
 namespace {
 
-// The door's state lives on its channel, its access-control device's
-// sub-category on its device; both move for an element of a remote site.
-struct DoorBasesStruct {
-    std::string channel;
-    std::string device;
-};
-
-DoorBasesStruct DoorBases(const std::string& p, ID site) {
-    if (site == kHostWorkstationID) {
-        return {p + "Device/ChannelInfo/", p + "Device/DeviceInfo/BaseInfo/"};
-    }
-    return {p + "RsmChannel/", p + "RsmDevice/"};
-}
-
-std::vector<std::int32_t> SplitIntegers(Wirelink::CRapidJsonProto& doc, const std::string& path) {
+std::vector<std::int32_t> SplitIntegers(const Wirelink::CJsonObjectView& at, std::string_view path) {
     std::vector<std::int32_t> values;
-    Wren::Base::StringUtil::String2Array(doc.get_string(path, ""), ',', values);
+    Wren::Base::StringUtil::String2Array(at.String(path, ""), ',', values);
     return values;
 }
 
-void ReadDoorPart(DoorStruct& door, Wirelink::CRapidJsonProto& doc, const std::string& p) {
-    const DoorBasesStruct bases = DoorBases(p, door.device_attribute.workstation_id);
-    const std::string& c = bases.channel;
+// The door's state lives on its channel, its access-control device's
+// sub-category on its device; both move for an element of a remote site.
+void ReadDoorPart(DoorStruct& door, const Wirelink::CJsonObjectView& at) {
+    const bool central = door.device_attribute.workstation_id == kHostWorkstationID;
+    const Wirelink::CJsonObjectView c = at.Child(central ? "Device/ChannelInfo" : "RsmChannel");
+    const Wirelink::CJsonObjectView status = c.Child("Status");
     DoorAttributeStruct& part = door.door_attribute;
-    part.access_point_ability = SplitIntegers(doc, p + "AbilityExtend/DoorControl");
-    part.door_status_show_type = SplitIntegers(doc, p + "AbilityExtend/DoorStatusDiaplay");
-    part.b_magnet_state = doc.get_int(c + "Status/MagnetState", -1) == 1;
-    part.b_lock_state = doc.get_int(c + "Status/LockState", -1) == 1;
-    part.policy_state = doc.get_int(c + "Status/PolicyState", -1);
-    part.policy_state_in = doc.get_int(c + "Status/PolicyStateIn", -1);
-    part.policy_state_out = doc.get_int(c + "Status/PolicyStateOut", -1);
-    part.access_control_device_type =
-        static_cast<AccessControlDeviceType>(doc.get_int(bases.device + "DeviceSubCategory", -1));
-    part.support_preview_card_reader = SplitIntegers(doc, c + "SupportPreviewCardReaderList");
+    part.access_point_ability = SplitIntegers(at, "AbilityExtend/DoorControl");
+    part.door_status_show_type = SplitIntegers(at, "AbilityExtend/DoorStatusDiaplay");
+    part.b_magnet_state = status.Int("MagnetState", -1) == 1;
+    part.b_lock_state = status.Int("LockState", -1) == 1;
+    part.policy_state = status.Int("PolicyState", -1);
+    part.policy_state_in = status.Int("PolicyStateIn", -1);
+    part.policy_state_out = status.Int("PolicyStateOut", -1);
+    part.access_control_device_type = static_cast<AccessControlDeviceType>(
+        at.Int(central ? "Device/DeviceInfo/BaseInfo/DeviceSubCategory" : "RsmDevice/DeviceSubCategory", -1));
+    part.support_preview_card_reader = SplitIntegers(c, "SupportPreviewCardReaderList");
 }
 
 }  // namespace
@@ -64,16 +54,16 @@ bool ForEachListedElement(const std::string& raw, Wren::Base::Error::ErrorCode& 
     const int count = doc->get_count(kElementArrayPath);
     total = static_cast<std::uint32_t>(doc->get_int(kElementTotalPath, -1));
     for (int i = 1; i <= count; ++i) {
-        element(doc, ArrayItemPrefix(kElementArrayPath, i));
+        element(Wirelink::CJsonObjectView(*doc, ArrayItemPrefix(kElementArrayPath, i)));
     }
     return true;
 }
 
 bool ReadListedElement(EncodeDeviceAttribute& device, ElementAttributeStruct& element, std::int32_t& method,
-                       const std::shared_ptr<Wirelink::CRapidJsonProto>& doc, const std::string& prefix,
-                       comm_method::ResourceType expected, const char* function) {
-    XmlElementAttribute(device, element, doc, prefix);
-    method = doc->get_int(prefix + "Method", RECORD_METHOD_ADD);
+                       const Wirelink::CJsonObjectView& at, comm_method::ResourceType expected,
+                       const char* function) {
+    XmlElementAttribute(device, element, at);
+    method = at.Int("Method", RECORD_METHOD_ADD);
     return AcceptElementType(expected, element.element_type, method, function);
 }
 
@@ -105,13 +95,13 @@ bool FetchMissingRelatedCameras(const MissingCameraSet& missing, std::vector<Cam
 }
 
 bool ParseRawDoorElementData(CmsDoorElementList& list, const std::string& raw, std::set<ID>& missing) {
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const auto& doc, const std::string& p) {
+    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const Wirelink::CJsonObjectView& at) {
         DoorStruct door;
-        if (!ReadListedElement(door.device_attribute, door.element_attribute, door.method, doc, p,
+        if (!ReadListedElement(door.device_attribute, door.element_attribute, door.method, at,
                                comm_method::RESOURCE_DOOR, "ParseRawDoorElementData")) {
             return;
         }
-        ReadDoorPart(door, *doc, p);
+        ReadDoorPart(door, at);
         CollectMissingRelatedCameras(door.element_attribute, missing);
         list.element_list.push_back(std::move(door));
     });

@@ -32,6 +32,7 @@
 #include "WrenBase/Error.h"
 
 namespace Wirelink {
+class CJsonObjectView;
 class CRapidJsonProto;
 }
 
@@ -69,9 +70,8 @@ bool ParseRawDoorElementData(CmsDoorElementList& list, const std::string& raw, s
 // Parses `raw`, reads the envelope into `error` (false when it is not a
 // success, nothing else touched), sets `total` from "TotalNum" (0xFFFFFFFF
 // when missing) and hands the prefix of every listed element to `element`, in
-// answer order.
-using ListedElementFn =
-    std::function<void(const std::shared_ptr<Wirelink::CRapidJsonProto>& doc, const std::string& prefix)>;
+// answer order, as a view of its object.
+using ListedElementFn = std::function<void(const Wirelink::CJsonObjectView& element)>;
 bool ForEachListedElement(const std::string& raw, Wren::Base::Error::ErrorCode& error, std::uint32_t& total,
                           const ListedElementFn& element);
 
@@ -79,8 +79,8 @@ bool ForEachListedElement(const std::string& raw, Wren::Base::Error::ErrorCode& 
 // the type-check log line under `function`) when an element that is not
 // marked deleted is of another type than `expected`.
 bool ReadListedElement(EncodeDeviceAttribute& device, ElementAttributeStruct& element, std::int32_t& method,
-                       const std::shared_ptr<Wirelink::CRapidJsonProto>& doc, const std::string& prefix,
-                       comm_method::ResourceType expected, const char* function);
+                       const Wirelink::CJsonObjectView& at, comm_method::ResourceType expected,
+                       const char* function);
 
 // Adds to `missing` the cameras `element` relates to (type 1001) for which
 // the element store holds no camera.

@@ -7,6 +7,7 @@
 #include "Download/WebServiceComm/ElementListRequest.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/StringUtil.h"
 
@@ -16,37 +17,38 @@ namespace {
 
 // A comma list of numbers; empty pieces are dropped, a missing text gives none.
 template <typename T>
-std::vector<T> ReadNumberList(Wirelink::CRapidJsonProto& doc, const std::string& path) {
+std::vector<T> ReadNumberList(const Wirelink::CJsonObjectView& at, std::string_view path) {
     std::vector<T> numbers;
-    Wren::Base::StringUtil::String2Array(doc.get_string(path, ""), ',', numbers);
+    Wren::Base::StringUtil::String2Array(at.String(path, ""), ',', numbers);
     return numbers;
 }
 
 // One floor; a key the answer lacks reads -1 (ids, number and both states),
 // not the floor record's own defaults.
-FloorElementStruct ReadFloor(Wirelink::CRapidJsonProto& doc, const std::string& floor) {
+FloorElementStruct ReadFloor(const Wirelink::CJsonObjectView& floor) {
+    const Wirelink::CJsonObjectView base = floor.Child("BaseInfo");
     FloorElementStruct out;
-    out.id = static_cast<ID>(doc.get_int64(floor + "BaseInfo/ID", -1));
-    out.remote_id = static_cast<ID>(doc.get_int64(floor + "BaseInfo/IDInRemoteSite", -1));
-    out.guid = doc.get_string(floor + "BaseInfo/GUID", "");
-    out.name = doc.get_string(floor + "BaseInfo/Name", "");
-    out.floor_no = static_cast<unsigned int>(doc.get_int64(floor + "BaseInfo/FloorNo", -1));
-    out.lock_state = static_cast<DoorLockStateType>(doc.get_int(floor + "FloorStatus/LockState", -1));
-    out.open_policy = static_cast<DoorOpenPolicyStateType>(doc.get_int(floor + "FloorStatus/PolicyState", -1));
-    out.permission = ReadNumberList<unsigned int>(doc, floor + "Permission");
+    out.id = static_cast<ID>(base.Int64("ID", -1));
+    out.remote_id = static_cast<ID>(base.Int64("IDInRemoteSite", -1));
+    out.guid = base.String("GUID", "");
+    out.name = base.String("Name", "");
+    out.floor_no = static_cast<unsigned int>(base.Int64("FloorNo", -1));
+    out.lock_state = static_cast<DoorLockStateType>(floor.Int("FloorStatus/LockState", -1));
+    out.open_policy = static_cast<DoorOpenPolicyStateType>(floor.Int("FloorStatus/PolicyState", -1));
+    out.permission = ReadNumberList<unsigned int>(floor, "Permission");
     return out;
 }
 
 // The elevator's own part hangs directly under the element, for every site.
-ElevatorAttributeStruct ReadElevatorPart(Wirelink::CRapidJsonProto& doc, const std::string& element) {
+ElevatorAttributeStruct ReadElevatorPart(const Wirelink::CJsonObjectView& element) {
     ElevatorAttributeStruct out;
-    out.door_control_ability = ReadNumberList<std::int32_t>(doc, element + "AbilityExtend/DoorControl");
-    out.door_status_show_type = ReadNumberList<std::int32_t>(doc, element + "AbilityExtend/DoorStatusDiaplay");
-    const std::string floors = element + "FloorElementList/FloorElement";
-    const int count = doc.get_count(floors);
+    out.door_control_ability = ReadNumberList<std::int32_t>(element, "AbilityExtend/DoorControl");
+    out.door_status_show_type = ReadNumberList<std::int32_t>(element, "AbilityExtend/DoorStatusDiaplay");
+    const Wirelink::CJsonObjectView floors = element.Child("FloorElementList");
+    const int count = floors.Count("FloorElement");
     out.floors.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (int j = 1; j <= count; ++j) {
-        out.floors.push_back(ReadFloor(doc, ArrayItemPrefix(floors, j)));
+        out.floors.push_back(ReadFloor(floors.Item("FloorElement", j)));
     }
     return out;
 }
@@ -54,13 +56,13 @@ ElevatorAttributeStruct ReadElevatorPart(Wirelink::CRapidJsonProto& doc, const s
 }  // namespace
 
 bool ParseRawElevatorElementData(CmsElevatorElementList& list, const std::string& raw, std::set<ID>& missing) {
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const auto& doc, const std::string& p) {
+    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const Wirelink::CJsonObjectView& at) {
         CmsElevator elevator;
-        if (!ReadListedElement(elevator.device_attribute, elevator.element_attribute, elevator.method, doc, p,
+        if (!ReadListedElement(elevator.device_attribute, elevator.element_attribute, elevator.method, at,
                                comm_method::RESOURCE_ELEVATOR, "ParseRawElevatorElementData")) {
             return;
         }
-        elevator.elevator_attribute = ReadElevatorPart(*doc, p);
+        elevator.elevator_attribute = ReadElevatorPart(at);
         CollectMissingRelatedCameras(elevator.element_attribute, missing);
         list.element_list.push_back(std::move(elevator));
     });

@@ -6,6 +6,7 @@
 #include "Download/WebServiceComm/ElementListFamily.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Wirelink/JsonObjectView.h"
 
 namespace Inventory {
 namespace details {
@@ -13,9 +14,9 @@ namespace details {
 bool ParseRawOtherElementData(CmsOtherElementList& list, const std::string& raw, comm_method::ResourceType type,
                               std::set<ID>& missing) {
     // These kinds have no part of their own.
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const auto& doc, const std::string& p) {
+    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const Wirelink::CJsonObjectView& at) {
         OtherElementStruct element;
-        if (!ReadListedElement(element.device_attribute, element.element_attribute, element.method, doc, p, type,
+        if (!ReadListedElement(element.device_attribute, element.element_attribute, element.method, at, type,
                                "ParseRawOtherElementData")) {
             return;
         }

@@ -4,21 +4,22 @@
 
 #include "Download/WebServiceComm/CmsDoorElementList.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
+#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 
 namespace Inventory {
 namespace details {
 
 bool ParseRawRadarElementData(CmsRadarElementList& list, const std::string& raw, std::set<ID>& missing) {
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const auto& doc, const std::string& p) {
+    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const Wirelink::CJsonObjectView& at) {
         CmsRadar radar;
-        if (!ReadListedElement(radar.device_attribute, radar.element_attribute, radar.method, doc, p,
+        if (!ReadListedElement(radar.device_attribute, radar.element_attribute, radar.method, at,
                                comm_method::RESOURCE_RADAR, "ParseRawRadarElementData")) {
             return;
         }
         // The arming state stays on the central layout for remote radars too.
         radar.radar_attribute.guard_status =
-            static_cast<RadarStatus::ArmingStatus>(doc->get_int(p + "Device/ChannelInfo/ArmingStatus", -1));
+            static_cast<RadarStatus::ArmingStatus>(at.Int("Device/ChannelInfo/ArmingStatus", -1));
         CollectMissingRelatedCameras(radar.element_attribute, missing);
         list.element_list.push_back(std::move(radar));
     });
