@@ -22,7 +22,7 @@ const JsonValue* AsValue(const void* node) { return static_cast<const JsonValue*
 
 // Most names differ in length or in their first byte; test those before
 // calling memcmp.
-bool NameIs(const JsonValue& key, std::string_view name) {
+[[gnu::always_inline]] inline bool NameIs(const JsonValue& key, std::string_view name) {
     if (key.GetStringLength() != name.size()) {
         return false;
     }
@@ -34,7 +34,7 @@ bool NameIs(const JsonValue& key, std::string_view name) {
 // in their first, middle or last byte: a hash of those four is cheap enough
 // to take for every member of every element, and a collision costs one
 // comparison more.
-std::uint32_t QuickHash(std::string_view name) {
+[[gnu::always_inline]] inline std::uint32_t QuickHash(std::string_view name) {
     const std::size_t n = name.size();
     if (n == 0) {
         return 0;
@@ -64,7 +64,7 @@ void Insert(Slot* slots, std::uint32_t mask, const JsonValue& object, std::uint3
 }
 
 template <typename Slot>
-const JsonValue* Lookup(const Slot* slots, std::uint32_t mask, const JsonValue& object, std::string_view name) {
+[[gnu::always_inline]] inline const JsonValue* Lookup(const Slot* slots, std::uint32_t mask, const JsonValue& object, std::string_view name) {
     const auto members = object.MemberBegin();
     for (std::uint32_t slot = QuickHash(name) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = slots[slot];
@@ -76,6 +76,17 @@ const JsonValue* Lookup(const Slot* slots, std::uint32_t mask, const JsonValue& 
         }
     }
 }
+
+// The bytes that end a segment or make it more than a plain key.
+struct SegmentBytesStruct {
+    bool special[256] = {};
+    constexpr SegmentBytesStruct() {
+        special[static_cast<unsigned char>('/')] = true;
+        special[static_cast<unsigned char>('[')] = true;
+        special[static_cast<unsigned char>(']')] = true;
+    }
+};
+constexpr SegmentBytesStruct kSegmentBytes;
 
 // Element `index` (from 1) of an array node, or null.
 const JsonValue* ItemOf(const JsonValue* node, std::uint64_t index) {
@@ -162,8 +173,14 @@ const void* CJsonObjectView::Find(std::string_view path) const {
         // is a plain key.
         std::size_t end = begin;
         bool plain = true;
-        for (; end < path.size() && path[end] != '/'; ++end) {
-            plain = plain && path[end] != '[' && path[end] != ']';
+        for (; end < path.size(); ++end) {
+            const char c = path[end];
+            if (kSegmentBytes.special[static_cast<unsigned char>(c)]) {
+                if (c == '/') {
+                    break;
+                }
+                plain = false;
+            }
         }
         details::PathSegment segment;
         if (plain && end > begin) {
