@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "support/EventJournal.h"
+#include "support/NoticeRecorder.h"
+#include "support/StoreSetUp.h"
 
 #include <memory>
 #include <mutex>
@@ -97,20 +99,6 @@ private:
     CJournal& m_journal;
 };
 
-class CRecordRecorder : public ResourceData::IResourceObserver {
-public:
-    CRecordRecorder(CJournal& journal, std::int32_t type) : m_journal(journal), m_type(type) {}
-    void UpdateResourceInfos(const Param& param) override {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        m_journal.Add({true, param, nullptr, m_type});
-    }
-    std::string GetObjectName() override { return "area test recorder"; }
-
-private:
-    CJournal& m_journal;
-    std::int32_t m_type;
-};
-
 inline Inventory::AreaStruct AreaRecord(ID id, ID parent, const std::string& name, ID site = 0) {
     Inventory::AreaStruct record;
     record.workstation_id = site;
@@ -129,9 +117,7 @@ inline Inventory::WorkStationStruct SiteRecord(ID id) {
                                         {}, "V2.1", true);
 }
 
-inline std::string RegistrationText(int type, const std::string& id) {
-    return std::string(R"({"ResourceType":)") + std::to_string(type) + R"(,"ID":")" + id + R"(","IsRegister":true})";
-}
+using InventoryTest::RegistrationText;
 
 // Equal JSON documents (same members and values, whatever the spacing).
 inline ::testing::AssertionResult JsonEquals(const std::string& actual, const std::string& expected) {
@@ -172,24 +158,24 @@ inline std::vector<std::string> ManagerLines(const InventoryTest::LogCapture& ca
 
 // Every test starts with an empty area manager, no sites, no registrations
 // and an idle notification loop, and leaves them so.
-class CAreaTest : public ::testing::Test {
+class CAreaTest : public InventoryTest::CStoreSetUpTest {
 protected:
-    void SetUp() override { Reset(); }
+    static constexpr unsigned kParts = InventoryTest::kAreas | InventoryTest::kSites | InventoryTest::kRecordRegistry;
+
+    void SetUp() override {
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = kParts;
+        ASSERT_TRUE(SetUpStore(setUp));
+    }
     void TearDown() override {
         for (auto& watched : m_watched) {
             watched.first->RemoveObserver(watched.second.get());
         }
         m_watched.clear();
-        Reset();
+        CStoreSetUpTest::TearDown();
     }
 
-    static void Reset() {
-        CAreaManager::Instance().UnInit();
-        Inventory::CWorkStationManager::Instance().UninitManager();
-        Inventory::CResourceUpdateManager::Instance().UninitManager();
-        ASSERT_TRUE(TestSupport::FlushNotifyLoop());
-        ASSERT_TRUE(TestSupport::RunDelayedTasksNow());
-    }
+    static void Reset() { InventoryTest::ResetStore(kParts); }
 
     static CAreaManager& Manager() { return CAreaManager::Instance(); }
 
@@ -207,9 +193,7 @@ protected:
     }
     // Records the records of a type and id.
     void ListenTo(std::int32_t type, const std::string& id) {
-        m_recorders.push_back(std::make_unique<CRecordRecorder>(journal, type));
-        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(m_recorders.back().get(),
-                                                                            RegistrationText(type, id));
+        m_listeners.Listen(type, id, [this, type](const Record& record) { journal.Add({true, record, nullptr, type}); });
     }
     // Lines of the journal once every queued notice has arrived.
     std::vector<std::string> Settled() {
@@ -221,7 +205,7 @@ protected:
 
 private:
     std::vector<std::pair<CArea::Ref, std::shared_ptr<CAreaRecorder>>> m_watched;
-    std::vector<std::unique_ptr<CRecordRecorder>> m_recorders;
+    InventoryTest::CRecordListeners m_listeners;
 };
 
 }  // namespace AreaTest

@@ -26,6 +26,8 @@
 #include "Resource/ServerManager.h"
 #include "WrenBase/Task.h"
 #include "krt/HostsTable.h"
+#include "support/DeviceLoginLoop.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
 
 namespace DeviceLoginTest {
@@ -76,17 +78,7 @@ inline CDevice::Ref Create(const EncodeDeviceStruct& d) {
     return Devices().FindDeviceBySiteIDAndDevice(d.site_id, d.id);
 }
 
-// Waits until every task posted to the device-login loop before the call has
-// run.
-inline bool FlushLoginLoop() {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ran = done->get_future();
-    if (!Inventory::CMessageLoopForDeviceLogin::Instance().PostTask(
-            Wren::Base::MakeTask([done] { done->set_value(); }))) {
-        return false;
-    }
-    return ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-}
+using InventoryTest::FlushLoginLoop;
 
 // Holds the device-login loop busy from construction until Open() (or the
 // destructor), so that tests can queue logins behind it.
@@ -124,50 +116,12 @@ private:
     bool m_entered = false;
 };
 
-// The notices an observer received, in arrival order, from any thread.
-template <typename Param>
-class CNoticeRecord {
-public:
-    std::vector<Param> All() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_notices;
-    }
-    // The states received so far, once every queued notice was delivered.
-    std::vector<int> States() const {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        std::vector<int> states;
-        for (const Param& p : All()) {
-            states.push_back(static_cast<int>(p->GetVal_enumState()));
-        }
-        return states;
-    }
-    void Clear() {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_notices.clear();
-    }
-
-protected:
-    void Record(const Param& param) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_notices.push_back(param);
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Param> m_notices;
+// The notices of one device or storage server, in arrival order.
+class CDeviceNotices : public InventoryTest::CNoticeRecorder<Inventory::CAbstractDeviceObserver> {
+    void UpdateDeviceState(const Param& param) override { Add(param); }
 };
-
-class CDeviceNotices : public Inventory::CAbstractDeviceObserver,
-                       public CNoticeRecord<Inventory::CAbstractDeviceObserver::Param> {
-public:
-    void UpdateDeviceState(const Param& param) override { Record(param); }
-};
-
-class CStorageNotices : public Inventory::CStorageServerObserver,
-                        public CNoticeRecord<Inventory::CStorageServerObserver::Param> {
-public:
-    void UpdateStorageServerState(const Param& param) override { Record(param); }
+class CStorageNotices : public InventoryTest::CNoticeRecorder<Inventory::CStorageServerObserver> {
+    void UpdateStorageServerState(const Param& param) override { Add(param); }
 };
 
 // The visible test cipher for the test's duration.

@@ -76,7 +76,7 @@ TEST_F(DeviceLoginEntityTest, AFailedQueuedLoginAnnouncesTheErrorAndDecidesAbout
         refusing.forcedLoginError = c.sdkError;
         Sim().SetDevice("10.0.0.6", kPort, refusing);
         const CDevice::Ref device = Observed(Description(2 + c.sdkError, "10.0.0.6"));
-        notices.Clear();
+        notices.Forget();
         ASSERT_TRUE(device->AsyncLogin(true));
         ASSERT_TRUE(FlushLoginLoop());
         EXPECT_FALSE(device->IsLogin());
@@ -187,7 +187,7 @@ TEST_F(DeviceLoginEntityTest, SynchronousLoginsByAccessProtocol) {
         auto description = Description(++id);
         description.access_protocol = c.protocol;
         const CDevice::Ref device = Observed(description);
-        notices.Clear();
+        notices.Forget();
         Wren::Base::Error::ErrorCode err;
         EXPECT_EQ(device->Login(err), c.userId);
         EXPECT_EQ(err, c.err);
@@ -276,7 +276,7 @@ TEST_F(DeviceLoginEntityTest, LogoutClosesTheSessionOnTheLoginLoopAndTellsTheObs
     const CDevice::Ref device = Observed(Description(1));
     Wren::Base::Error::ErrorCode err;
     ASSERT_EQ(device->Login(err), 0);
-    notices.Clear();
+    notices.Forget();
 
     device->Logout(true);
     EXPECT_FALSE(device->IsLogin()) << "the session id goes at once";
@@ -299,7 +299,7 @@ TEST_F(DeviceLoginEntityTest, AnotherMakersDeviceWithoutASessionIsNotLoggedOut) 
     const CDevice::Ref device = Observed(description);
     Wren::Base::Error::ErrorCode err;
     EXPECT_EQ(device->LoginOtherMakerDevice(err), -1);
-    notices.Clear();
+    notices.Forget();
     device->Logout(true);
     ASSERT_TRUE(FlushLoginLoop());
     EXPECT_EQ(notices.States(), States{});

@@ -35,7 +35,8 @@ struct NoticeStruct {
 
 void PrintTo(const NoticeStruct& n, std::ostream* os) { *os << "{" << n.state << "," << n.id << "," << n.success << "}"; }
 
-class CWorkerNotices : public Inventory::CPhysicalResourceLoginImplObserver {
+class CWorkerNotices
+    : public InventoryTest::CNoticeRecorder<Inventory::CPhysicalResourceLoginImplObserver, NoticeStruct> {
 public:
     void UpdatePhysicalResourceLoginState(const Param& param) override {
         NoticeStruct notice{param->GetVal_state_type(), Inventory::INVALID_ID, false};
@@ -43,27 +44,15 @@ public:
             notice.id = result->GetVal_resource_param()->GetVal_resource_key().resource_id;
             notice.success = result->GetVal_b_success();
         }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_notices.push_back(notice);
-        m_changed.notify_all();
+        Add(notice);
     }
     // Waits (bounded) until a terminal notice (3 or 4) arrived; all notices.
     std::vector<NoticeStruct> UntilDone() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(10), [this] {
-            return !m_notices.empty() && (m_notices.back().state == 3 || m_notices.back().state == 4);
+        WaitUntil([](const std::vector<NoticeStruct>& notices) {
+            return !notices.empty() && (notices.back().state == 3 || notices.back().state == 4);
         });
-        return m_notices;
+        return Events();
     }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_notices.clear();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<NoticeStruct> m_notices;
 };
 
 std::shared_ptr<CPhysicalResourceParam> Resource(Kind::ResourceType kind, ID id, const std::string& guid = "",

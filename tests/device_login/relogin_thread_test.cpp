@@ -21,21 +21,8 @@ constexpr std::uint32_t kLost = 0x8000;
 constexpr std::uint32_t kRestored = 0x8017;
 constexpr const char* kHost = "recorder.site";
 
-class CCameraNotices : public Inventory::CCameraObserver {
-public:
-    void UpdateCameraState(const Param& param) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_states.push_back(param->GetVal_enumState());
-    }
-    std::vector<int> States() const {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_states;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<int> m_states;
+class CCameraNotices : public InventoryTest::CNoticeRecorder<Inventory::CCameraObserver> {
+    void UpdateCameraState(const Param& param) override { Add(param); }
 };
 
 class ReloginTest : public LoginTest {
@@ -109,7 +96,7 @@ TEST_F(ReloginTest, ALostConnectionListsOnlyADeviceReachedElsewhereAndTellsTheCa
 
 TEST_F(ReloginTest, ARestoredConnectionAnnouncesTheDeviceAndTakesItOffTheList) {
     const CDevice::Ref device = LoggedInByHostName(1, "10.2.0.9");
-    deviceNotices.Clear();
+    deviceNotices.Forget();
     device->SetSDKCallBack(kRestored);  // from exception type 0: the cameras hear nothing
     EXPECT_EQ(cameraNotices.States(), std::vector<int>{});
     std::vector<int> states = deviceNotices.States();

@@ -98,7 +98,7 @@ TEST_F(StorageLoginTest, LoginFailuresAndTheRetryFlag) {
         Sim().SetDevice("10.0.0.9", kPort, refusing);
         const ID id = 10 + c.sdkError;
         const CStorageServer::Ref server = Observed(StorageRecord(id, "10.0.0.9"));
-        notices.Clear();
+        notices.Forget();
 
         Wren::Base::Error::ErrorCode err;
         EXPECT_EQ(server->Login(err), -1);
@@ -225,7 +225,7 @@ TEST_F(StorageLoginTest, LogoutIsPostedAheadOfQueuedWorkAndTheSessionGoesAtOnce)
     const CStorageServer::Ref server = Observed(StorageRecord(1));
     Wren::Base::Error::ErrorCode err;
     ASSERT_EQ(server->Login(err), 0);
-    notices.Clear();
+    notices.Forget();
     auto logoutsSeenByQueuedTask = std::make_shared<std::size_t>(99);
     {
         CLoginLoopGate gate;

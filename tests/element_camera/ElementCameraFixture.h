@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "support/EventJournal.h"
+#include "support/NoticeRecorder.h"
+#include "support/StoreSetUp.h"
 
 #include <memory>
 #include <mutex>
@@ -80,23 +82,7 @@ private:
     CJournal& m_journal;
 };
 
-class CRecordRecorder : public ResourceData::IResourceObserver {
-public:
-    explicit CRecordRecorder(CJournal& journal) : m_journal(journal) {}
-    void UpdateResourceInfos(const Param& param) override {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        m_journal.Add({true, param, nullptr});
-    }
-    std::string GetObjectName() override { return "camera test recorder"; }
-
-private:
-    CJournal& m_journal;
-};
-
-inline std::string RegistrationText(int type, ID id) {
-    return std::string(R"({"ResourceType":)") + std::to_string(type) + R"(,"ID":")" + std::to_string(id) +
-           R"(","IsRegister":true})";
-}
+using InventoryTest::RegistrationText;
 
 // A camera record of the central site, served by no device.
 inline Inventory::CameraStruct CameraRecord(ID id, const std::string& name = "camera") {
@@ -129,29 +115,25 @@ inline Inventory::AreaStruct AreaRecord(ID id, ID parent, const std::string& nam
 
 // Every test starts with empty managers, no registrations, a real clock and
 // an idle notification loop, and leaves them so.
-class CElementCameraTest : public ::testing::Test {
+class CElementCameraTest : public InventoryTest::CStoreSetUpTest {
 protected:
-    void SetUp() override { Reset(); }
+    static constexpr unsigned kParts = InventoryTest::kAreas | InventoryTest::kSites | InventoryTest::kRecordRegistry |
+                                       InventoryTest::kDevices | InventoryTest::kServers |
+                                       InventoryTest::kInCameraRules;
+
+    void SetUp() override {
+        Inventory::CPMXSystermConfigManager::Instance().SetTovikAccount(nullptr);
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = kParts;
+        ASSERT_TRUE(SetUpStore(setUp));
+    }
     void TearDown() override {
         for (auto& watched : m_watched) {
             watched.first->RemoveObserver(watched.second.get());
         }
         m_watched.clear();
-        Reset();
-    }
-
-    static void Reset() {
-        Inventory::CAreaManager::Instance().UnInit();
-        Inventory::CWorkStationManager::Instance().UninitManager();
-        Inventory::CResourceUpdateManager::Instance().UninitManager();
-        Inventory::CDeviceManager::Instance().UninitManager();
-        Inventory::CServerManager::Instance().UninitManager();
-        Inventory::CInnerCameraManager::Instance().UninitManager();
-        Inventory::CInnerCameraManager::Instance().SetRuleRequests(Inventory::InnerCameraRuleRequests::WebService());
         Inventory::CPMXSystermConfigManager::Instance().SetTovikAccount(nullptr);
-        Wren::Base::Error::SetLastError(Wren::Base::Error::ErrorCode());
-        ASSERT_TRUE(TestSupport::FlushNotifyLoop());
-        ASSERT_TRUE(TestSupport::RunDelayedTasksNow());
+        CStoreSetUpTest::TearDown();
     }
 
     // A camera whose notices and records (type 1001) go to the journal.
@@ -165,9 +147,7 @@ protected:
     }
 
     void ListenTo(int type, ID id) {
-        m_recorders.push_back(std::make_unique<CRecordRecorder>(journal));
-        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(m_recorders.back().get(),
-                                                                             RegistrationText(type, id));
+        m_listeners.Listen(type, std::to_string(id), [this](const Record& record) { journal.Add({true, record, nullptr}); });
     }
 
     // The journal once every queued notice has arrived.
@@ -180,7 +160,7 @@ protected:
 
 private:
     std::vector<std::pair<CCameraElement::Ref, std::shared_ptr<CCameraRecorder>>> m_watched;
-    std::vector<std::unique_ptr<CRecordRecorder>> m_recorders;
+    InventoryTest::CRecordListeners m_listeners;
 };
 
 }  // namespace ElementCameraTest

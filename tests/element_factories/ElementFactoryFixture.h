@@ -15,7 +15,9 @@
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/ResourceSynchronization/ResourceUpdateManager.h"
 #include "Wirelink/RapidJsonProto.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace ElementFactoriesTest {
 
@@ -23,39 +25,9 @@ using Inventory::ID;
 using Inventory::INVALID_ID;
 
 // Records handed to the plug-ins that registered for one resource.
-class CRecorder : public ResourceData::IResourceObserver {
+class CRecorder : public InventoryTest::CResourceRecords {
 public:
-    CRecorder(int type, const std::string& id) : m_type(type), m_id(id) { Register(true); }
-    ~CRecorder() { Register(false); }
-    CRecorder(const CRecorder&) = delete;
-    CRecorder& operator=(const CRecorder&) = delete;
-
-    void UpdateResourceInfos(const Param& param) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_records.push_back(param);
-    }
-    std::string GetObjectName() override { return "element-factories-test"; }
-
-    std::vector<Param> Records() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_records;
-    }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_records.clear();
-    }
-
-private:
-    void Register(bool on) {
-        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(
-            this, R"({"ResourceType":)" + std::to_string(m_type) + R"(,"ID":")" + m_id + R"(","IsRegister":)" +
-                      (on ? "true" : "false") + "}");
-    }
-
-    const int m_type;
-    const std::string m_id;
-    mutable std::mutex m_mutex;
-    std::vector<Param> m_records;
+    CRecorder(int type, const std::string& id) : CResourceRecords(type, id, {}, "element-factories-test") {}
 };
 
 // What an area-update message says: its source types and the areas listed.
@@ -82,27 +54,15 @@ inline AreaMessageStruct ReadAreaMessage(const std::string& text) {
 
 // The root areas 7 and 9 of site 0 (roots, so that a message lists no
 // ancestors), and an empty, initialised element store.
-class ElementStoreTest : public ::testing::Test {
+class ElementStoreTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
-        Reset();
-        Inventory::CElementManagerInner::Instance().InitManager();
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = InventoryTest::kElements | InventoryTest::kAreas;
+        ASSERT_TRUE(SetUpStore(setUp));
         for (const ID id : {7u, 9u}) {
-            Inventory::AreaStruct area;
-            area.workstation_id = 0;
-            area.id = id;
-            area.name = "area " + std::to_string(id);
-            ASSERT_TRUE(Inventory::CAreaManager::Instance().CreateArea(area, false)) << id;
+            ASSERT_TRUE(InventoryTest::HoldArea(id));
         }
-    }
-
-    void TearDown() override { Reset(); }
-
-    static void Reset() {
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
     }
 
     // The area-update messages sent so far.

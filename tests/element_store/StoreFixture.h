@@ -27,6 +27,8 @@
 #include "Resource/ResourceSynchronization/ResourceUpdateManager.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "support/EventJournal.h"
+#include "support/NoticeRecorder.h"
+#include "support/StoreSetUp.h"
 #include "support/NotifyLoop.h"
 
 namespace StoreTest {
@@ -54,28 +56,20 @@ private:
     CJournal& m_journal;
 };
 
-class CRecordRecorder : public ResourceData::IResourceObserver {
-public:
-    CRecordRecorder(CJournal& journal, bool area) : m_journal(journal), m_area(area) {}
-    void UpdateResourceInfos(const Param& param) override {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        if (!m_area) {
-            m_journal.Add("record " + param.id + " " + std::to_string(param.enum_state) + " " +
-                          param.other_change_info);
-            return;
-        }
-        if (param.enum_state != ChangeKind::CHILD_ADDED && param.enum_state != ChangeKind::CHILD_REMOVED) {
-            return;  // the area's own changes are not the store's business
-        }
-        m_journal.Add("area " + param.id + (param.enum_state == ChangeKind::CHILD_ADDED ? " add " : " del ") +
-                      param.child_id + " " + std::to_string(param.child_type));
+// The journal line of an element's record, or of an area's element message
+// (none for the area's own changes: they are not the store's business).
+inline void AddRecordLine(CJournal& journal, const InventoryTest::ResourceRecord& param, bool area) {
+    using ChangeKind = ResourceData::IResourceObserver::ChangeKind;
+    if (!area) {
+        journal.Add("record " + param.id + " " + std::to_string(param.enum_state) + " " + param.other_change_info);
+        return;
     }
-    std::string GetObjectName() override { return "element store test recorder"; }
-
-private:
-    CJournal& m_journal;
-    const bool m_area;
-};
+    if (param.enum_state != ChangeKind::CHILD_ADDED && param.enum_state != ChangeKind::CHILD_REMOVED) {
+        return;
+    }
+    journal.Add("area " + param.id + (param.enum_state == ChangeKind::CHILD_ADDED ? " add " : " del ") + param.child_id +
+                " " + std::to_string(param.child_type));
+}
 
 // ---- Record builders --------------------------------------------------------------
 
@@ -157,42 +151,30 @@ std::vector<ID> IdsOf(const RefList<Kind>& elements) {
 
 // Every test starts with an empty store and area manager, no registrations
 // and an idle notification loop, and leaves them so.
-class CStoreTest : public ::testing::Test {
+class CStoreTest : public InventoryTest::CStoreSetUpTest {
 protected:
+    static constexpr unsigned kParts = InventoryTest::kElements | InventoryTest::kAboutToDelete |
+                                       InventoryTest::kAreas | InventoryTest::kRecordRegistry |
+                                       InventoryTest::kDevices | InventoryTest::kInCameraRules;
+
     void SetUp() override {
-        Reset();
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = kParts;
+        ASSERT_TRUE(SetUpStore(setUp));
         Inventory::CElementManager::Instance().AddObserver(&m_notices);
     }
     void TearDown() override {
         EXPECT_TRUE(TestSupport::FlushNotifyLoop());
         Inventory::CElementManager::Instance().RemoveObserver(&m_notices);
-        Reset();
+        CStoreSetUpTest::TearDown();
     }
 
-    static void Reset() {
-        CElementManagerInner::Instance().UninitManager();
-        CElementManagerInner::Instance().InitManager();
-        Inventory::CAboutToDeleteManager::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        Inventory::CResourceUpdateManager::Instance().UninitManager();
-        Inventory::CDeviceManager::Instance().UninitManager();
-        Inventory::CInnerCameraManager::Instance().UninitManager();
-        Wren::Base::Error::SetLastError(Wren::Base::Error::ErrorCode());
-        ASSERT_TRUE(TestSupport::FlushNotifyLoop());
-        ASSERT_TRUE(TestSupport::RunDelayedTasksNow());
-    }
+    static void Reset() { InventoryTest::ResetStore(kParts); }
 
     static CElementManagerInner& Store() { return CElementManagerInner::Instance(); }
 
     // An area of `site` below `parent` (INVALID_ID: a root), created silently.
-    static void MakeArea(ID id, ID parent, ID site = 0) {
-        Inventory::AreaStruct record;
-        record.workstation_id = site;
-        record.id = id;
-        record.parent_id = parent;
-        record.name = "area " + std::to_string(id);
-        ASSERT_TRUE(Inventory::CAreaManager::Instance().CreateArea(record, false));
-    }
+    static void MakeArea(ID id, ID parent, ID site = 0) { ASSERT_TRUE(InventoryTest::HoldArea(id, parent, site)); }
 
     // The area's element messages and relation records go to the journal.
     void WatchArea(ID area) { Listen(comm_method::RESOURCE_AREA, area, true); }
@@ -200,17 +182,11 @@ protected:
     void WatchRecords(comm_method::ResourceType type, ID element) { Listen(type, element, false); }
 
     // The journal once every notice queued so far has been delivered.
-    std::vector<std::string> Lines() {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        return journal.Events();
-    }
+    std::vector<std::string> Lines() { return journal.Settled(); }
 
     // Forgets what the journal holds once every notice queued so far has
     // been delivered.
-    void Forget() {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        journal.Clear();
-    }
+    void Forget() { journal.Forget(); }
 
     static int LastSubError() { return Wren::Base::Error::GetLastError().GetSubError(); }
 
@@ -218,14 +194,14 @@ protected:
 
 private:
     void Listen(comm_method::ResourceType type, ID id, bool area) {
-        m_recorders.push_back(std::make_unique<CRecordRecorder>(journal, area));
-        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(
-            m_recorders.back().get(), std::string(R"({"ResourceType":)") + std::to_string(type) + R"(,"ID":")" +
-                                          std::to_string(id) + R"(","IsRegister":true})");
+        m_listeners.Listen(type, std::to_string(id),
+                           [this, area](const InventoryTest::ResourceRecord& record) {
+                               AddRecordLine(journal, record, area);
+                           });
     }
 
     CNoticeRecorder m_notices{journal};
-    std::vector<std::unique_ptr<CRecordRecorder>> m_recorders;
+    InventoryTest::CRecordListeners m_listeners;
 };
 
 }  // namespace StoreTest

@@ -25,88 +25,44 @@
 #include "Resource/ViewGroupManager.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "Wirelink/RapidJsonProto.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace LogicalDownloadsTest {
 
 using Inventory::ID;
 using Inventory::INVALID_ID;
 
-// The area-update messages that reach the plug-ins registered for the
-// central site.
-class CAreaMessageRecorder : public ResourceData::IResourceObserver {
-public:
-    CAreaMessageRecorder() { Register(true); }
-    ~CAreaMessageRecorder() { Register(false); }
-    CAreaMessageRecorder(const CAreaMessageRecorder&) = delete;
-    CAreaMessageRecorder& operator=(const CAreaMessageRecorder&) = delete;
-
-    void UpdateResourceInfos(const Param& param) override {
-        if (param.enum_state != ResourceData::IResourceObserver::OTHER_CHANGE) {
-            return;
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_texts.push_back(param.other_change_info);
-    }
-    std::string GetObjectName() override { return "logical-downloads-test"; }
-
-    std::vector<std::string> Texts() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_texts;
-    }
-    // The source type of each message, in the order sent.
-    std::vector<std::string> SourceTypes() const {
-        std::vector<std::string> types;
-        for (const std::string& text : Texts()) {
-            Wirelink::CRapidJsonProto doc;
-            types.push_back(doc.parse(text) ? doc.get_string("/AreaUpdateFinish/SourceType", "?") : "unreadable");
-        }
-        return types;
-    }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_texts.clear();
-    }
-
-private:
-    void Register(bool on) {
-        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(
-            this, std::string(R"({"ResourceType":)") + std::to_string(comm_method::RESOURCE_WORKSTATION) +
-                      R"(,"ID":"-1","IsRegister":)" + (on ? "true" : "false") + "}");
-    }
-
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_texts;
-};
-
-// A clean model before and after each test.
-class LogicalModelTest : public ::testing::Test {
+// A clean model before and after each test: areas 7 and 9 of the central
+// site, an initialised element store, empty view, favourites and icon
+// managers; the area-update messages sent to the plug-ins are recorded.
+class LogicalModelTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
-        Reset();
-        Inventory::CElementManagerInner::Instance().InitManager();
+        ResetViews();
+        ASSERT_TRUE(SetUpStore());
         for (const ID id : {7u, 9u}) {
-            Inventory::AreaStruct area;
-            area.workstation_id = 0;
-            area.id = id;
-            area.name = "area " + std::to_string(id);
-            ASSERT_TRUE(Inventory::CAreaManager::Instance().CreateArea(area, false)) << id;
+            ASSERT_TRUE(InventoryTest::HoldArea(id));
         }
     }
 
-    void TearDown() override { Reset(); }
+    void TearDown() override {
+        ResetViews();
+        CStoreSetUpTest::TearDown();
+    }
 
     static void Reset() {
+        ResetViews();
+        InventoryTest::ResetStore(InventoryTest::kLogicalModel);
+    }
+
+    static void ResetViews() {
         Inventory::CViewGroupManager::Instance().SetViewsUpdateCallback({});
         Inventory::CViewGroupManager::Instance().SetViewGroupsUpdateCallback({});
         Inventory::CViewGroupManager::Instance().UninitManager();
         Inventory::CFavoritesMgr::Instance().UninitManager();
         Inventory::CMaterialManager::Instance().UninitManager();
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        Inventory::CWorkStationManager::Instance().UninitManager();
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
     }
 
     // The plug-ins' messages are delivered on the notification loop.
@@ -115,7 +71,7 @@ protected:
         return messages.SourceTypes();
     }
 
-    CAreaMessageRecorder messages;
+    InventoryTest::CAreaUpdateMessages messages{{}, "logical-downloads-test"};
 };
 
 // Counts the calls of a synch result callback.

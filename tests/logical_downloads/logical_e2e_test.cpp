@@ -46,17 +46,14 @@ class LogicalE2ETest : public LogicalModelTest {
 protected:
     void SetUp() override {
         LogicalModelTest::SetUp();
-        ASSERT_TRUE(session.Start(InventoryTest::CCentralSimSession::BareOptions())) << session.LastError();
+        ASSERT_TRUE(StartCentralSim(InventoryTest::CCentralSimSession::BareOptions()));
     }
     void TearDown() override {
         CViewGroupManager::Instance().SetViewsUpdateCallback({});
         CViewGroupManager::Instance().SetViewGroupsUpdateCallback({});
         WrenHostDeck::CFrameworkManagerInterface::Instance().ClearResourceCounts();
-        session.Stop();
         LogicalModelTest::TearDown();
     }
-
-    Sim::CInventoryModel& Model() { return *session.Server().Model(0); }
 
     void Add(int type, std::uint32_t id, const std::string& record) {
         std::string error;
@@ -93,8 +90,6 @@ protected:
         param.nVersion = version;
         return param;
     }
-
-    InventoryTest::CCentralSimSession session;
 };
 
 TEST_F(LogicalE2ETest, ViewsViewGroupsAndFavouritesFullThenChanges) {

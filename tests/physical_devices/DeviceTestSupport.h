@@ -20,6 +20,8 @@
 #include "Resource/Entity/Physical/Login/MessageLoopForDeviceLogin.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "WrenBase/Task.h"
+#include "support/DeviceLoginLoop.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
 
 namespace PhysicalDevicesTest {
@@ -45,52 +47,14 @@ inline EncodeDeviceStruct Description(ID id, ID site = 0, const std::string& nam
     return d;
 }
 
-// Waits until every task posted to the device-login loop before the call has
-// run.
-inline bool FlushLoginLoop() {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ran = done->get_future();
-    if (!Inventory::CMessageLoopForDeviceLogin::Instance().PostTask(
-            Wren::Base::MakeTask([done] { done->set_value(); }))) {
-        return false;
-    }
-    return ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-}
+using InventoryTest::FlushLoginLoop;
 
-// The notices an observer received, in arrival order, from any thread.
-template <typename Param>
-class CNoticeRecord {
-public:
-    std::vector<Param> All() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_notices;
-    }
-    std::size_t Count() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_notices.size();
-    }
-
-protected:
-    void Record(const Param& param) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_notices.push_back(param);
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Param> m_notices;
+// The notices of one device, or of the device manager, in arrival order.
+class CDeviceNotices : public InventoryTest::CNoticeRecorder<Inventory::CAbstractDeviceObserver> {
+    void UpdateDeviceState(const Param& param) override { Add(param); }
 };
-
-class CDeviceNotices : public Inventory::CAbstractDeviceObserver,
-                       public CNoticeRecord<Inventory::CAbstractDeviceObserver::Param> {
-public:
-    void UpdateDeviceState(const Param& param) override { Record(param); }
-};
-
-class CDeviceManagerNotices : public Inventory::CDeviceManagerObserver,
-                              public CNoticeRecord<Inventory::CDeviceManagerObserver::Param> {
-public:
-    void UpdateDeviceManagerState(const Param& param) override { Record(param); }
+class CDeviceManagerNotices : public InventoryTest::CNoticeRecorder<Inventory::CDeviceManagerObserver> {
+    void UpdateDeviceManagerState(const Param& param) override { Add(param); }
 };
 
 // Creates (or updates) the device and returns the one held.

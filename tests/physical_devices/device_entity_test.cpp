@@ -270,10 +270,9 @@ TEST_F(DeviceEntityTest, PermissionsAndElementMarksAreAnswered) {
 }
 
 TEST_F(DeviceEntityTest, ALostConnectionIsAnnouncedToThePhysicalInventoryObserversOnce) {
-    class CPhysicalNotices : public Inventory::CPhysicalInventoryObserver,
-                             public CNoticeRecord<Inventory::CPhysicalInventoryObserver::Param> {
+    class CPhysicalNotices : public InventoryTest::CNoticeRecorder<Inventory::CPhysicalInventoryObserver> {
     public:
-        void UpdatePhysicalInventoryState(const Param& param) override { Record(param); }
+        void UpdatePhysicalInventoryState(const Param& param) override { Add(param); }
     } physical;
     Inventory::CPhysicalInventory::Instance().AddObserver(&physical);
     device->SetConnectedStatus(true, 0);

@@ -205,10 +205,9 @@ struct PhysicalStateCase {
 class PhysicalInventoryTest : public DeviceModelTest, public ::testing::WithParamInterface<PhysicalStateCase> {};
 
 TEST_P(PhysicalInventoryTest, TheTypeAndFlagChooseTheState) {
-    class CRecorder : public Inventory::CPhysicalInventoryObserver,
-                      public CNoticeRecord<Inventory::CPhysicalInventoryObserver::Param> {
+    class CRecorder : public InventoryTest::CNoticeRecorder<Inventory::CPhysicalInventoryObserver> {
     public:
-        void UpdatePhysicalInventoryState(const Param& param) override { Record(param); }
+        void UpdatePhysicalInventoryState(const Param& param) override { Add(param); }
     } recorder;
     auto& inventory = Inventory::CPhysicalInventory::Instance();
     inventory.AddObserver(&recorder);

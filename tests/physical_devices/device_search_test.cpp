@@ -22,10 +22,9 @@ using Inventory::SearchDownloadDeviceObserverStates;
 
 inline CDeviceManager& devices() { return CDeviceManager::Instance(); }
 
-class CSearchNotices : public Inventory::CSearchDownloadDeviceObserver,
-                       public CNoticeRecord<Inventory::CSearchDownloadDeviceObserver::Param> {
+class CSearchNotices : public InventoryTest::CNoticeRecorder<Inventory::CSearchDownloadDeviceObserver> {
 public:
-    void UpdateSearchDownloadDeviceState(const Param& param) override { Record(param); }
+    void UpdateSearchDownloadDeviceState(const Param& param) override { Add(param); }
 };
 
 std::shared_ptr<CSearchPhysicalResource> Search(int pageIndex, int pageSize, const std::string& name = "",

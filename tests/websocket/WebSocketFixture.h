@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,9 @@
 #include "WebSocket/MessageLoopForUpdate.h"
 #include "WebSocket/ResourceStatusManager.h"
 #include "WebSocket/WebSockMessMgr.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace WebSocketTest {
 
@@ -33,21 +35,10 @@ using Inventory::ID;
 using Inventory::INVALID_ID;
 
 // Records the status notices in arrival order (on the notification loop).
-class CStatusNotices : public Inventory::CResourceStatusManagerObserver {
-public:
-    void UpdateResourceStatusManagerState(const Param& param) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_notices.push_back(param.GetNotice());
-    }
-    std::vector<std::shared_ptr<Inventory::CResourceStatusManagerObserverParam>> Notices() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_notices;
-    }
-    std::size_t Count() const { return Notices().size(); }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::shared_ptr<Inventory::CResourceStatusManagerObserverParam>> m_notices;
+class CStatusNotices
+    : public InventoryTest::CNoticeRecorder<Inventory::CResourceStatusManagerObserver,
+                                            std::shared_ptr<Inventory::CResourceStatusManagerObserverParam>> {
+    void UpdateResourceStatusManagerState(const Param& param) override { Add(param.GetNotice()); }
 };
 
 // {"Msg":{"Data":<data>}}
@@ -68,72 +59,49 @@ Record ElementRecord(ID id, ID site, ID area, comm_method::ResourceType type, bo
     return record;
 }
 
-// Records the area-update messages sent to the plug-ins (the work-station
-// records of kind 8 whose text names "AreaUpdateFinish").
-class CAreaMessages : public ResourceData::IResourceObserver {
-public:
-    void UpdateResourceInfos(const Param& param) override {
-        if (param.enum_state != 8 || param.other_change_info.find("AreaUpdateFinish") == std::string::npos) {
-            return;
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_texts.push_back(param.other_change_info);
-    }
-    std::string GetObjectName() override { return "websocket test area messages"; }
-    std::vector<std::string> Texts() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_texts;
-    }
+// The area-update messages sent to the plug-ins (the work-station records of
+// kind 8 whose text names "AreaUpdateFinish").
+inline bool NamesAreaUpdate(const InventoryTest::ResourceRecord& record) {
+    return record.other_change_info.find("AreaUpdateFinish") != std::string::npos;
+}
 
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_texts;
-};
-
-class CWebSocketTest : public ::testing::Test {
+class CWebSocketTest : public InventoryTest::CStoreSetUpTest {
 protected:
     static constexpr ID kRootArea = 1;
     static constexpr ID kAreaA = 11;
     static constexpr ID kAreaB = 12;
 
+    static constexpr unsigned kParts = InventoryTest::kElements | InventoryTest::kAboutToDelete |
+                                       InventoryTest::kAreas | InventoryTest::kRecordRegistry |
+                                       InventoryTest::kDevices;
+
     void SetUp() override {
-        Reset();
+        ResetVersions();
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = kParts;
+        ASSERT_TRUE(SetUpStore(setUp));
         Inventory::CMessageLoopForUpdate::Instance().Start();
         Inventory::CResourceStatusManager::Instance().AddObserver(&statusNotices);
         MakeArea(kRootArea, INVALID_ID);
         MakeArea(kAreaA, kRootArea);
         MakeArea(kAreaB, kRootArea);
-        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(
-            &areaMessages, R"({"ResourceType":11000,"ID":"-1","IsRegister":true})");
+        areaMessages.emplace(&NamesAreaUpdate, "websocket test area messages");
     }
     void TearDown() override {
         EXPECT_TRUE(Inventory::CMessageLoopForUpdate::Instance().WaitUntilIdle());
         EXPECT_TRUE(TestSupport::FlushNotifyLoop());
         Inventory::CResourceStatusManager::Instance().RemoveObserver(&statusNotices);
-        Reset();
+        areaMessages.reset();
+        ResetVersions();
+        CStoreSetUpTest::TearDown();
     }
 
-    static void Reset() {
-        CElementManagerInner::Instance().UninitManager();
-        CElementManagerInner::Instance().InitManager();
-        Inventory::CAboutToDeleteManager::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        Inventory::CResourceUpdateManager::Instance().UninitManager();
-        Inventory::CDeviceManager::Instance().UninitManager();
+    static void ResetVersions() {
         Inventory::CResourceStatusManager::Instance().SetPMXStatusVersion(0);
         Inventory::CResourceStatusManager::Instance().SetCenterVersion(0xFFFFFFFF);
-        ASSERT_TRUE(TestSupport::FlushNotifyLoop());
-        ASSERT_TRUE(TestSupport::RunDelayedTasksNow());
     }
 
-    static void MakeArea(ID id, ID parent, ID site = 0) {
-        Inventory::AreaStruct record;
-        record.workstation_id = site;
-        record.id = id;
-        record.parent_id = parent;
-        record.name = "area " + std::to_string(id);
-        ASSERT_TRUE(Inventory::CAreaManager::Instance().CreateArea(record, false));
-    }
+    static void MakeArea(ID id, ID parent, ID site = 0) { ASSERT_TRUE(InventoryTest::HoldArea(id, parent, site)); }
 
     static Inventory::CElementManagerInner& Store() { return CElementManagerInner::Instance(); }
 
@@ -178,7 +146,8 @@ protected:
     }
 
     CStatusNotices statusNotices;
-    CAreaMessages areaMessages;
+    // Registered once the registry is emptied.
+    std::optional<InventoryTest::CAreaUpdateMessages> areaMessages;
 };
 
 }  // namespace WebSocketTest

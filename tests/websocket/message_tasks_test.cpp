@@ -24,7 +24,7 @@ protected:
     std::vector<NoticePtr> NoticesOf(const std::string& data, int msgType = 210400) {
         const std::size_t before = statusNotices.Count();
         Deliver(Pushed(data), msgType);
-        const auto all = statusNotices.Notices();
+        const auto all = statusNotices.All();
         return std::vector<NoticePtr>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     }
 };

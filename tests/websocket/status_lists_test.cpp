@@ -103,7 +103,7 @@ TEST_F(StatusListsTest, StatusMessageStoresTheVersionAndAnnouncesChangedAreas) {
     EXPECT_EQ(CResourceStatusManager::Instance().GetPMXStatusVersion(), 17u);
     EXPECT_EQ(Cameras(), "100") << "an item without a type changes nothing";
     EXPECT_FALSE(Store().FindDoorElementByID(30)->IsOnline()) << "the later item of a type wins";
-    const auto texts = areaMessages.Texts();
+    const auto texts = areaMessages->Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find(R"("SourceType":"1001")"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find(R"("ID":11)"), std::string::npos) << texts[0];
@@ -125,7 +125,7 @@ TEST_F(StatusListsTest, VersionOnlyMessageSendsNoAreaMessage) {
         Deliver(Pushed(c.data), 4);
         EXPECT_EQ(CResourceStatusManager::Instance().GetPMXStatusVersion(), c.version);
     }
-    EXPECT_TRUE(areaMessages.Texts().empty());
+    EXPECT_TRUE(areaMessages->Texts().empty());
 }
 
 TEST_F(StatusListsTest, AccessZoneArmStateArmsTheAlarmInputAndTellsObservers) {
@@ -149,7 +149,7 @@ TEST_F(StatusListsTest, AccessZoneArmStateArmsTheAlarmInputAndTellsObservers) {
         zone->SetAccessControlGuardStatus(true, static_cast<Inventory::AlarmInputStatus::ArmStatus>(-1));
         const std::size_t before = statusNotices.Count();
         Deliver(Pushed(c.data), 4);
-        const auto notices = statusNotices.Notices();
+        const auto notices = statusNotices.All();
         ASSERT_EQ(notices.size(), before + (c.notice ? 1 : 0));
         if (c.notice) {
             const auto& notice = notices.back();

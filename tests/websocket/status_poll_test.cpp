@@ -178,7 +178,7 @@ TEST_F(StatusPollTest, OnlyAPollSentWithVersionZeroTakesItsListsAsComplete) {
     EXPECT_TRUE(CameraOnline(12));
     EXPECT_FALSE(CameraOnline(15)) << "sent with version 0: the list is complete";
     EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-    EXPECT_EQ(areaMessages.Texts().size(), 2u) << "each poll that changed a camera announced its area";
+    EXPECT_EQ(areaMessages->Texts().size(), 2u) << "each poll that changed a camera announced its area";
 }
 
 TEST_F(StatusPollTest, TheThreadPollsAtOnceAfterInitAndStopsAtUninit) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EventJournal.h"
+#include "support/NoticeRecorder.h"
 
 #include <memory>
 #include <mutex>
@@ -61,20 +62,13 @@ public:
     }
 };
 
-class CRecordObserver : public ResourceData::IResourceObserver {
+// Journals the records it is registered for, after the notices queued
+// before each.
+class CRecordObserver : public InventoryTest::CRecordRecorder {
 public:
     explicit CRecordObserver(CJournal& journal, std::string name = "record observer")
-        : m_journal(journal), m_name(std::move(name)) {}
-
-    void UpdateResourceInfos(const Param& param) override {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        m_journal.Add({"record", param, nullptr, nullptr});
-    }
-    std::string GetObjectName() override { return m_name; }
-
-private:
-    CJournal& m_journal;
-    std::string m_name;
+        : CRecordRecorder([&journal](const Param& param) { journal.Add({"record", param, nullptr, nullptr}); },
+                          InventoryTest::RecordOrder::kAfterQueuedNotices, std::move(name)) {}
 };
 
 class CSiteObserver : public Inventory::CWorkStationObserver {
@@ -97,10 +91,7 @@ private:
     CJournal& m_journal;
 };
 
-inline std::string RegistrationText(int type, const std::string& id, bool registering = true) {
-    return std::string(R"({"ResourceType":)") + std::to_string(type) + R"(,"ID":")" + id +
-           R"(","IsRegister":)" + (registering ? "true" : "false") + "}";
-}
+using InventoryTest::RegistrationText;
 
 // Equal JSON documents (same members and values, whatever the spacing).
 inline ::testing::AssertionResult JsonEquals(const std::string& actual, const std::string& expected) {
