@@ -160,7 +160,7 @@ inline std::vector<std::string> ManagerLines(const InventoryTest::LogCapture& ca
 // and an idle notification loop, and leaves them so.
 class CAreaTest : public InventoryTest::CStoreSetUpTest {
 protected:
-    static constexpr unsigned kParts = InventoryTest::kAreas | InventoryTest::kSites | InventoryTest::kRecordRegistry;
+    static constexpr unsigned kParts = InventoryTest::Part::kAreas | InventoryTest::Part::kSites | InventoryTest::Part::kRecordRegistry;
 
     void SetUp() override {
         InventoryTest::StoreSetUpStruct setUp;

@@ -9,7 +9,6 @@
 #include <rapidjson/document.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -28,8 +27,9 @@
 #include "central_sim/Json.h"
 #include "central_sim/Model.h"
 #include "central_sim/Server.h"
-#include "support/CentralSimSession.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace ConfigDownloadsTest {
 
@@ -67,29 +67,11 @@ inline void ResetModel() {
 }
 
 // Records the configuration notices in arrival order.
-class CConfigNoticeRecorder : public Inventory::CPMXSystermConfigManagerObserver {
+class CConfigNoticeRecorder : public InventoryTest::CNoticeRecorder<Inventory::CPMXSystermConfigManagerObserver, State> {
 public:
-    void UpdatePMXSystermConfigManagerState(const Param& param) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_states.push_back(param->GetVal_enum_state_());
-    }
-
+    void UpdatePMXSystermConfigManagerState(const Param& param) override { Add(param->GetVal_enum_state_()); }
     // The notices delivered so far, once the queue has drained.
-    std::vector<State> Delivered() {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_states;
-    }
-
-    void Clear() {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_states.clear();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<State> m_states;
+    std::vector<State> Delivered() const { return Settled(); }
 };
 
 // How one download run ended.
@@ -116,24 +98,25 @@ inline RunOutcome RunDownload(const std::shared_ptr<Keystone::CDownloadResourceO
     return outcome;
 }
 
-class CentralServerTest : public ::testing::Test {
+class CentralServerTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
         ResetModel();
-        ASSERT_TRUE(session.Start(InventoryTest::CCentralSimSession::BareOptions())) << session.LastError();
-        server = &session.Server();
-        server->Journal().Clear();
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = 0;  // ResetModel empties what these tests touch
+        ASSERT_TRUE(SetUpStore(setUp));
+        ASSERT_TRUE(StartCentralSim(InventoryTest::CCentralSimSession::BareOptions()));
         Inventory::WorkStationStruct central;
         central.workstation_id = 0;
         central.workstation_name = "central";
         Inventory::CWorkStationManager::Instance().CreateWorkStation(central);
         ASSERT_TRUE(Config().AddObserver(&notices));
-        notices.Clear();
+        notices.Forget();
     }
 
     void TearDown() override {
         Config().RemoveObserver(&notices);
-        session.Stop();
+        CStoreSetUpTest::TearDown();
         ResetModel();
     }
 
@@ -168,29 +151,21 @@ protected:
             edit.id = id;
             edits.push_back(std::move(edit));
         }
-        std::string error;
-        ASSERT_TRUE(Central().Apply(edits, &error)) << error;
+        Apply(edits);
     }
 
     // One misbehaviour of the next request to `path`. The transport sends
     // once more on a connection closed without an answer, so a refusal holds
     // for every request to the path.
     void FailNext(const std::string& path, CentralSim::FaultKind kind, int errorCode = 1) {
-        CentralSim::FaultStruct fault;
-        fault.kind = kind;
-        fault.path = path;
-        fault.persistent = kind == CentralSim::FaultKind::kRefuse;
+        CentralSim::FaultStruct fault = FaultOn(kind, path);
         fault.errorModule = 20;
         fault.errorCode = errorCode;
-        server->Faults().Add(fault);
+        AddFault(fault);
     }
 
-    std::vector<CentralSim::JournalEntryStruct> Asked(const std::string& path) {
-        return server->Journal().ForPath(path);
-    }
+    std::vector<CentralSim::JournalEntryStruct> Asked(const std::string& path) { return Requests(path); }
 
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
     CConfigNoticeRecorder notices;
 };
 

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         ResetModel();
         ASSERT_TRUE(Config().AddObserver(&notices));
-        notices.Clear();
+        notices.Forget();
     }
     void TearDown() override {
         Config().RemoveObserver(&notices);
@@ -57,7 +57,7 @@ const std::vector<StoredSetting>& StoredSettings() {
 TEST_F(ConfigManagerTest, EachSettingIsStoredAndAnnouncedOnlyWhenItChanges) {
     for (const StoredSetting& s : StoredSettings()) {
         SCOPED_TRACE(s.name);
-        notices.Clear();
+        notices.Forget();
         s.set(0);
         EXPECT_TRUE(notices.Delivered().empty()) << "the start value again";
         s.set(1);

@@ -106,7 +106,7 @@ TEST_F(SettingDownloadTest, EachObjectAppliesItsSettingAndNamesItInTheReport) {
     }
     for (const AppliedCase& c : AppliedCases()) {
         SCOPED_TRACE(c.name);
-        notices.Clear();
+        notices.Forget();
         const RunOutcome outcome = RunDownload(c.make());
         EXPECT_TRUE(outcome.succeeded) << outcome.error.GetSubError();
         EXPECT_EQ(Numbers(outcome.reported), std::make_tuple(1, 0, 0)) << "the server's success";
@@ -124,7 +124,7 @@ TEST_F(SettingDownloadTest, ASecondDownloadOfUnchangedSettingsAnnouncesNothing) 
     for (const AppliedCase& c : AppliedCases()) {
         ASSERT_TRUE(RunDownload(c.make()).succeeded) << c.name;
     }
-    notices.Clear();
+    notices.Forget();
     for (const AppliedCase& c : AppliedCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(RunDownload(c.make()).succeeded);
@@ -185,7 +185,7 @@ TEST_P(SettingDownloadFailureTest, FailsAppliesNothingAndAnnouncesNothing) {
     }
     SetSetting(Settings::kCheckFrequency, R"({"CheckFrequencyConfig":{}})");
     HoldDownloadedSettings();
-    notices.Clear();
+    notices.Forget();
     FailNext(c.path, c.fault, 31);
 
     const RunOutcome outcome = RunDownload(c.make());
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingDownloadTest, AnEmptyCycleAnswerCountsAsNothingToReportAndClearsTheSwitch) {
     Config().SetPMXCycleEnable(true);
-    notices.Clear();
+    notices.Forget();
     FailNext(Paths::kCheckFrequency, FaultKind::kEmptyBody);
     const RunOutcome outcome = RunDownload(Make<Inventory::CDownloadCycleCheckResource>(-1)());
     EXPECT_TRUE(outcome.succeeded);
@@ -236,7 +236,7 @@ TEST_F(SettingDownloadTest, AnEmptyCycleAnswerCountsAsNothingToReportAndClearsTh
 
 TEST_F(SettingDownloadTest, AnUnreachableServerFailsEveryObjectAndChangesNothing) {
     HoldDownloadedSettings();
-    notices.Clear();
+    notices.Forget();
     session.Stop();
     for (const AppliedCase& c : AppliedCases()) {
         SCOPED_TRACE(c.name);
@@ -285,7 +285,7 @@ TEST_F(SettingDownloadTest, AFailedCloudAccountDownloadReportsTheLibrarysErrorAn
     ASSERT_TRUE(tovik.DownloadTovikAccount());
     tovik.SetServerAccount(std::make_shared<Keystone::CTovikAccount>(Account("newer")));
     HoldDownloadedSettings();
-    notices.Clear();
+    notices.Forget();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tovik.SetDownloadFailure(c.libraryError);

@@ -117,9 +117,9 @@ inline Inventory::AreaStruct AreaRecord(ID id, ID parent, const std::string& nam
 // an idle notification loop, and leaves them so.
 class CElementCameraTest : public InventoryTest::CStoreSetUpTest {
 protected:
-    static constexpr unsigned kParts = InventoryTest::kAreas | InventoryTest::kSites | InventoryTest::kRecordRegistry |
-                                       InventoryTest::kDevices | InventoryTest::kServers |
-                                       InventoryTest::kInCameraRules;
+    static constexpr unsigned kParts = InventoryTest::Part::kAreas | InventoryTest::Part::kSites | InventoryTest::Part::kRecordRegistry |
+                                       InventoryTest::Part::kDevices | InventoryTest::Part::kServers |
+                                       InventoryTest::Part::kInCameraRules;
 
     void SetUp() override {
         Inventory::CPMXSystermConfigManager::Instance().SetTovikAccount(nullptr);

@@ -58,7 +58,7 @@ class ElementStoreTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
         InventoryTest::StoreSetUpStruct setUp;
-        setUp.parts = InventoryTest::kElements | InventoryTest::kAreas;
+        setUp.parts = InventoryTest::Part::kElements | InventoryTest::Part::kAreas;
         ASSERT_TRUE(SetUpStore(setUp));
         for (const ID id : {7u, 9u}) {
             ASSERT_TRUE(InventoryTest::HoldArea(id));

@@ -12,10 +12,6 @@
 #include <vector>
 
 #include "ElementFactoryFixture.h"
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
-#include "Keystone/NetCommManager.h"
 #include "central_sim/Endpoints.h"
 #include "central_sim/Generator.h"
 #include "central_sim/Json.h"
@@ -28,25 +24,12 @@ class ElementServerTest : public ElementStoreTest {
 protected:
     void SetUp() override {
         ElementStoreTest::SetUp();
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{"operator", "element-factories-pw", 7, {"10"}}};
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.rootAreas = 0;
-        options.generator.camerasPerArea = 0;
-        options.generator.doorsPerArea = 0;
-        options.generator.alarmInputsPerArea = 0;
         options.generator.recordServers = 0;
         options.generator.streamMediaServers = 0;
-        options.generator.areaCustomFields = 0;
-        ASSERT_TRUE(session.Start(options)) << session.LastError();
-        server = &session.Server();
+        ASSERT_TRUE(StartCentralSim(options));
     }
-
-    void TearDown() override {
-        session.Stop();
-        ElementStoreTest::TearDown();
-    }
-
-    CentralSim::CInventoryModel& Model() { return *server->Model(0); }
 
     // `count` records of `type` with ids from `firstId` in area `area` of
     // site 0, filed under `type`.
@@ -64,8 +47,7 @@ protected:
             edits.push_back({CentralSim::EditStruct::Op::kAdd, type, spec.id,
                              std::make_shared<rapidjson::Document>(CentralSim::MakeElementRecord(spec))});
         }
-        std::string error;
-        ASSERT_TRUE(Model().Apply(edits, &error)) << error;
+        Apply(edits);
     }
 
     // A fault on the element lists (or `path`).
@@ -76,11 +58,8 @@ protected:
         fault.page = page;
         fault.errorCode = 216;
         fault.shortBy = 3;
-        server->Faults().Add(fault);
+        CStoreSetUpTest::AddFault(fault);
     }
-
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace ElementFactoriesTest

@@ -4,11 +4,8 @@
 // store. What the store holds per site and kind equals the server's model.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,20 +13,13 @@
 #include <vector>
 
 #include "Download/DownloadInventory.h"
-#include "HostDeckBackend/FrameworkManagerInterface.h"
-#include "IndustryConnect/IndustryConnectManager.h"
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
-#include "Keystone/NetCommManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
-#include "support/NotifyLoop.h"
-#include "support/CentralSimSession.h"
 #include "support/InitialDownload.h"
+#include "support/StoreSetUp.h"
 
 namespace ElementFactoriesTest {
 namespace {
@@ -37,10 +27,7 @@ namespace {
 using Inventory::CDownloadInventory;
 using Inventory::CElementManagerInner;
 using Inventory::ID;
-namespace fs = std::filesystem;
 
-constexpr const char* kUser = "operator";
-constexpr const char* kPassword = "element-e2e-pw";
 constexpr comm_method::ResourceType kOtherType = comm_method::RESOURCE_OTHER_ELEMENT_1026;
 
 // One kind as the store counts it on one site.
@@ -90,19 +77,15 @@ const std::vector<HeldKindStruct>& HeldKinds() {
     return kinds;
 }
 
-class ElementDownloadE2eTest : public ::testing::Test {
+class ElementDownloadE2eTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/element_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        DeclareRemoteKinds("1001,1002,1003,1005,1006,1010,1026");
-        ResetModel();
-
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{kUser, kPassword, 7, {"10"}}};
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.remoteKinds = "1001,1002,1003,1005,1006,1010,1026";
+        setUp.runsDownloads = true;
+        ASSERT_TRUE(SetUpStore(setUp));
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.remoteSites = 2;
-        options.generator.rootAreas = 1;
         options.generator.areaDepth = 2;
         options.generator.areaFanOut = 2;
         options.generator.camerasPerArea = 2;
@@ -115,38 +98,12 @@ protected:
         options.generator.thirdPartyPerArea = 1;
         // Only the central server is configured: the remote sites' routes
         // come from the downloaded site list.
-        ASSERT_TRUE(session.Start(options, true, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList))
-            << session.LastError();
-        server = &session.Server();
-        CElementManagerInner::Instance().InitManager();
+        ASSERT_TRUE(StartCentralSim(options, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList));
     }
 
     void TearDown() override {
-        CDownloadInventory::Instance().UninitManager();
+        CStoreSetUpTest::TearDown();
         CDownloadInventory::Instance().SetDownloadResourceTypes({});
-        session.Stop();
-        ResetModel();
-        WrenHostDeck::CFrameworkManagerInterface::Instance().Reset();
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-
-    // The kinds remote sites serve, as another plug-in would declare them.
-    void DeclareRemoteKinds(const std::string& codes) {
-        const fs::path file = m_folder / "remote.json";
-        std::ofstream(file) << R"({"PublishAPI":{"PluginID":"other.plugin","ToPlugin":[{"PluginID":"inventory.c",)"
-                               R"("Description":{"ResourceUserDefined":{"ExtendSourceType":{"SupportRemote":")"
-                            << codes << R"("}}}}]}})";
-        WrenHostDeck::CFrameworkManagerInterface::Instance().RegisterPublishAPIFile("inventory.c", file.string());
-        Inventory::CIndustryConnectManager::Instance().Init();
-    }
-
-    static void ResetModel() {
-        CElementManagerInner::Instance().UninitManager();
-        Inventory::CWorkStationManager::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
     }
 
     // Starts the initial download and waits, bounded, for the remote phase.
@@ -159,10 +116,6 @@ protected:
         }
         return count;
     }
-
-    fs::path m_folder;
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 TEST_F(ElementDownloadE2eTest, EveryKindOfEverySiteEqualsTheServersModel) {

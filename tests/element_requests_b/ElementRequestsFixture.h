@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,7 @@
 #include "central_sim/Generator.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
-#include "support/CentralSimSession.h"
-#include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace ElementRequestsTest {
 
@@ -69,26 +69,16 @@ inline std::int64_t BodyInt(const rapidjson::Value& body, const std::string& pat
     return CentralSim::GetInt(body, path, -99);
 }
 
-class ElementRequestsFixture : public ::testing::Test {
+class ElementRequestsFixture : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(session.Start(InventoryTest::CCentralSimSession::BareOptions())) << session.LastError();
-        server = &session.Server();
-        Inventory::CElementManagerInner::Instance().InitManager();
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = InventoryTest::Part::kElements;
+        ASSERT_TRUE(SetUpStore(setUp));
+        ASSERT_TRUE(StartCentralSim(InventoryTest::CCentralSimSession::BareOptions()));
     }
 
-    void TearDown() override {
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        TestSupport::RunDelayedTasksNow();
-        session.Stop();
-    }
-
-    CentralSim::CInventoryModel& Model() { return *server->Model(0); }
-
-    void Add(int type, std::uint32_t id, rapidjson::Document record) {
-        std::string error;
-        ASSERT_TRUE(Model().Add(type, id, std::move(record), &error)) << error;
-    }
+    void Add(int type, std::uint32_t id, rapidjson::Document record) { Put(0, type, id, std::move(record)); }
 
     // Elements with ids first .. first + count - 1, as one version step each.
     void AddMany(int type, std::uint32_t first, int count) {
@@ -101,43 +91,20 @@ protected:
             edit.record = std::make_shared<rapidjson::Document>(ElementRecord(type, id));
             edits.push_back(std::move(edit));
         }
-        std::string error;
-        ASSERT_TRUE(Model().Apply(edits, &error)) << error;
+        Apply(edits);
     }
 
     void Fault(CentralSim::FaultKind kind, const std::string& path, int page = 0, bool persistent = false,
                int errorCode = 1) {
-        CentralSim::FaultStruct fault;
-        fault.kind = kind;
-        fault.path = path;
-        fault.page = page;
-        // The transport sends again once on a connection closed without an
-        // answer: a refusal must hold to be seen.
-        fault.persistent = persistent || kind == CentralSim::FaultKind::kRefuse;
+        CentralSim::FaultStruct fault = FaultOn(kind, path, page, persistent);
         fault.errorCode = errorCode;
-        server->Faults().Add(fault);
+        AddFault(fault);
     }
 
     // Answers the element-list requests for which `intercept` returns true
     // itself; the others go to the server's own handler.
     void InterceptElements(std::function<bool(CentralSim::CCall&)> intercept) {
         Intercept("POST", kElementsPath, std::move(intercept));
-    }
-
-    void Intercept(const std::string& method, const std::string& path,
-                   std::function<bool(CentralSim::CCall&)> intercept) {
-        std::map<std::string, std::string> params;
-        CentralSim::HandlerFn original = server->Router().Find(method, path, params);
-        ASSERT_TRUE(original) << "no handler for " << path;
-        server->Router().Add(method, path, [original, intercept](CentralSim::CCall& call) {
-            if (!intercept(call)) {
-                original(call);
-            }
-        });
-    }
-
-    std::vector<CentralSim::JournalEntryStruct> Requests(const std::string& path) const {
-        return server->Journal().ForPath(path);
     }
 
     // The element-list requests that asked for `types` ("1002", "1001"...),
@@ -168,9 +135,6 @@ protected:
                R"(","SiteID":-1,"AreaID":-1,"DamSearchCriteria":{"DeviceID":-1},"DepthTraversal":0,"Field":")" +
                kElementFields + R"("}})";
     }
-
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace ElementRequestsTest

@@ -153,9 +153,9 @@ std::vector<ID> IdsOf(const RefList<Kind>& elements) {
 // and an idle notification loop, and leaves them so.
 class CStoreTest : public InventoryTest::CStoreSetUpTest {
 protected:
-    static constexpr unsigned kParts = InventoryTest::kElements | InventoryTest::kAboutToDelete |
-                                       InventoryTest::kAreas | InventoryTest::kRecordRegistry |
-                                       InventoryTest::kDevices | InventoryTest::kInCameraRules;
+    static constexpr unsigned kParts = InventoryTest::Part::kElements | InventoryTest::Part::kAboutToDelete |
+                                       InventoryTest::Part::kAreas | InventoryTest::Part::kRecordRegistry |
+                                       InventoryTest::Part::kDevices | InventoryTest::Part::kInCameraRules;
 
     void SetUp() override {
         InventoryTest::StoreSetUpStruct setUp;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Download/DownloadInventory.h"
@@ -21,9 +20,10 @@
 #include "central_sim/Model.h"
 #include "central_sim/Server.h"
 #include "support/CentralSimSession.h"
-#include "support/InitialDownload.h"
 #include "support/ModelComparison.h"
+#include "support/InitialDownload.h"
 #include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace HostileTest {
 
@@ -42,10 +42,13 @@ inline std::vector<std::string> ComparedKinds() {
     return {InventoryTest::kAreas, InventoryTest::kCameras, InventoryTest::kDoors, InventoryTest::kAlarmInputs};
 }
 
-class HostileAnswerFixture : public ::testing::Test {
+class HostileAnswerFixture : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
-        ResetStores();
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.downloadTypes = DownloadedTypes();
+        setUp.runsDownloads = true;
+        ASSERT_TRUE(SetUpStore(setUp));
         auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.areaDepth = 2;
         options.generator.areaFanOut = 2;
@@ -53,45 +56,26 @@ protected:
         options.generator.doorsPerArea = 1;
         options.generator.alarmInputsPerArea = 1;
         ShapeServer(options);
-        ASSERT_TRUE(session.Start(options)) << session.LastError();
-        server = &session.Server();
-        CDownloadInventory::Instance().SetDownloadResourceTypes(DownloadedTypes());
-        ASSERT_TRUE(InventoryTest::RunInitialDownload(std::chrono::seconds(60)));
+        ASSERT_TRUE(StartCentralSim(options));
         ErrorCode error;
-        ASSERT_TRUE(CDownloadInventory::Instance().GetAsynInitDownloadResult(error)) << error.ToString();
+        ASSERT_TRUE(InitialDownload(error)) << error.ToString();
         ASSERT_TRUE(HeldEqualsServer());
         // The start ends with the camera serial numbers, fetched after the
         // download reports itself done: let that fetch finish before a test
         // turns the server hostile and counts its requests.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (CDownloadInventory::Instance().IsThreadRunning()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the start's last fetch never ended";
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(InventoryTest::Eventually([] { return !CDownloadInventory::Instance().IsThreadRunning(); },
+                                              std::chrono::seconds(60)))
+            << "the start's last fetch never ended";
         rewrites = std::make_unique<CentralSim::CAnswerRewrites>(server->Router());
     }
 
     void TearDown() override {
         rewrites.reset();
-        CDownloadInventory::Instance().UninitManager();
-        CDownloadInventory::Instance().SetDownloadResourceTypes({});
-        session.Stop();
-        ResetStores();
-    }
-
-    static void ResetStores() {
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        Inventory::CWorkStationManager::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
-        Inventory::CElementManagerInner::Instance().InitManager();
+        CStoreSetUpTest::TearDown();
     }
 
     // Lets a suite hold more kinds of records on the server.
     virtual void ShapeServer(CentralSim::ServerOptionsStruct& /*options*/) {}
-
-    CentralSim::CInventoryModel& Model() { return *server->Model(0); }
 
     ::testing::AssertionResult HeldEqualsServer() { return InventoryTest::HeldEqualsServer(*server, ComparedKinds()); }
 
@@ -135,8 +119,6 @@ protected:
 
     static bool Synchronise(ErrorCode& error) { return CDownloadInventory::Instance().StartSynResource(error); }
 
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
     std::unique_ptr<CentralSim::CAnswerRewrites> rewrites;
 };
 

@@ -18,10 +18,6 @@
 #include <rapidjson/document.h>
 
 #include "Download/WebServiceComm/CmsInnerCameraSession.h"
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
-#include "Keystone/NetCommManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/CameraStruct.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
@@ -32,8 +28,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Router.h"
 #include "central_sim/Server.h"
-#include "support/NotifyLoop.h"
-#include "support/CentralSimSession.h"
+#include "support/StoreSetUp.h"
 
 namespace InCameraTest {
 
@@ -164,42 +159,15 @@ inline std::map<std::pair<Inventory::ID, Inventory::ID>, std::vector<RuleView>> 
     return out;
 }
 
-class InCameraFixture : public ::testing::Test {
+class InCameraFixture : public InventoryTest::CStoreSetUpTest {
 protected:
-    static constexpr const char* kUser = "operator";
-    static constexpr const char* kPassword = "in-camera-pw";
-
     void SetUp() override {
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{kUser, kPassword, 7, {"10"}}};
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = InventoryTest::Part::kElements | InventoryTest::Part::kAreas | InventoryTest::Part::kInCameraRules;
+        ASSERT_TRUE(SetUpStore(setUp));
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.remoteSites = 1;
-        options.generator.rootAreas = 1;
-        options.generator.areaDepth = 1;
-        options.generator.camerasPerArea = 0;
-        options.generator.doorsPerArea = 0;
-        options.generator.alarmInputsPerArea = 0;
-        options.generator.areaCustomFields = 0;
-        ASSERT_TRUE(session.Start(options)) << session.LastError();
-        server = &session.Server();
-        Inventory::CElementManagerInner::Instance().InitManager();
-        Inventory::CInnerCameraManager::Instance().UninitManager();
-        server->Journal().Clear();
-    }
-
-    void TearDown() override {
-        Inventory::CInnerCameraManager::Instance().UninitManager();
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        TestSupport::FlushNotifyLoop();
-        TestSupport::RunDelayedTasksNow();
-        session.Stop();
-    }
-
-    CentralSim::CInventoryModel& Model(std::uint32_t site = 0) { return *server->Model(site); }
-
-    void Put(std::uint32_t site, int type, std::uint32_t key, rapidjson::Document record) {
-        std::string error;
-        ASSERT_TRUE(Model(site).Add(type, key, std::move(record), &error)) << error;
+        ASSERT_TRUE(StartCentralSim(options));
     }
 
     // A camera of a remote site held by the element store, with its number.
@@ -228,32 +196,9 @@ protected:
     }
 
     void Fault(CentralSim::FaultKind kind, const std::string& path, bool persistent = false, int errorCode = 1) {
-        CentralSim::FaultStruct fault;
-        fault.kind = kind;
-        fault.path = path;
-        // The transport sends again once on a connection closed without an
-        // answer: a refusal must hold to be seen.
-        fault.persistent = persistent || kind == CentralSim::FaultKind::kRefuse;
+        CentralSim::FaultStruct fault = FaultOn(kind, path, 0, persistent);
         fault.errorCode = errorCode;
-        server->Faults().Add(fault);
-    }
-
-    // Answers the requests for which `intercept` returns true itself; the
-    // others go to the server's own handler.
-    void Intercept(const std::string& method, const std::string& path,
-                   std::function<bool(CentralSim::CCall&)> intercept) {
-        std::map<std::string, std::string> params;
-        CentralSim::HandlerFn original = server->Router().Find(method, path, params);
-        ASSERT_TRUE(original) << "no handler for " << path;
-        server->Router().Add(method, path, [original, intercept](CentralSim::CCall& call) {
-            if (!intercept(call)) {
-                original(call);
-            }
-        });
-    }
-
-    std::vector<CentralSim::JournalEntryStruct> Requests(const std::string& path) const {
-        return server->Journal().ForPath(path);
+        AddFault(fault);
     }
 
     // The request bodies sent to `path`, in arrival order, as compact JSON.
@@ -264,9 +209,6 @@ protected:
         }
         return out;
     }
-
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace InCameraTest

@@ -54,7 +54,7 @@ protected:
 
     static void Reset() {
         ResetViews();
-        InventoryTest::ResetStore(InventoryTest::kLogicalModel);
+        InventoryTest::ResetStore(InventoryTest::Part::kLogicalModel);
     }
 
     static void ResetViews() {

@@ -11,16 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
-#include "Keystone/NetCommManager.h"
 #include "Keystone/PrivateEncrypt.h"
 #include "central_sim/Json.h"
 #include "central_sim/Model.h"
 #include "central_sim/Server.h"
 #include "support/LogCapture.h"
-#include "support/CentralSimSession.h"
+#include "support/StoreSetUp.h"
 
 namespace PhysicalRequestsTest {
 
@@ -41,42 +37,24 @@ inline std::string Sealed(const std::string& plain, unsigned int site = 0) {
     return cipher;
 }
 
-class PhysicalServerTest : public ::testing::Test {
+class PhysicalServerTest : public InventoryTest::CStoreSetUpTest {
 protected:
-    static constexpr const char* kUser = "operator";
-    static constexpr const char* kPassword = "physical-requests-pw";
-
     void SetUp() override { StartServer(0); }
 
     void StartServer(int remoteSites) {
         if (server) {
             TearDown();
         }
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{kUser, kPassword, 7, {"10"}}};
-        options.generator.rootAreas = 1;
-        options.generator.areaDepth = 1;
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.areaFanOut = 0;
         options.generator.remoteSites = remoteSites;
-        options.generator.camerasPerArea = 0;
-        options.generator.doorsPerArea = 0;
-        options.generator.alarmInputsPerArea = 0;
         options.generator.recordServers = 0;
         options.generator.streamMediaServers = 0;
-        ASSERT_TRUE(session.Start(options)) << session.LastError();
-        server = &session.Server();
-        server->Journal().Clear();
+        ASSERT_TRUE(StartCentralSim(options));
     }
-
-    void TearDown() override {
-        session.Stop();
-    }
-
-    CentralSim::CInventoryModel& Model(std::uint32_t site = 0) { return *server->Model(site); }
 
     void Add(int type, std::uint32_t id, const std::string& record, std::uint32_t site = 0) {
-        std::string error;
-        ASSERT_TRUE(Model(site).Add(type, id, Json(record), &error)) << error;
+        Put(site, type, id, Json(record));
     }
 
     // `persistent`: for the transport's own retries of a refused request.
@@ -90,11 +68,7 @@ protected:
         fault.shortBy = shortBy;
         fault.errorModule = 17;
         fault.errorCode = 4711;
-        server->Faults().Add(fault);
-    }
-
-    std::vector<CentralSim::JournalEntryStruct> Requests(const std::string& path) const {
-        return server->Journal().ForPath(path);
+        AddFault(fault);
     }
 
     // The PageIndex of every request to `path` under `root`.
@@ -118,8 +92,6 @@ protected:
     }
 
     InventoryTest::LogCapture capture;
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace PhysicalRequestsTest

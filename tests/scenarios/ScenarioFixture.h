@@ -5,20 +5,15 @@
 // compare what the library holds with what the server holds.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Download/DownloadInventory.h"
-#include "HostDeckBackend/FrameworkManagerInterface.h"
-#include "IndustryConnect/IndustryConnectManager.h"
 #include "Keystone/LoginManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
@@ -28,9 +23,9 @@
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
 #include "support/CentralSimSession.h"
-#include "support/InitialDownload.h"
 #include "support/ModelComparison.h"
 #include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace ScenarioTest {
 
@@ -101,7 +96,7 @@ inline rapidjson::Document ElementRecord(int type, std::uint32_t id, std::uint32
     return CentralSim::MakeElementRecord(spec);
 }
 
-class ScenarioTest : public ::testing::Test {
+class ScenarioTest : public InventoryTest::CStoreSetUpTest {
 protected:
     // Two remote sites, a small tree on each and one element of every kind
     // per area; a test may change the options before StartServer.
@@ -122,56 +117,17 @@ protected:
     }
 
     void SetUp() override {
-        char pattern[] = "/tmp/scenarios_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        DeclareRemoteKinds("1001,1002,1003,1005,1006,1010,1026");
-        ResetStores();
-        Inventory::CElementManagerInner::Instance().InitManager();
-    }
-
-    void TearDown() override {
-        CDownloadInventory::Instance().UninitManager();
-        CDownloadInventory::Instance().SetDownloadResourceTypes({});
-        session.Stop();
-        ResetStores();
-        WrenHostDeck::CFrameworkManagerInterface::Instance().Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.remoteKinds = "1001,1002,1003,1005,1006,1010,1026";
+        setUp.downloadTypes = LogicalTypes();
+        setUp.runsDownloads = true;
+        ASSERT_TRUE(SetUpStore(setUp));
     }
 
     void StartServer(const CentralSim::ServerOptionsStruct& options = DefaultOptions()) {
         // Only the central server is configured: the remote sites' routes
         // come from the downloaded site list, as in the field.
-        ASSERT_TRUE(session.Start(options, true, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList))
-            << session.LastError();
-        server = &session.Server();
-        CDownloadInventory::Instance().SetDownloadResourceTypes(LogicalTypes());
-    }
-
-    // The kinds remote sites serve, as another plug-in would declare them.
-    void DeclareRemoteKinds(const std::string& codes) {
-        const std::filesystem::path file = m_folder / "remote.json";
-        std::ofstream(file) << R"({"PublishAPI":{"PluginID":"other.plugin","ToPlugin":[{"PluginID":"inventory.c",)"
-                               R"("Description":{"ResourceUserDefined":{"ExtendSourceType":{"SupportRemote":")"
-                            << codes << R"("}}}}]}})";
-        WrenHostDeck::CFrameworkManagerInterface::Instance().RegisterPublishAPIFile("inventory.c", file.string());
-        Inventory::CIndustryConnectManager::Instance().Init();
-    }
-
-    static void ResetStores() {
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        Inventory::CWorkStationManager::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
-        Inventory::CElementManagerInner::Instance().InitManager();
-    }
-
-    // The initial download with its remote-site phase; the framework's result.
-    bool InitialDownload(ErrorCode& error) {
-        EXPECT_TRUE(InventoryTest::RunInitialDownload(std::chrono::seconds(60)));
-        return CDownloadInventory::Instance().GetAsynInitDownloadResult(error);
+        ASSERT_TRUE(StartCentralSim(options, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList));
     }
 
     // A new start without a stop in between, as after a new login or a site
@@ -202,9 +158,8 @@ protected:
     static bool Synchronise(ErrorCode& error) { return CDownloadInventory::Instance().StartSynResource(error); }
     static int ClientVersion() { return CDownloadInventory::Instance().Get_Version()->GetCurrentClientVersion(); }
 
-    // The central server's model: it holds the records of every site, each
-    // under its "SiteID", and answers the library's lists for every site.
-    CentralSim::CInventoryModel& Model() { return *server->Model(0); }
+    // The central server's model (Model()) holds the records of every site,
+    // each under its "SiteID", and answers the library's lists for every site.
 
     // Every site's listener against what the library holds.
     ::testing::AssertionResult HeldEqualsServer(const std::vector<std::string>& kinds = InventoryTest::LogicalKinds()) {
@@ -237,8 +192,6 @@ protected:
         }
         return InventoryTest::NoDifferences(all);
     }
-
-    int AddFault(CentralSim::FaultStruct fault) { return server->Faults().Add(std::move(fault)); }
 
     // Every request on `path` (page 0: any page) naming `site` in its body
     // (-1: any) gets no answer for `ms` and then none at all, until
@@ -287,16 +240,9 @@ protected:
         ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(error)) << error.ToString();
     }
 
-    // Requests the server saw for the path since the journal was cleared.
-    std::size_t Requests(const std::string& path) const { return server->Journal().ForPath(path).size(); }
-
-
-    // Applies the edits as one version step of the server's model.
-    void Apply(const std::vector<CentralSim::EditStruct>& edits) {
-        std::string error;
-        ASSERT_TRUE(Model().Apply(edits, &error)) << error;
-    }
-
+    // How many requests the server saw for the path since the journal was
+    // cleared.
+    std::size_t Requests(const std::string& path) const { return CStoreSetUpTest::Requests(path).size(); }
 
     // The ids of the live records of `type` that belong to `site`, ascending.
     std::vector<std::uint32_t> IdsOf(std::uint32_t site, int type) {
@@ -316,10 +262,6 @@ protected:
         const auto ids = IdsOf(site, type);
         return ids.empty() ? 0 : ids.back();
     }
-
-    std::filesystem::path m_folder;
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace ScenarioTest

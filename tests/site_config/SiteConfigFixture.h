@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
 #include "Keystone/NetCommManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
@@ -20,8 +17,7 @@
 #include "central_sim/ConfigRecords.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
-#include "support/NotifyLoop.h"
-#include "support/CentralSimSession.h"
+#include "support/StoreSetUp.h"
 
 namespace SiteConfigTest {
 
@@ -32,42 +28,27 @@ inline rapidjson::Document Json(const std::string& text) {
     return doc;
 }
 
-inline void ResetModel() {
-    Inventory::CWorkStationManager::Instance().UninitManager();
-    Inventory::CElementManagerInner::Instance().UninitManager();
-    Inventory::CAreaManager::Instance().UnInit();
-    EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-    EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
-    Keystone::CNetCommManager::Instance().GetSiteRouting().ClearDownloaded();
+// Sites, elements and areas emptied (the element store left uninitialised),
+// and the site routes learnt from a downloaded site list forgotten.
+inline InventoryTest::StoreSetUpStruct ModelSetUp() {
+    InventoryTest::StoreSetUpStruct setUp;
+    setUp.parts = InventoryTest::Part::kLogicalModel | InventoryTest::Part::kDownloadedRoutes;
+    setUp.elementsReady = false;
+    return setUp;
 }
 
-class CentralServerTest : public ::testing::Test {
-protected:
-    static constexpr const char* kUser = "operator";
-    static constexpr const char* kPassword = "site-config-pw";
+inline void ResetModel() { InventoryTest::ResetStore(ModelSetUp().parts, ModelSetUp().elementsReady); }
 
+class CentralServerTest : public InventoryTest::CStoreSetUpTest {
+protected:
     void SetUp() override {
-        ResetModel();
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{kUser, kPassword, 7, {"10"}}};
-        options.generator.rootAreas = 1;
-        options.generator.areaDepth = 1;
+        ASSERT_TRUE(SetUpStore(ModelSetUp()));
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.areaFanOut = 1;
         options.generator.remoteSites = 2;
-        options.generator.camerasPerArea = 0;
-        options.generator.doorsPerArea = 0;
-        options.generator.alarmInputsPerArea = 0;
         // Only the central server is configured: the remote sites' routes
         // come from the downloaded site list.
-        ASSERT_TRUE(session.Start(options, true, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList))
-            << session.LastError();
-        server = &session.Server();
-        server->Journal().Clear();
-    }
-
-    void TearDown() override {
-        session.Stop();
-        ResetModel();
+        ASSERT_TRUE(StartCentralSim(options, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList));
     }
 
     CentralSim::CInventoryModel& Central() { return *server->Model(0); }
@@ -86,13 +67,10 @@ protected:
     // sends once more on a connection closed without an answer, so a
     // refusal holds for every request to the path.
     void FailNext(const std::string& path, CentralSim::FaultKind kind, int errorCode = 1) {
-        CentralSim::FaultStruct fault;
-        fault.kind = kind;
-        fault.path = path;
-        fault.persistent = kind == CentralSim::FaultKind::kRefuse;
+        CentralSim::FaultStruct fault = FaultOn(kind, path);
         fault.errorModule = 20;
         fault.errorCode = errorCode;
-        server->Faults().Add(fault);
+        AddFault(fault);
     }
 
     // The paths asked for, in order, a path sent again right away counted once.
@@ -105,9 +83,6 @@ protected:
         }
         return paths;
     }
-
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace SiteConfigTest

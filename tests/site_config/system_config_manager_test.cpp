@@ -14,6 +14,7 @@
 #include "Resource/PMXSystem/PMXSystermConfigManager.h"
 #include "WrenBase/MessageLoopForNotify.h"
 #include "WrenBase/Task.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
 
 namespace SiteConfigTest {
@@ -24,30 +25,24 @@ using Inventory::CPMXSystermConfigManagerObserver;
 using State = Inventory::PMXSystermConfigManagerStates::State;
 
 // Records each notice with the value the getter shows when it arrives.
-class RecordingObserver : public CPMXSystermConfigManagerObserver {
+struct SeenStruct {
+    State state;
+    int unit;
+    bool mask;
+};
+
+class RecordingObserver : public InventoryTest::CNoticeRecorder<CPMXSystermConfigManagerObserver, SeenStruct> {
 public:
-    struct Seen {
-        State state;
-        int unit;
-        bool mask;
-    };
+    using Seen = SeenStruct;
 
     void UpdatePMXSystermConfigManagerState(const Param& param) override {
         CPMXSystermConfigManager& manager = CPMXSystermConfigManager::Instance();
         EXPECT_EQ(param->GetVal_error_code_().GetSubError(), 0);
         EXPECT_EQ(param->GetVal_id_workstation_(), 0u);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_seen.push_back({param->GetVal_enum_state_(), manager.GetTemperatureUnit(), manager.GetMaskConfig()});
+        Add({param->GetVal_enum_state_(), manager.GetTemperatureUnit(), manager.GetMaskConfig()});
     }
 
-    std::vector<Seen> SeenSoFar() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_seen;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Seen> m_seen;
+    std::vector<Seen> SeenSoFar() const { return Events(); }
 };
 
 class SystemConfigManagerTest : public ::testing::Test {

@@ -3,30 +3,21 @@
 // download and remote-site phase, the site list and the area trees.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Download/DownloadInventory.h"
-#include "HostDeckBackend/FrameworkManagerInterface.h"
-#include "IndustryConnect/IndustryConnectManager.h"
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
 #include "Keystone/NetCommManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
-#include "support/NotifyLoop.h"
-#include "support/CentralSimSession.h"
 #include "support/InitialDownload.h"
+#include "support/StoreSetUp.h"
 
 namespace SitesTest {
 namespace {
@@ -34,59 +25,23 @@ namespace {
 using Inventory::CAreaManager;
 using Inventory::CDownloadInventory;
 using Inventory::CWorkStationManager;
-namespace fs = std::filesystem;
 
-constexpr const char* kUser = "operator";
-constexpr const char* kPassword = "sites-e2e-pw";
-
-// Declares the area kind as downloadable from remote sites.
-void DeclareRemoteAreas(const fs::path& folder) {
-    const fs::path file = folder / "remote.json";
-    std::ofstream(file) << R"({"PublishAPI":{"PluginID":"other.plugin","ToPlugin":[{"PluginID":"inventory.c",)"
-                           R"("Description":{"ResourceUserDefined":{"ExtendSourceType":{"SupportRemote":"1010"}}}}]}})";
-    WrenHostDeck::CFrameworkManagerInterface::Instance().RegisterPublishAPIFile("inventory.c", file.string());
-    Inventory::CIndustryConnectManager::Instance().Init();
-}
-
-class SitesE2eTest : public ::testing::Test {
+class SitesE2eTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/sites_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        DeclareRemoteAreas(m_folder);
-        ResetModel();
-
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{kUser, kPassword, 7, {"10"}}};
-        options.generator.rootAreas = 1;
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = InventoryTest::Part::kAreas | InventoryTest::Part::kSites;
+        // The area kind is declared as downloadable from remote sites.
+        setUp.remoteKinds = "1010";
+        setUp.runsDownloads = true;
+        ASSERT_TRUE(SetUpStore(setUp));
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.areaDepth = 2;
         options.generator.areaFanOut = 2;
         options.generator.remoteSites = 2;
-        options.generator.camerasPerArea = 0;
-        options.generator.doorsPerArea = 0;
-        options.generator.alarmInputsPerArea = 0;
         // Only the central server is configured: the remote sites' routes
         // come from the downloaded site list.
-        ASSERT_TRUE(session.Start(options, true, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList))
-            << session.LastError();
-        server = &session.Server();
-    }
-
-    void TearDown() override {
-        CDownloadInventory::Instance().UninitManager();
-        session.Stop();
-        ResetModel();
-        WrenHostDeck::CFrameworkManagerInterface::Instance().Reset();
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-
-    static void ResetModel() {
-        CWorkStationManager::Instance().UninitManager();
-        CAreaManager::Instance().UnInit();
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
+        ASSERT_TRUE(StartCentralSim(options, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList));
     }
 
     // Starts the initial download and waits, bounded, for the remote phase.
@@ -99,10 +54,6 @@ protected:
         }
         return count;
     }
-
-    fs::path m_folder;
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 TEST_F(SitesE2eTest, TheInitialDownloadBringsTheSitesTheirRoutesAndTheRemoteAreaTrees) {

@@ -25,38 +25,38 @@
 namespace InventoryTest {
 
 void ResetStore(unsigned parts, bool elementsReady) {
-    if (parts & kAboutToDelete) {
+    if (parts & Part::kAboutToDelete) {
         Inventory::CAboutToDeleteManager::Instance().UninitManager();
     }
-    if (parts & kElements) {
+    if (parts & Part::kElements) {
         Inventory::CElementManagerInner::Instance().UninitManager();
     }
-    if (parts & kInCameraRules) {
+    if (parts & Part::kInCameraRules) {
         Inventory::CInnerCameraManager::Instance().UninitManager();
         Inventory::CInnerCameraManager::Instance().SetRuleRequests(Inventory::InnerCameraRuleRequests::WebService());
     }
-    if (parts & kAreas) {
+    if (parts & Part::kAreas) {
         Inventory::CAreaManager::Instance().UnInit();
     }
-    if (parts & kSites) {
+    if (parts & Part::kSites) {
         Inventory::CWorkStationManager::Instance().UninitManager();
     }
-    if (parts & kDevices) {
+    if (parts & Part::kDevices) {
         Inventory::CDeviceManager::Instance().UninitManager();
     }
-    if (parts & kServers) {
+    if (parts & Part::kServers) {
         Inventory::CServerManager::Instance().UninitManager();
     }
-    if (parts & kRecordRegistry) {
+    if (parts & Part::kRecordRegistry) {
         Inventory::CResourceUpdateManager::Instance().UninitManager();
     }
     Wren::Base::Error::SetLastError(Wren::Base::Error::ErrorCode());
     EXPECT_TRUE(TestSupport::FlushNotifyLoop());
     EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
-    if (parts & kDownloadedRoutes) {
+    if (parts & Part::kDownloadedRoutes) {
         Keystone::CNetCommManager::Instance().GetSiteRouting().ClearDownloaded();
     }
-    if ((parts & kElements) && elementsReady) {
+    if ((parts & Part::kElements) && elementsReady) {
         Inventory::CElementManagerInner::Instance().InitManager();
     }
 }
@@ -141,6 +141,16 @@ void CStoreSetUpTest::Put(std::uint32_t site, int type, std::uint32_t id, rapidj
 void CStoreSetUpTest::Apply(const std::vector<CentralSim::EditStruct>& edits) {
     std::string error;
     ASSERT_TRUE(Model().Apply(edits, &error)) << error;
+}
+
+CentralSim::FaultStruct CStoreSetUpTest::FaultOn(CentralSim::FaultKind kind, const std::string& path, int page,
+                                                 bool persistent) {
+    CentralSim::FaultStruct fault;
+    fault.kind = kind;
+    fault.path = path;
+    fault.page = page;
+    fault.persistent = persistent || kind == CentralSim::FaultKind::kRefuse;
+    return fault;
 }
 
 void CStoreSetUpTest::Intercept(const std::string& method, const std::string& path,

@@ -7,7 +7,7 @@
 //   class CMyTest : public InventoryTest::CStoreSetUpTest {
 //       void SetUp() override {
 //           InventoryTest::StoreSetUpStruct setUp;
-//           setUp.parts |= InventoryTest::kDevices;
+//           setUp.parts |= InventoryTest::Part::kDevices;
 //           ASSERT_TRUE(SetUpStore(setUp));
 //           ASSERT_TRUE(StartCentralSim(InventoryTest::CCentralSimSession::BareOptions()));
 //       }
@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
@@ -38,7 +39,8 @@
 namespace InventoryTest {
 
 // The managers a test starts and ends empty.
-enum StorePart : unsigned {
+namespace Part {
+enum : unsigned {
     kElements = 1u << 0,         // the element store (initialised again, see elementsReady)
     kAreas = 1u << 1,            // the area tree
     kSites = 1u << 2,            // the work-station (site) store
@@ -49,11 +51,11 @@ enum StorePart : unsigned {
     kAboutToDelete = 1u << 7,    // the deletions waiting for the plug-ins' answers
     kDownloadedRoutes = 1u << 8, // the site routes learnt from a downloaded site list
 };
-
 inline constexpr unsigned kLogicalModel = kElements | kAreas | kSites;
+}  // namespace Part
 
 struct StoreSetUpStruct {
-    unsigned parts = kLogicalModel;
+    unsigned parts = Part::kLogicalModel;
     // The element store initialised once emptied (when it is one of the parts).
     bool elementsReady = true;
     // The kinds remote sites serve ("1001,1010"), declared as another plug-in
@@ -110,6 +112,14 @@ protected:
     std::vector<CentralSim::JournalEntryStruct> Requests(const std::string& path) const {
         return server->Journal().ForPath(path);
     }
+
+    // A fault on `path` (page 0: every page), one-shot unless `persistent`.
+    // The transport sends once more on a connection closed without an
+    // answer, so a refusal is always kept: it must hold to be seen.
+    static CentralSim::FaultStruct FaultOn(CentralSim::FaultKind kind, const std::string& path, int page = 0,
+                                           bool persistent = false);
+    // Arms the fault; its id.
+    int AddFault(CentralSim::FaultStruct fault) { return server->Faults().Add(std::move(fault)); }
 
     // Answers the requests for which `intercept` returns true itself; the
     // others go to the server's own handler.

@@ -71,9 +71,9 @@ protected:
     static constexpr ID kAreaA = 11;
     static constexpr ID kAreaB = 12;
 
-    static constexpr unsigned kParts = InventoryTest::kElements | InventoryTest::kAboutToDelete |
-                                       InventoryTest::kAreas | InventoryTest::kRecordRegistry |
-                                       InventoryTest::kDevices;
+    static constexpr unsigned kParts = InventoryTest::Part::kElements | InventoryTest::Part::kAboutToDelete |
+                                       InventoryTest::Part::kAreas | InventoryTest::Part::kRecordRegistry |
+                                       InventoryTest::Part::kDevices;
 
     void SetUp() override {
         ResetVersions();
