@@ -168,10 +168,7 @@ protected:
         ASSERT_TRUE(SetUpStore(setUp));
     }
     void TearDown() override {
-        for (auto& watched : m_watched) {
-            watched.first->RemoveObserver(watched.second.get());
-        }
-        m_watched.clear();
+        m_observers.DetachAll();
         CStoreSetUpTest::TearDown();
     }
 
@@ -186,9 +183,7 @@ protected:
 
     // Records the notices of `area` and the records (type 1010) about it.
     void Watch(const CArea::Ref& area) {
-        auto observer = std::make_shared<CAreaRecorder>(journal);
-        area->AddObserver(observer.get());
-        m_watched.emplace_back(area, observer);
+        m_observers.Attach(area, std::make_shared<CAreaRecorder>(journal));
         ListenTo(1010, std::to_string(area->GetID()));
     }
     // Records the records of a type and id.
@@ -204,7 +199,7 @@ protected:
     CJournal journal;
 
 private:
-    std::vector<std::pair<CArea::Ref, std::shared_ptr<CAreaRecorder>>> m_watched;
+    InventoryTest::CAttachedObservers m_observers;
     InventoryTest::CRecordListeners m_listeners;
 };
 

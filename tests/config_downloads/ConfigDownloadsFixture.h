@@ -134,26 +134,6 @@ protected:
         ASSERT_TRUE(stored) << error;
     }
 
-    // Adds records of `type` (each a JSON text carrying its "ID") as one
-    // version step.
-    void AddRecords(int type, const std::vector<std::string>& records) {
-        std::vector<CentralSim::EditStruct> edits;
-        for (const std::string& text : records) {
-            CentralSim::EditStruct edit;
-            edit.op = CentralSim::EditStruct::Op::kAdd;
-            edit.type = type;
-            auto doc = std::make_shared<rapidjson::Document>();
-            std::string error;
-            ASSERT_TRUE(CentralSim::ParseJson(text, *doc, &error)) << error << ": " << text;
-            std::uint32_t id = 0;
-            ASSERT_TRUE(CentralSim::RecordId(*doc, id)) << text;
-            edit.record = doc;
-            edit.id = id;
-            edits.push_back(std::move(edit));
-        }
-        Apply(edits);
-    }
-
     // One misbehaviour of the next request to `path`. The transport sends
     // once more on a connection closed without an answer, so a refusal holds
     // for every request to the path.

@@ -128,10 +128,7 @@ protected:
         ASSERT_TRUE(SetUpStore(setUp));
     }
     void TearDown() override {
-        for (auto& watched : m_watched) {
-            watched.first->RemoveObserver(watched.second.get());
-        }
-        m_watched.clear();
+        m_observers.DetachAll();
         Inventory::CPMXSystermConfigManager::Instance().SetTovikAccount(nullptr);
         CStoreSetUpTest::TearDown();
     }
@@ -139,9 +136,7 @@ protected:
     // A camera whose notices and records (type 1001) go to the journal.
     CCameraElement::Ref Watched(const Inventory::CameraStruct& record) {
         CCameraElement::Ref camera(new CCameraElement(record));
-        auto observer = std::make_shared<CCameraRecorder>(journal);
-        camera->AddObserver(observer.get());
-        m_watched.emplace_back(camera, observer);
+        m_observers.Attach(camera, std::make_shared<CCameraRecorder>(journal));
         ListenTo(1001, camera->GetID());
         return camera;
     }
@@ -159,7 +154,7 @@ protected:
     CJournal journal;
 
 private:
-    std::vector<std::pair<CCameraElement::Ref, std::shared_ptr<CCameraRecorder>>> m_watched;
+    InventoryTest::CAttachedObservers m_observers;
     InventoryTest::CRecordListeners m_listeners;
 };
 

@@ -84,18 +84,7 @@ protected:
         setUp.remoteKinds = "1001,1002,1003,1005,1006,1010,1026";
         setUp.runsDownloads = true;
         ASSERT_TRUE(SetUpStore(setUp));
-        auto options = InventoryTest::CCentralSimSession::BareOptions();
-        options.generator.remoteSites = 2;
-        options.generator.areaDepth = 2;
-        options.generator.areaFanOut = 2;
-        options.generator.camerasPerArea = 2;
-        options.generator.doorsPerArea = 1;
-        options.generator.alarmInputsPerArea = 1;
-        options.generator.elevatorsPerArea = 1;
-        options.generator.radarsPerArea = 1;
-        options.generator.othersPerArea = 1;
-        options.generator.otherElementType = kOtherType;
-        options.generator.thirdPartyPerArea = 1;
+        const auto options = InventoryTest::CCentralSimSession::EveryKindOptions(kOtherType);
         // Only the central server is configured: the remote sites' routes
         // come from the downloaded site list.
         ASSERT_TRUE(StartCentralSim(options, InventoryTest::CCentralSimSession::SiteRoutes::kFromSiteList));

@@ -99,10 +99,7 @@ class CElementKindsTest : public ElementCameraTest::CElementCameraTest {
 protected:
     void TearDown() override {
         EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        for (auto& detach : m_detach) {
-            detach();
-        }
-        m_detach.clear();
+        m_attached.DetachAll();
         CElementCameraTest::TearDown();
     }
 
@@ -110,15 +107,13 @@ protected:
     // returned), and its records of `recordType` too.
     template <typename Recorder, typename Element>
     Recorder& Watch(const Wren::Base::CScopedRefptr<Element>& element, int recordType) {
-        auto recorder = std::make_shared<Recorder>(journal);
-        element->AddObserver(recorder.get());
-        m_detach.push_back([element, recorder] { element->RemoveObserver(recorder.get()); });
+        Recorder& recorder = m_attached.Attach(element, std::make_shared<Recorder>(journal));
         ListenTo(recordType, element->GetID());
-        return *recorder;
+        return recorder;
     }
 
 private:
-    std::vector<std::function<void()>> m_detach;
+    InventoryTest::CAttachedObservers m_attached;
 };
 
 }  // namespace ElementKindsTest

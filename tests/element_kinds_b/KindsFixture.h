@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +21,8 @@
 #include "Resource/Entity/Logical/ElevatorElement.h"
 #include "Resource/Entity/Logical/RadarElement.h"
 #include "Resource/Entity/Logical/ThirdPartyElement.h"
+#include "support/EventJournal.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
 
 namespace KindsTest {
@@ -30,23 +31,7 @@ using Inventory::ID;
 using Inventory::INVALID_ID;
 using Lines = std::vector<std::string>;
 
-class CLineJournal {
-public:
-    void Add(std::string line) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.push_back(std::move(line));
-    }
-    Lines Take() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Lines lines;
-        lines.swap(m_lines);
-        return lines;
-    }
-
-private:
-    std::mutex m_mutex;
-    Lines m_lines;
-};
+using CLineJournal = InventoryTest::CEventJournal<std::string>;
 
 inline std::string Num(ID value) { return value == INVALID_ID ? "-" : std::to_string(value); }
 
@@ -106,19 +91,10 @@ private:
 };
 
 // "record <id> <enum_state> <name> <status> <child_type>".
-class CRecordLines : public ResourceData::IResourceObserver {
-public:
-    explicit CRecordLines(CLineJournal& journal) : m_journal(journal) {}
-    void UpdateResourceInfos(const Param& r) override {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        m_journal.Add("record " + r.id + " " + std::to_string(r.enum_state) + " " + r.name + " " +
-                      std::to_string(r.online_state) + " " + std::to_string(r.child_type) + r.other_change_info);
-    }
-    std::string GetObjectName() override { return "kinds test recorder"; }
-
-private:
-    CLineJournal& m_journal;
-};
+inline std::string RecordLine(const InventoryTest::ResourceRecord& r) {
+    return "record " + r.id + " " + std::to_string(r.enum_state) + " " + r.name + " " + std::to_string(r.online_state) +
+           " " + std::to_string(r.child_type) + r.other_change_info;
+}
 
 template <typename Recorder>
 struct RecorderOf;
@@ -149,10 +125,7 @@ struct Step {
 class CKindsTest : public ElementCameraTest::CElementCameraTest {
 protected:
     void TearDown() override {
-        for (const std::function<void()>& unwatch : m_unwatch) {
-            unwatch();
-        }
-        m_unwatch.clear();
+        m_attached.DetachAll();
         CElementCameraTest::TearDown();
     }
 
@@ -161,13 +134,10 @@ protected:
     template <typename Kind, typename Record>
     Wren::Base::CScopedRefptr<Kind> Watched(const Record& record, int recordType) {
         Wren::Base::CScopedRefptr<Kind> kind(new Kind(record));
-        auto observer = std::make_shared<typename RecorderOf<Kind>::type>(lines);
-        kind->AddObserver(observer.get());
-        m_unwatch.push_back([kind, observer] { kind->RemoveObserver(observer.get()); });
+        m_attached.Attach(kind, std::make_shared<typename RecorderOf<Kind>::type>(lines));
         if (recordType != 0) {
-            m_records.push_back(std::make_unique<CRecordLines>(lines));
-            Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(
-                m_records.back().get(), ElementCameraTest::RegistrationText(recordType, kind->GetID()));
+            m_records.Listen(recordType, std::to_string(kind->GetID()),
+                             [this](const InventoryTest::ResourceRecord& record) { lines.Add(RecordLine(record)); });
         }
         return kind;
     }
@@ -188,8 +158,8 @@ protected:
     CLineJournal lines;
 
 private:
-    std::vector<std::function<void()>> m_unwatch;
-    std::vector<std::unique_ptr<CRecordLines>> m_records;
+    InventoryTest::CAttachedObservers m_attached;
+    InventoryTest::CRecordListeners m_records;
 };
 
 // The common part of a record: element `id` named `name`, offline, no area.

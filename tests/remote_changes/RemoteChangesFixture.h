@@ -12,9 +12,6 @@
 #include <vector>
 
 #include "Download/WebServiceComm/WebServiceSend.h"
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
 #include "Keystone/NetCommManager.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
@@ -23,8 +20,7 @@
 #include "Wirelink/RapidJsonProto.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
-#include "support/NotifyLoop.h"
-#include "support/CentralSimSession.h"
+#include "support/StoreSetUp.h"
 
 namespace RemoteChangesTest {
 
@@ -36,8 +32,6 @@ inline constexpr const char* kElementsPath = "/OPCAL/Hornbeam/DeviceResource/V1/
 inline constexpr const char* kFacePath = "/OPCAL/Hornbeam/AI/V1/CameraElements/FaceCaptureAttribute";
 inline constexpr const char* kHumanPath = "/OPCAL/Hornbeam/AI/V0/CameraElements/HumanAttribute";
 inline constexpr const char* kError = "ClientInventoryError";
-inline constexpr const char* kUser = "operator";
-inline constexpr const char* kPassword = "remote-changes-pw";
 
 inline std::string BodyString(const std::string& body, const std::string& path) {
     Wirelink::CRapidJsonProto doc;
@@ -56,39 +50,32 @@ inline Inventory::CWorkStationManager::WorkStationRef Site(ID id) {
 }
 
 // The element store and the area tree emptied.
-inline void ResetStores() {
-    Inventory::CElementManagerInner::Instance().UninitManager();
-    Inventory::CAreaManager::Instance().UnInit();
-    TestSupport::RunDelayedTasksNow();
-    Inventory::CElementManagerInner::Instance().InitManager();
-}
+inline constexpr unsigned kStoreParts = InventoryTest::Part::kElements | InventoryTest::Part::kAreas;
+inline void ResetStores() { InventoryTest::ResetStore(kStoreParts); }
 
-class RemoteChangesServerTest : public ::testing::Test {
+class RemoteChangesServerTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
-        ResetStores();
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = kStoreParts;
+        ASSERT_TRUE(SetUpStore(setUp));
         Inventory::CViewGroupManager::Instance().UninitManager();
     }
 
     void StartServer(int camerasPerArea, int doorsPerArea = 0, int elevatorsPerArea = 0, int radarsPerArea = 0) {
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{kUser, kPassword, 7, {"10"}}};
+        auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.remoteSites = 2;
-        options.generator.rootAreas = 1;
         options.generator.areaDepth = 2;
         options.generator.areaFanOut = 2;
         options.generator.camerasPerArea = camerasPerArea;
         options.generator.doorsPerArea = doorsPerArea;
-        options.generator.alarmInputsPerArea = 0;
         options.generator.elevatorsPerArea = elevatorsPerArea;
         options.generator.radarsPerArea = radarsPerArea;
         options.generator.channelsPerDevice = 16;
-        ASSERT_TRUE(session.Start(options)) << session.LastError();
-        server = &session.Server();
+        ASSERT_TRUE(StartCentralSim(options));
         for (ID site : {1u, 2u}) {
             Inventory::CWorkStationManager::Instance().CreateWorkStation(SiteRecord(site));
         }
-        server->Journal().Clear();
     }
 
     void TearDown() override {
@@ -96,8 +83,7 @@ protected:
         for (ID site : {1u, 2u}) {
             Inventory::CWorkStationManager::Instance().DeleteWorkStation(site);
         }
-        session.Stop();
-        ResetStores();
+        CStoreSetUpTest::TearDown();
     }
 
     // The site's resource-change report, fetched from its own listener.
@@ -111,8 +97,6 @@ protected:
             << error.ToString();
         return answer;
     }
-
-    CentralSim::CInventoryModel& Model(std::uint32_t site) { return *server->Model(site); }
 
     // The live records of `type` that belong to `site`, from the site's own model.
     std::vector<CentralSim::RecordEntryStruct> Live(std::uint32_t site, int type) {
@@ -130,12 +114,6 @@ protected:
         return CentralSim::ParseJson(json, patch) && Model(site).Modify(type, id, patch);
     }
 
-    std::vector<CentralSim::JournalEntryStruct> Requests(const std::string& path) const {
-        return server->Journal().ForPath(path);
-    }
-
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace RemoteChangesTest

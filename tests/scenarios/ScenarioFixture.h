@@ -101,19 +101,7 @@ protected:
     // Two remote sites, a small tree on each and one element of every kind
     // per area; a test may change the options before StartServer.
     static CentralSim::ServerOptionsStruct DefaultOptions() {
-        auto options = InventoryTest::CCentralSimSession::BareOptions();
-        options.generator.remoteSites = 2;
-        options.generator.areaDepth = 2;
-        options.generator.areaFanOut = 2;
-        options.generator.camerasPerArea = 2;
-        options.generator.doorsPerArea = 1;
-        options.generator.alarmInputsPerArea = 1;
-        options.generator.elevatorsPerArea = 1;
-        options.generator.radarsPerArea = 1;
-        options.generator.othersPerArea = 1;
-        options.generator.otherElementType = kOtherType;
-        options.generator.thirdPartyPerArea = 1;
-        return options;
+        return InventoryTest::CCentralSimSession::EveryKindOptions(kOtherType);
     }
 
     void SetUp() override {

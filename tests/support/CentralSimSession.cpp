@@ -37,6 +37,22 @@ CentralSim::ServerOptionsStruct CCentralSimSession::BareOptions() {
     return options;
 }
 
+CentralSim::ServerOptionsStruct CCentralSimSession::EveryKindOptions(int otherElementType) {
+    CentralSim::ServerOptionsStruct options = BareOptions();
+    options.generator.remoteSites = 2;
+    options.generator.areaDepth = 2;
+    options.generator.areaFanOut = 2;
+    options.generator.camerasPerArea = 2;
+    options.generator.doorsPerArea = 1;
+    options.generator.alarmInputsPerArea = 1;
+    options.generator.elevatorsPerArea = 1;
+    options.generator.radarsPerArea = 1;
+    options.generator.othersPerArea = 1;
+    options.generator.otherElementType = otherElementType;
+    options.generator.thirdPartyPerArea = 1;
+    return options;
+}
+
 CCentralSimSession::~CCentralSimSession() { Stop(); }
 
 bool CCentralSimSession::Start(const CentralSim::ServerOptionsStruct& options, bool login, SiteRoutes routes) {

@@ -25,6 +25,10 @@ public:
     // One root area and nothing else generated; the session's user is the
     // only account, with permission item "10".
     static CentralSim::ServerOptionsStruct BareOptions();
+    // Two remote sites, a tree of depth 2 and fan-out 2 on each, and per
+    // area two cameras and one element of every other kind (the "other"
+    // ones of `otherElementType`).
+    static CentralSim::ServerOptionsStruct EveryKindOptions(int otherElementType);
 
     CCentralSimSession() = default;
     ~CCentralSimSession();

@@ -43,6 +43,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_events.clear();
     }
+    // The events so far, leaving the journal empty.
+    std::vector<Event> Take() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<Event> taken;
+        taken.swap(m_events);
+        return taken;
+    }
 
     // The events once every notice queued on the notification loop before
     // the call has been delivered. Not from the loop's own thread.

@@ -47,6 +47,30 @@ public:
     }
 };
 
+// Observers a test attached to the objects it watches, detached again (the
+// last first) by DetachAll or the destructor; each lives as long as it is
+// attached.
+class CAttachedObservers {
+public:
+    ~CAttachedObservers() { DetachAll(); }
+
+    template <class Subject, class Observer>
+    Observer& Attach(const Subject& subject, std::shared_ptr<Observer> observer) {
+        subject->AddObserver(observer.get());
+        m_detach.push_back([subject, observer] { subject->RemoveObserver(observer.get()); });
+        return *observer;
+    }
+    void DetachAll() {
+        while (!m_detach.empty()) {
+            m_detach.back()();
+            m_detach.pop_back();
+        }
+    }
+
+private:
+    std::vector<std::function<void()>> m_detach;
+};
+
 // The text that registers (or unregisters) a plug-in for the records of
 // resource `id` ("-1": the registry's own) of `type`.
 inline std::string RegistrationText(int type, const std::string& id, bool registering = true) {

@@ -4,10 +4,12 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <thread>
 #include <utility>
 
 #include "Download/DownloadInventory.h"
+#include "central_sim/Json.h"
 #include "HostDeckBackend/FrameworkManagerInterface.h"
 #include "IndustryConnect/IndustryConnectManager.h"
 #include "Keystone/NetCommManager.h"
@@ -141,6 +143,19 @@ void CStoreSetUpTest::Put(std::uint32_t site, int type, std::uint32_t id, rapidj
 void CStoreSetUpTest::Apply(const std::vector<CentralSim::EditStruct>& edits) {
     std::string error;
     ASSERT_TRUE(Model().Apply(edits, &error)) << error;
+}
+
+void CStoreSetUpTest::AddRecords(int type, const std::vector<std::string>& records) {
+    std::vector<CentralSim::EditStruct> edits;
+    for (const std::string& text : records) {
+        auto doc = std::make_shared<rapidjson::Document>();
+        std::string error;
+        ASSERT_TRUE(CentralSim::ParseJson(text, *doc, &error)) << error << ": " << text;
+        std::uint32_t id = 0;
+        ASSERT_TRUE(CentralSim::RecordId(*doc, id)) << text;
+        edits.push_back({CentralSim::EditStruct::Op::kAdd, type, id, doc});
+    }
+    Apply(edits);
 }
 
 CentralSim::FaultStruct CStoreSetUpTest::FaultOn(CentralSim::FaultKind kind, const std::string& path, int page,

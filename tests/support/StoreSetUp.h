@@ -107,6 +107,9 @@ protected:
     void Put(std::uint32_t site, int type, std::uint32_t id, rapidjson::Document record);
     // Applies the edits as one version step of the central model.
     void Apply(const std::vector<CentralSim::EditStruct>& edits);
+    // Adds records of `type` (each a JSON text carrying its "ID") to the
+    // central model as one version step.
+    void AddRecords(int type, const std::vector<std::string>& records);
 
     // Requests the server saw for `path` since the journal was cleared.
     std::vector<CentralSim::JournalEntryStruct> Requests(const std::string& path) const {

@@ -16,6 +16,7 @@
 #include "Resource/DeviceManager.h"
 #include "Resource/VideoResource/RecordSettingManage.h"
 #include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace VideoSettingsTest {
 
@@ -31,10 +32,13 @@ inline void ResetManagers() {
     EXPECT_TRUE(TestSupport::RunDelayedTasksNow());
 }
 
-class CVideoSettingsTest : public ::testing::Test {
+class CVideoSettingsTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override { ResetManagers(); }
-    void TearDown() override { ResetManagers(); }
+    void TearDown() override {
+        CStoreSetUpTest::TearDown();
+        ResetManagers();
+    }
 
     Inventory::CRecordSettingManage& Settings() { return Inventory::CRecordSettingManage::Instance(); }
     Inventory::CDeployControlGroupManage& Groups() { return Inventory::CDeployControlGroupManage::Instance(); }
