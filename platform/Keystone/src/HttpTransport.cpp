@@ -1,5 +1,7 @@
 #include "HttpTransport.h"
 
+#include <algorithm>
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -14,10 +16,30 @@ using Wren::Base::LoggerName::kCommLayer;
 
 // Collects the answer body up to the cap.
 struct ResponseSinkStruct {
+    CURL* curl = nullptr;
     std::uint64_t limit = 0;
     std::string body;
     bool overflow = false;
+    bool sized = false;  // room for the announced length was asked for
 };
+
+// Takes room for the whole body once its length is known (the headers are in
+// when the first piece arrives), so that a large answer is not copied each
+// time it outgrows its buffer. The room never exceeds the cap; an answer
+// without a length, or one whose room cannot be had, grows as it comes.
+void ReserveAnnouncedLength(ResponseSinkStruct& sink) {
+    sink.sized = true;
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK || announced <= 0) {
+        return;
+    }
+    const std::uint64_t room = std::min(static_cast<std::uint64_t>(announced), sink.limit);
+    try {
+        sink.body.reserve(static_cast<size_t>(room));
+    } catch (const std::exception&) {
+        // Grows piece by piece instead.
+    }
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<ResponseSinkStruct*>(user);
@@ -25,6 +47,9 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     if (sink->body.size() + bytes > sink->limit) {
         sink->overflow = true;
         return 0;  // libcurl ends the exchange with CURLE_WRITE_ERROR
+    }
+    if (!sink->sized) {
+        ReserveAnnouncedLength(*sink);
     }
     try {
         sink->body.append(data, static_cast<size_t>(bytes));
@@ -202,6 +227,7 @@ bool CHttpTransport::Exchange(const NetRequestStruct& request, Wirelink::CClient
 
     CurlSlistPtr headers = BuildHeaders(request, token);
     ResponseSinkStruct sink;
+    sink.curl = curl;
     sink.limit = m_settings.maxResponseBytes;
     const std::string url = endpoint.BaseUrl() + request.path;
     if (!headers || !SetOptions(curl, request, url, headers.get(), &sink)) {

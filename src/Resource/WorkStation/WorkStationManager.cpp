@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,10 @@ namespace details {
 
 using ReadLock = boost::shared_lock<boost::shared_mutex>;
 using WriteLock = boost::unique_lock<boost::shared_mutex>;
+// The permission table is written once per element made, so its lock is the
+// lighter standard one (no interruption points to set up on every lock).
+using PermissionReadLock = std::shared_lock<std::shared_mutex>;
+using PermissionWriteLock = std::unique_lock<std::shared_mutex>;
 
 // Who the permission codes were registered for.
 struct PermissionOwner {
@@ -43,11 +50,11 @@ struct PermissionOwner {
 // The user logged in now; nothing while nobody is (between a logout and the
 // next login nothing is dropped).
 std::optional<PermissionOwner> CurrentUser() {
-    const Keystone::LoginInfoStruct info = Keystone::CUserCommonManager::Instance().GetLoginInfo();
+    Keystone::LoginInfoStruct info = Keystone::CUserCommonManager::Instance().GetLoginInfo();
     if (info.user_id == 0 && info.user_name.empty()) {
         return std::nullopt;
     }
-    return PermissionOwner{info.user_name, info.user_id};
+    return PermissionOwner{std::move(info.user_name), info.user_id};
 }
 
 // Child type of the manager's records about one site.
@@ -117,12 +124,14 @@ bool InCameraDataFresh(const std::vector<Wren::Base::CScopedRefptr<CCameraElemen
 class CWorkStationManagerData {
 public:
     using WorkStationRef = CWorkStationManager::WorkStationRef;
-    using PermissionMap = std::map<comm_method::ResourceType, std::map<ID, std::vector<unsigned int>>>;
+    // Codes by type, then by id. Every element registers its codes when it is
+    // made, so the ids are hashed (nobody walks them in order).
+    using PermissionMap = std::map<comm_method::ResourceType, std::unordered_map<ID, std::vector<unsigned int>>>;
 
     mutable boost::shared_mutex site_mutex;
     std::map<ID, WorkStationRef> sites;
 
-    mutable boost::shared_mutex permission_mutex;
+    mutable std::shared_mutex permission_mutex;
     PermissionMap permissions;
     std::optional<details::PermissionOwner> permission_owner;
 
@@ -180,7 +189,7 @@ void CWorkStationManager::UninitManager() {
         m_data->sites.clear();
     }
     {
-        details::WriteLock lock(m_data->permission_mutex);
+        details::PermissionWriteLock lock(m_data->permission_mutex);
         m_data->permissions.clear();
         m_data->permission_owner.reset();
     }
@@ -281,7 +290,7 @@ void CWorkStationManager::DeleteWorkStation(ID id) {
     }
     // A site that is gone grants nothing any more.
     {
-        details::WriteLock lock(m_data->permission_mutex);
+        details::PermissionWriteLock lock(m_data->permission_mutex);
         const auto ofSites = m_data->permissions.find(comm_method::RESOURCE_WORKSTATION);
         if (ofSites != m_data->permissions.end()) {
             ofSites->second.erase(id);
@@ -343,7 +352,7 @@ void CWorkStationManager::NotifyObserversEIT(const CWorkStationManagerObserver::
 void CWorkStationManager::SetPermission(comm_method::ResourceType type, ID id,
                                         const std::vector<unsigned int>& codes) {
     const auto user = details::CurrentUser();
-    details::WriteLock lock(m_data->permission_mutex);
+    details::PermissionWriteLock lock(m_data->permission_mutex);
     m_data->AdoptUserNTS(user);
     m_data->permissions[type][id] = codes;
 }
@@ -352,7 +361,7 @@ void CWorkStationManager::GetPermission(std::vector<unsigned int>& out, comm_met
                                         ID id) const {
     const auto user = details::CurrentUser();
     {
-        details::ReadLock lock(m_data->permission_mutex);
+        details::PermissionReadLock lock(m_data->permission_mutex);
         if (!m_data->HeldForAnotherUserNTS(user)) {
             const auto ofType = m_data->permissions.find(type);
             if (ofType == m_data->permissions.end()) {
@@ -366,7 +375,7 @@ void CWorkStationManager::GetPermission(std::vector<unsigned int>& out, comm_met
         }
     }
     // The codes are another user's: nothing is held for this one.
-    details::WriteLock lock(m_data->permission_mutex);
+    details::PermissionWriteLock lock(m_data->permission_mutex);
     m_data->AdoptUserNTS(user);
 }
 
