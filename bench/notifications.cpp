@@ -4,8 +4,16 @@
 // Timed: from the first AddToNotifyQueue until the last observer has
 // received the last notice (notices per second), and the queuing alone.
 //
+// Then the download's pattern: one notice after each few microseconds of
+// work (an element made), posted plainly and in batches of a page
+// (CNoticeBatch around 1 000 notices): the process's CPU time and context
+// switches per notice, which the loop's wake-ups cost.
+//
 // Usage: bench_notifications [notices]   (default 100 000)
 // The last lines are "name: value" pairs.
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -61,6 +69,59 @@ private:
     bool m_done = false;
 };
 
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+long ContextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// About as long as the client takes to make one element between two notices.
+void PretendWork() {
+    const auto until = Clock::now() + std::chrono::microseconds(3);
+    while (Clock::now() < until) {
+    }
+}
+
+struct PacedStruct {
+    double cpu_us_per_notice = 0;
+    double switches_per_notice = 0;
+};
+
+// `notices` notices, each after a little work, in pages of `page` notices
+// (batched when asked), to one counting observer.
+PacedStruct RunPaced(std::size_t notices, std::size_t page, bool batched) {
+    CElementManager& facade = CElementManager::Instance();
+    CCountingObserver observer(notices, true);
+    facade.AddObserver(&observer);
+    const double cpu = ProcessCpuSeconds();
+    const long switches = ContextSwitches();
+    for (std::size_t first = 0; first < notices; first += page) {
+        std::unique_ptr<Wren::Base::CNoticeBatch> batch;
+        if (batched) {
+            batch = std::make_unique<Wren::Base::CNoticeBatch>();
+        }
+        for (std::size_t i = first; i < std::min(notices, first + page); ++i) {
+            PretendWork();
+            facade.AddToNotifyQueue(CElementManagerObserver::Param(Inventory::ElementManagerObserverParam(
+                Inventory::ElementManagerObserverParam::State(1), 0, static_cast<Inventory::ID>(i + 1),
+                comm_method::RESOURCE_CAMERA)));
+        }
+    }
+    observer.WaitDone(std::chrono::seconds(120));
+    PacedStruct result;
+    result.cpu_us_per_notice = (ProcessCpuSeconds() - cpu) * 1e6 / static_cast<double>(notices);
+    result.switches_per_notice =
+        static_cast<double>(ContextSwitches() - switches) / static_cast<double>(notices);
+    facade.RemoveObserver(&observer);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +166,18 @@ int main(int argc, char** argv) {
     std::printf("notifications/notices-per-sec: %.0f\n", static_cast<double>(notices) / delivered);
     std::printf("notifications/calls-per-sec: %.0f\n", static_cast<double>(notices) * kObservers / delivered);
     std::printf("notifications/queue-per-sec: %.0f\n", static_cast<double>(notices) / queued);
+
+    const std::size_t paced = std::min<std::size_t>(notices, 50000);
+    const PacedStruct plain = RunPaced(paced, 1000, false);
+    const PacedStruct batched = RunPaced(paced, 1000, true);
+    std::printf("%zu paced notices (3 us of work before each): plain %.2f CPU-us and %.3f context switches a notice, "
+                "batched by 1 000: %.2f CPU-us and %.3f\n",
+                paced, plain.cpu_us_per_notice, plain.switches_per_notice, batched.cpu_us_per_notice,
+                batched.switches_per_notice);
+    std::printf("notifications/paced-cpu-us-per-notice: %.2f\n", plain.cpu_us_per_notice);
+    std::printf("notifications/paced-switches-per-notice: %.3f\n", plain.switches_per_notice);
+    std::printf("notifications/paced-batched-cpu-us-per-notice: %.2f\n", batched.cpu_us_per_notice);
+    std::printf("notifications/paced-batched-switches-per-notice: %.3f\n", batched.switches_per_notice);
     Wren::Base::CMessageLoopForNotify::Instance().Stop();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "WrenBase/Log.h"
+#include "WrenBase/MessageLoopForNotify.h"
 
 namespace Inventory {
 
@@ -69,6 +70,8 @@ bool CAreaFactory::CreateAreasFromRawData(const CmsAreaList* list, ID site, int 
     if (list == nullptr) {
         return true;
     }
+    // The list's notices reach the notification loop with one wake-up a page.
+    const Wren::Base::CNoticeBatch notices;
     details::AreaChangesStruct changes = details::SortByMethod(list->area_list);
     details::CreateInPasses(std::move(changes.added), clientVersion >= 0, changes.modified);
 

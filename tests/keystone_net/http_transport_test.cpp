@@ -212,6 +212,28 @@ TEST_F(HttpTransportTest, AnswerOverTheCapIsRefusedWithOrWithoutLength) {
     EXPECT_TRUE(Send(RequestStruct()).answered);  // exactly at the cap
 }
 
+// A large answer comes in many pieces, into room taken from its length when
+// it has one: every byte arrives, in order, either way.
+TEST_F(HttpTransportTest, LargeAnswerArrivesWholeWithOrWithoutLength) {
+    ASSERT_TRUE(Init());
+    std::string body;
+    for (int i = 0; body.size() < 3 * 1024 * 1024; ++i) {
+        body += std::to_string(i) + ',';
+    }
+    for (bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with Content-Length");
+        server.SetHandler([&body, chunked](const ServerRequestStruct&) {
+            ServerReplyStruct reply;
+            reply.body = body;
+            reply.chunked = chunked;
+            return reply;
+        });
+        const ResultStruct result = Send(RequestStruct());
+        ASSERT_TRUE(result.answered);
+        EXPECT_TRUE(result.Body() == body);
+    }
+}
+
 TEST_F(HttpTransportTest, UnknownSiteHasNoRoute) {
     ASSERT_TRUE(Init());
     RequestStruct request;

@@ -346,6 +346,75 @@ TEST_F(MessageLoopTest, ConcurrentStartAndStopFromManyThreadsLeaveOneConsistentL
     }
 }
 
+// Held wake-ups: nothing a thread posts inside its scope is lost or waits
+// for ever, and the posts keep their order among everybody's.
+using CHeldWakes = Wren::Base::CMessageLoopBase::CHeldWakes;
+
+TEST_F(MessageLoopTest, PostsHeldByAScopeRunInOrderOnceItEnds) {
+    ASSERT_TRUE(m_loop.Start());
+    ASSERT_TRUE(m_loop.WaitUntilIdle());  // the loop goes back to waiting
+    {
+        const CHeldWakes outer(m_loop);
+        m_loop.PostTask(m_recorder.Task("a"));
+        {
+            const CHeldWakes inner(m_loop);
+            m_loop.PostTask(m_recorder.Task("b"));
+        }
+        m_loop.PostTask(m_recorder.Task("c"));
+    }
+    // No further post, no wait on the loop: the scope's end alone wakes it.
+    ASSERT_TRUE(WaitFor([&] { return m_recorder.Labels().size() == 3; }));
+    EXPECT_EQ(m_recorder.Labels(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(MessageLoopTest, AScopeWakesTheLoopAfterItsLimitAndBeforeTheThreadWaitsForIt) {
+    ASSERT_TRUE(m_loop.Start());
+    const CHeldWakes held(m_loop);
+    std::atomic<std::size_t> ran{0};
+    for (std::size_t i = 0; i < Wren::Base::CMessageLoopBase::kHeldPostLimit; ++i) {
+        m_loop.PostTask(MakeTask([&ran] { ++ran; }));
+    }
+    EXPECT_TRUE(WaitFor([&] { return ran.load() == Wren::Base::CMessageLoopBase::kHeldPostLimit; }));
+    m_loop.PostTask(m_recorder.Task("last"));
+    EXPECT_TRUE(m_loop.WaitUntilIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(m_recorder.Labels(), (std::vector<std::string>{"last"}));
+}
+
+TEST_F(MessageLoopTest, HeldAndPlainPostersInterleaveEachInItsOwnOrderThread) {
+    ASSERT_TRUE(m_loop.Start());
+    constexpr int kThreads = 6;
+    constexpr int kTasksEach = 300;
+    std::vector<std::vector<int>> seen(kThreads);  // written on the loop thread only
+    std::atomic<int> ran{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([&, t] {
+            for (int page = 0; page < kTasksEach / 100; ++page) {
+                std::unique_ptr<CHeldWakes> held;
+                if (t % 2 == 0) {
+                    held = std::make_unique<CHeldWakes>(m_loop);  // half the posters hold their wake-ups
+                }
+                for (int i = page * 100; i < (page + 1) * 100; ++i) {
+                    EXPECT_TRUE(m_loop.PostTask(MakeTask([&seen, &ran, t, i] {
+                        seen[t].push_back(i);
+                        ++ran;
+                    })));
+                }
+            }
+        });
+    }
+    for (std::thread& poster : posters) {
+        poster.join();
+    }
+    // Every scope has ended: the tasks run without a further post.
+    ASSERT_TRUE(WaitFor([&] { return ran.load() == kThreads * kTasksEach; }));
+    ASSERT_TRUE(m_loop.WaitUntilIdle());
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(kTasksEach));
+        EXPECT_TRUE(std::is_sorted(seen[t].begin(), seen[t].end())) << "poster " << t;
+    }
+}
+
 TEST_F(MessageLoopTest, WaitHooksRefuseWhatTheyCannotWaitFor) {
     EXPECT_FALSE(m_loop.WaitUntilIdle(std::chrono::milliseconds(1)));  // never started
     ASSERT_TRUE(m_loop.Start());

@@ -137,6 +137,30 @@ TEST(ObserverableWrap, AddToNotifyQueueReturnsAtOnceAndCountsPendingNotices) {
     EXPECT_EQ(observer.Calls(), 2);
 }
 
+// A batch of notices keeps the notices and their order; a thread that waits
+// for its own batch's notices gets them without leaving the batch.
+TEST(ObserverableWrap, BatchedNoticesArriveInPostOrderAndCanBeWaitedForInsideTheBatch) {
+    CTestSubject areas("areas");
+    CTestSubject elements("elements");
+    CLog log;
+    CFunctionObserver areaObserver([&](int value) { log.Add("area:" + std::to_string(value)); });
+    CFunctionObserver elementObserver([&](int value) { log.Add("element:" + std::to_string(value)); });
+    areas.AddObserver(&areaObserver);
+    elements.AddObserver(&elementObserver);
+    ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+    {
+        const Wren::Base::CNoticeBatch batch;
+        areas.Send(1);
+        elements.Send(2);
+        areas.Send(3);
+        EXPECT_TRUE(areas.WaitForPending(std::chrono::seconds(5)));
+        EXPECT_TRUE(elements.WaitForPending(std::chrono::seconds(5)));
+        elements.Send(4);
+    }
+    EXPECT_TRUE(WaitFor([&] { return log.Entries().size() == 4; }));
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"area:1", "element:2", "area:3", "element:4"}));
+}
+
 TEST(ObserverableWrap, ObserverRemovedDuringANotificationIsNotCalledAfterRemoval) {
     CTestSubject subject;
     CLog log;

@@ -54,10 +54,65 @@ bool CMessageLoopBase::Enqueue(std::shared_ptr<CTask> task, bool priority) {
         (priority ? m_priorityTasks : m_tasks).push_back(std::move(task));
         wake = m_sleeping;
     }
-    if (wake) {
+    if (!HoldWake(wake) && wake) {
         m_wake.notify_one();
     }
     return true;
+}
+
+// ---- Held wake-ups -----------------------------------------------------------
+
+namespace {
+thread_local CMessageLoopBase::CHeldWakes* t_heldWakes = nullptr;  // the thread's innermost scope
+}  // namespace
+
+CMessageLoopBase::CHeldWakes::CHeldWakes(CMessageLoopBase& loop)
+    : m_loop(loop), m_outer(t_heldWakes), m_holds(Holding(&loop) == nullptr) {
+    t_heldWakes = this;
+}
+
+CMessageLoopBase::CHeldWakes::~CHeldWakes() {
+    if (m_holds) {
+        Release();
+    }
+    t_heldWakes = m_outer;
+}
+
+CMessageLoopBase::CHeldWakes* CMessageLoopBase::CHeldWakes::Holding(const CMessageLoopBase* loop) {
+    for (CHeldWakes* scope = t_heldWakes; scope != nullptr; scope = scope->m_outer) {
+        if (&scope->m_loop == loop && scope->m_holds) {
+            return scope;
+        }
+    }
+    return nullptr;
+}
+
+void CMessageLoopBase::CHeldWakes::Release() {
+    m_held = 0;
+    if (m_owed) {
+        m_owed = false;
+        // The tasks were queued while the loop waited, so it still waits or
+        // is already running them: either way one wake-up is enough.
+        m_loop.m_wake.notify_one();
+    }
+}
+
+bool CMessageLoopBase::HoldWake(bool wake) {
+    CHeldWakes* const scope = CHeldWakes::Holding(this);
+    if (scope == nullptr) {
+        return false;
+    }
+    scope->m_owed = scope->m_owed || wake;
+    if (++scope->m_held >= kHeldPostLimit) {
+        scope->Release();
+    }
+    return true;
+}
+
+void CMessageLoopBase::ReleaseHeldWake() {
+    if (CHeldWakes* const scope = CHeldWakes::Holding(this)) {
+        scope->Release();
+    }
 }
 
 void CMessageLoopBase::Run() {
@@ -215,6 +270,7 @@ bool CMessageLoopBase::WaitUntilIdle(std::chrono::milliseconds timeout) {
     if (!posted) {
         return false;
     }
+    ReleaseHeldWake();  // the marker must not wait for the end of this thread's scope
     std::unique_lock<std::mutex> lock(marker->mutex);
     return marker->ran.wait_for(lock, timeout, [&] { return marker->done; });
 }

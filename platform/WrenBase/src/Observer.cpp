@@ -68,9 +68,11 @@ bool CObserverList::CalledElsewhere(void* observer, std::thread::id self) const 
 }
 
 bool WaitUntilNoticesDelivered(bool (*pending)(const void*), const void* subject, std::chrono::milliseconds bound) {
-    if (CMessageLoopForNotify::Instance().IsOnLoopThread()) {
+    CMessageLoopForNotify& loop = CMessageLoopForNotify::Instance();
+    if (loop.IsOnLoopThread()) {
         return !pending(subject);
     }
+    loop.ReleaseHeldWake();  // the notices this thread holds back must not wait for its scope's end
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (pending(subject)) {
         if (std::chrono::steady_clock::now() >= deadline) {

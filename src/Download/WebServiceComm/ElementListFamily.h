@@ -30,6 +30,7 @@
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/Logical/CameraStruct.h"
 #include "Resource/Entity/Logical/Element.h"
+#include "WrenBase/MessageLoopForNotify.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
@@ -69,6 +70,8 @@ struct ElementApplyKind {
 template <typename Record>
 std::vector<ID> ApplyElementRecords(const std::vector<Record>& records, const ElementApplyKind<Record>& kind,
                                     bool announce, std::set<ID>* areas) {
+    // The records' notices reach the notification loop with one wake-up.
+    const Wren::Base::CNoticeBatch notices;
     std::vector<ID> deleted;
     for (const Record& record : records) {
         const ElementAttributeStruct& element = record.element_attribute;

@@ -11,6 +11,7 @@
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "Wirelink/ClientSendInfo.h"
 #include "Wirelink/NetlibWrapper.h"
+#include "WrenBase/MessageLoopForNotify.h"
 #include "WrenBase/StringUtil.h"
 
 namespace Inventory {
@@ -286,6 +287,8 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
         };
         const auto applyPage = [&] {
             if (paging.apply_page) {
+                // The page's notices reach the notification loop with one wake-up.
+                const Wren::Base::CNoticeBatch notices;
                 paging.apply_page();
             }
         };

@@ -39,6 +39,16 @@
 //
 // Exceptions: a task that throws is dropped and the loop goes on (an exception
 // leaving the thread would end the process).
+//
+// Held wake-ups. While a CHeldWakes for a loop lives on a thread, the tasks
+// that thread posts to the loop are queued at once and in order, exactly as
+// without it, but a loop that waits for work is woken for them only once:
+// when the scope ends, after every kHeldPostLimit posts, or when the thread
+// waits for the loop itself (WaitUntilIdle, ReleaseHeldWake). A thread that
+// applies a page of changes hands the page's notices over with one wake-up
+// instead of one a notice; a post from another thread still wakes the loop,
+// which then runs everything queued. Scopes nest (the outermost one holds);
+// the loop must outlive them.
 
 #include <atomic>
 #include <chrono>
@@ -85,6 +95,32 @@ public:
     bool IsAcceptingTasks() const;
     bool IsOnLoopThread() const;
 
+    // Posts held by one CHeldWakes before it wakes the loop anyway.
+    static constexpr std::size_t kHeldPostLimit = 1000;
+
+    class CHeldWakes {
+    public:
+        explicit CHeldWakes(CMessageLoopBase& loop);
+        ~CHeldWakes();
+        CHeldWakes(const CHeldWakes&) = delete;
+        CHeldWakes& operator=(const CHeldWakes&) = delete;
+
+    private:
+        friend class CMessageLoopBase;
+        // The scope of this thread that holds `loop`'s wake-ups, if any.
+        static CHeldWakes* Holding(const CMessageLoopBase* loop);
+        void Release();
+
+        CMessageLoopBase& m_loop;
+        CHeldWakes* const m_outer;  // the thread's enclosing scope
+        bool m_holds;               // false when an enclosing scope holds this loop
+        bool m_owed = false;        // a post found the loop waiting
+        std::size_t m_held = 0;     // posts since the last wake-up
+    };
+
+    // Wakes the loop now for the posts this thread holds back, if any.
+    void ReleaseHeldWake();
+
     // ---- Test hooks -------------------------------------------------------
     // Posts a marker and waits until it has run, so that every task queued
     // before the call has run. False when the loop does not run or no longer
@@ -120,6 +156,8 @@ private:
     };
 
     bool Enqueue(std::shared_ptr<CTask> task, bool priority);
+    // After a post: whether this thread's scope took over its wake-up.
+    bool HoldWake(bool wake);
     // The lock is held by the caller for these three.
     void PromoteDueDelayedTasks(Clock::time_point now);
     void PromoteAllDelayedTasks();

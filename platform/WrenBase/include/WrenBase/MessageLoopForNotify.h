@@ -25,5 +25,14 @@ private:
     ~CMessageLoopForNotify() override;
 };
 
+// Holds the notification loop's wake-ups for this thread's notices while it
+// lives (CMessageLoopBase::CHeldWakes): declared around the application of
+// one page of changes, it hands the page's notices over with one wake-up.
+// The notices, their order and their observers stay the same.
+class CNoticeBatch : public CMessageLoopBase::CHeldWakes {
+public:
+    CNoticeBatch() : CHeldWakes(CMessageLoopForNotify::Instance()) {}
+};
+
 }  // namespace Base
 }  // namespace Wren
