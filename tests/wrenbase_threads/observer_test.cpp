@@ -120,6 +120,42 @@ TEST(ObserverableWrap, DeliversOnTheNotifyLoopInRegistrationOrder) {
     EXPECT_EQ(deliveredOn, CMessageLoopForNotify::Instance().GetRunThreadID());
 }
 
+// A subject makes its observer list with its first observer: before that it
+// has none to remove or call, and its notices go to nobody; the first
+// observers, added from several threads at once, all land in one list.
+TEST(ObserverableWrap, ASubjectNeverObservedAndItsFirstObserversThread) {
+    CTestSubject subject;
+    CFunctionObserver stranger;
+    EXPECT_EQ(subject.ObserverCount(), 0u);
+    EXPECT_FALSE(subject.RemoveObserver(&stranger));
+    EXPECT_FALSE(subject.AddObserver(nullptr));
+    subject.Send(1);
+    ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+    EXPECT_EQ(stranger.Calls(), 0);
+
+    std::vector<std::unique_ptr<CFunctionObserver>> observers;
+    for (int i = 0; i < 8; ++i) {
+        observers.push_back(std::make_unique<CFunctionObserver>());
+    }
+    std::vector<std::thread> adders;
+    for (auto& observer : observers) {
+        adders.emplace_back([&subject, &observer] {
+            EXPECT_TRUE(subject.AddObserver(observer.get()));
+            subject.Send(2);
+        });
+    }
+    for (std::thread& adder : adders) {
+        adder.join();
+    }
+    EXPECT_EQ(subject.ObserverCount(), observers.size());
+    subject.Send(3);
+    ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+    for (auto& observer : observers) {
+        EXPECT_GE(observer->Calls(), 1);
+        EXPECT_TRUE(subject.RemoveObserver(observer.get()));
+    }
+}
+
 TEST(ObserverableWrap, AddToNotifyQueueReturnsAtOnceAndCountsPendingNotices) {
     CTestSubject subject;
     CFunctionObserver observer;

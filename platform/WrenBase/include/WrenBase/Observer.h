@@ -54,10 +54,12 @@
 // go call WaitForPendingNotices() (it polls every 15 ms, up to a bound) and
 // then RevokeNotices() first thing in their destructors.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -106,6 +108,27 @@ private:
     std::vector<Call> m_calls;
 };
 
+// A subject's observer list, made with its first observer: most subjects (the
+// elements of a large site) never have one, and the list with its lock is
+// the largest part of a subject's notice machinery.
+class CLazyObserverList {
+public:
+    // The list, or null while no observer was ever added.
+    CObserverList* Find() const { return m_made.load(std::memory_order_acquire); }
+    CObserverList& Make() {
+        std::call_once(m_once, [this] {
+            m_list = std::make_unique<CObserverList>();
+            m_made.store(m_list.get(), std::memory_order_release);
+        });
+        return *m_list;
+    }
+
+private:
+    std::once_flag m_once;
+    std::unique_ptr<CObserverList> m_list;  // written once, under m_once
+    std::atomic<CObserverList*> m_made{nullptr};
+};
+
 // How long WaitForPendingNotices waits by default, and how often it looks.
 constexpr std::chrono::milliseconds kNoticeWaitBound{2000};
 constexpr std::chrono::milliseconds kNoticePollInterval{15};
@@ -126,10 +149,16 @@ public:
     CObserverableWrap& operator=(const CObserverableWrap&) = delete;
 
     // True when the observer was added (false for null or a repeat).
-    bool AddObserver(Observer* observer) { return m_observers.Add(observer); }
+    bool AddObserver(Observer* observer) { return observer != nullptr && m_observers.Make().Add(observer); }
     // True when the observer was registered.
-    bool RemoveObserver(Observer* observer) { return m_observers.Remove(observer); }
-    std::size_t ObserverCount() const { return m_observers.Count(); }
+    bool RemoveObserver(Observer* observer) {
+        details::CObserverList* const list = m_observers.Find();
+        return list != nullptr && list->Remove(observer);
+    }
+    std::size_t ObserverCount() const {
+        const details::CObserverList* const list = m_observers.Find();
+        return list != nullptr ? list->Count() : 0;
+    }
 
     // Queues a notice for T::NotifyObserversEIT(param) on the notification
     // loop and returns at once.
@@ -151,15 +180,19 @@ protected:
     template <typename Method, typename... Args>
     void Notify(Method method, const Args&... args) {
         static_assert(std::is_member_function_pointer<Method>::value, "Notify takes a member function of Observer");
-        for (void* key : m_observers.Snapshot()) {
-            if (!m_observers.BeginCall(key)) {
+        details::CObserverList* const list = m_observers.Find();
+        if (list == nullptr) {
+            return;
+        }
+        for (void* key : list->Snapshot()) {
+            if (!list->BeginCall(key)) {
                 continue;
             }
             struct EndCall {
                 details::CObserverList& list;
                 void* key;
                 ~EndCall() { list.EndCall(key); }
-            } endCall{m_observers, key};
+            } endCall{*list, key};
             std::invoke(method, static_cast<Observer*>(key), args...);
         }
     }
@@ -179,7 +212,7 @@ protected:
 private:
     void DeliverEIT(const ObserverParam& param) { static_cast<T*>(this)->NotifyObserversEIT(param); }
 
-    details::CObserverList m_observers;
+    details::CLazyObserverList m_observers;
     // Last: destroyed first, after waiting for a notice in delivery.
     CScopedRunnableMethodFactory<CObserverableWrap> m_factory{this};
 };
