@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the element request tests: answers built from a few
 // numbers, a fixture with the simulated central server over real HTTP and a
-// real login, clean stores, and a recorder of the area-update messages.
+// real login (the element store and area tree emptied around each test), and
+// a recorder of the area-update messages.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@
 #include "central_sim/Generator.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
-#include "support/CentralSimSession.h"
-#include "support/EventJournal.h"
+#include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
+#include "support/StoreSetUp.h"
 
 namespace ElementRequestsTest {
 
@@ -87,48 +88,34 @@ inline int BodyInt(const std::string& body, const std::string& path) {
     return doc.get_int(path, -99);
 }
 
-// The element store, the area tree and the caches emptied around each test.
-class CleanStores {
-public:
-    CleanStores() { Reset(); }
-    ~CleanStores() { Reset(); }
-
-private:
-    static void Reset() {
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
-        TestSupport::RunDelayedTasksNow();
-        Inventory::CElementManagerInner::Instance().InitManager();
-    }
-};
-
-// Counts the area-update messages the work-station manager sends.
-class CAreaUpdateRecorder : public Inventory::CWorkStationManagerObserver {
+// The area-update messages the work-station manager sends, from
+// construction to destruction.
+class CAreaUpdateRecorder
+    : public InventoryTest::CNoticeRecorder<Inventory::CWorkStationManagerObserver, std::string> {
 public:
     CAreaUpdateRecorder() { Inventory::CWorkStationManager::Instance().AddObserver(this); }
     ~CAreaUpdateRecorder() { Inventory::CWorkStationManager::Instance().RemoveObserver(this); }
 
     void UpdateWorkStationManagerState(const Param& param) override {
         if (param->GetVal_enum_state() == Inventory::CWorkStationManagerObserverParma::State::AREA_UPDATE_FINISH) {
-            m_messages.Add(param->GetVal_other_info());
+            Add(param->GetVal_other_info());
         }
     }
 
     // The messages delivered so far, once the notification loop has caught up.
-    std::vector<std::string> Messages() const {
-        EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-        return m_messages.Events();
-    }
-
-private:
-    InventoryTest::CEventJournal<std::string> m_messages;
+    std::vector<std::string> Messages() const { return Settled(); }
 };
-
 
 // The simulated central server, logged in to, with its area tree held by
 // the client so that area-update messages name real areas.
-class ElementServerTest : public ::testing::Test {
+class ElementServerTest : public InventoryTest::CStoreSetUpTest {
 protected:
+    void SetUp() override {
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = InventoryTest::Part::kElements | InventoryTest::Part::kAreas;
+        ASSERT_TRUE(SetUpStore(setUp));
+    }
+
     void StartServer(int camerasPerArea, int areaFanOut = 0, int remoteSites = 0) {
         auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.areaDepth = areaFanOut > 0 ? 2 : 1;
@@ -136,8 +123,7 @@ protected:
         options.generator.remoteSites = remoteSites;
         options.generator.camerasPerArea = camerasPerArea;
         options.generator.channelsPerDevice = 64;
-        ASSERT_TRUE(session.Start(options)) << session.LastError();
-        server = &session.Server();
+        ASSERT_TRUE(StartCentralSim(options));
 
         Inventory::CmsAreaList areas;
         ASSERT_TRUE(Inventory::CmsAreaList::DownloadAreaList(areas, 0, -1, -1, true, true));
@@ -145,10 +131,6 @@ protected:
         ASSERT_TRUE(TestSupport::FlushNotifyLoop());
         server->Journal().Clear();
     }
-
-    void TearDown() override { session.Stop(); }
-
-    CentralSim::CInventoryModel& Model() { return *server->Model(0); }
 
     // The ids of the model's live records of `type`, ascending.
     std::vector<std::uint32_t> LiveIds(int type) {
@@ -171,12 +153,8 @@ protected:
     }
 
     std::vector<CentralSim::JournalEntryStruct> ElementRequests() const {
-        return server->Journal().ForPath(kElementsPath);
+        return Requests(kElementsPath);
     }
-
-    CleanStores stores;
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
 };
 
 }  // namespace ElementRequestsTest

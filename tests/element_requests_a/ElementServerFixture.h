@@ -17,6 +17,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
 #include "support/CentralSimSession.h"
+#include "support/StoreSetUp.h"
 #include "support/LogCapture.h"
 
 namespace ElementRequestsTest {
@@ -24,23 +25,17 @@ namespace ElementRequestsTest {
 inline constexpr const char* kInfo = "ClientInventoryInfo";
 inline constexpr const char* kError = "ClientInventoryError";
 
-class ElementServerTest : public ::testing::Test {
+class ElementServerTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = InventoryTest::Part::kElements;
+        ASSERT_TRUE(SetUpStore(setUp));
         auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.recordServers = 0;
         options.generator.streamMediaServers = 0;
-        ASSERT_TRUE(session.Start(options)) << session.LastError();
-        server = &session.Server();
-        Inventory::CElementManagerInner::Instance().InitManager();
+        ASSERT_TRUE(StartCentralSim(options));
     }
-
-    void TearDown() override {
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        session.Stop();
-    }
-
-    CentralSim::CInventoryModel& Model() { return *server->Model(0); }
 
     // A record of `type` as the generator builds it, in area 1 of site 0.
     static rapidjson::Document Element(int type, std::uint32_t id, const std::string& name = "") {
@@ -63,14 +58,10 @@ protected:
             edits.push_back({CentralSim::EditStruct::Op::kAdd, type, id,
                              std::make_shared<rapidjson::Document>(Element(type, id))});
         }
-        std::string error;
-        ASSERT_TRUE(Model().Apply(edits, &error)) << error;
+        Apply(edits);
     }
 
-    void Add(int table, std::uint32_t id, rapidjson::Document record) {
-        std::string error;
-        ASSERT_TRUE(Model().Add(table, id, std::move(record), &error)) << error;
-    }
+    void Add(int table, std::uint32_t id, rapidjson::Document record) { Put(0, table, id, std::move(record)); }
 
     // The bodies of the element-list requests, in order.
     std::vector<std::shared_ptr<const rapidjson::Document>> ElementBodies() {
@@ -98,17 +89,12 @@ protected:
         return types;
     }
 
+    // A fault on the element list's `page`.
+    using CStoreSetUpTest::AddFault;
     int AddFault(CentralSim::FaultKind kind, int page, bool persistent = false) {
-        CentralSim::FaultStruct fault;
-        fault.kind = kind;
-        fault.path = CentralSim::Paths::kElements;
-        fault.page = page;
-        fault.persistent = persistent;
-        return server->Faults().Add(fault);
+        return AddFault(FaultOn(kind, CentralSim::Paths::kElements, page, persistent));
     }
 
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
     InventoryTest::LogCapture capture;
 };
 
