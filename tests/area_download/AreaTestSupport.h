@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the area download tests: answers of the area list built
-// from a few numbers, the page a request asked for, and a clean area tree.
+// from a few numbers and the page a request asked for (the area tree is
+// emptied around each test through the shared store reset).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "support/FakeTransport.h"
+#include "support/StoreSetUp.h"
 
 namespace AreaDownloadTest {
 
@@ -82,13 +84,6 @@ inline std::vector<int> PagesAsked(const InventoryTest::FakeTransport& fake) {
     }
     return pages;
 }
-
-// The area tree and its side tables, emptied around each test.
-class CleanAreaTree {
-public:
-    CleanAreaTree() { Inventory::CAreaManager::Instance().UnInit(); }
-    ~CleanAreaTree() { Inventory::CAreaManager::Instance().UnInit(); }
-};
 
 // The parent of a held area, INVALID_ID for a root, -2 when not held.
 inline std::int64_t HeldParent(Inventory::ID id) {

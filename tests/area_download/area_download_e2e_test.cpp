@@ -19,6 +19,7 @@
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
 #include "support/CentralSimSession.h"
+#include "support/StoreSetUp.h"
 
 namespace AreaDownloadTest {
 namespace {
@@ -54,24 +55,27 @@ public:
     }
 };
 
-class AreaDownloadE2eTest : public ::testing::Test {
+class AreaDownloadE2eTest : public InventoryTest::CStoreSetUpTest {
 protected:
+    void SetUp() override {
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = InventoryTest::Part::kAreas;
+        ASSERT_TRUE(SetUpStore(setUp));
+    }
+
     void StartServer(int fanOut, int depth = 3, int remoteSites = 0) {
         auto options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator.areaDepth = depth;
         options.generator.areaFanOut = fanOut;
         options.generator.remoteSites = remoteSites;
         options.generator.areaCustomFields = CentralSim::GeneratorOptionsStruct().areaCustomFields;
-        ASSERT_TRUE(session.Start(options)) << session.LastError();
-        server = &session.Server();
+        ASSERT_TRUE(StartCentralSim(options));
     }
 
     void TearDown() override {
         manager.UninitManager();
-        session.Stop();
+        CStoreSetUpTest::TearDown();
     }
-
-    CentralSim::CInventoryModel& Model() { return *server->Model(0); }
 
     // Every live area of the server's site 0 is held with its parent and
     // name, and the tree holds no other area of the site.
@@ -111,7 +115,7 @@ protected:
         return CAreaManager::Instance().GetSiteResourceIsDown(0, INVALID_ID, comm_method::RESOURCE_AREA, true);
     }
 
-    std::size_t AreaRequests() const { return server->Journal().ForPath(kAreasPath).size(); }
+    std::size_t AreaRequests() const { return Requests(kAreasPath).size(); }
 
     static rapidjson::Document AreaRecord(std::uint32_t id, std::int64_t parent, const std::string& name) {
         CentralSim::AreaSpecStruct spec;
@@ -122,9 +126,6 @@ protected:
         return CentralSim::MakeAreaRecord(spec);
     }
 
-    CleanAreaTree tree;
-    InventoryTest::CCentralSimSession session;
-    CentralSim::CServer* server = nullptr;
     CAreaDownloadManager manager;
 };
 

@@ -41,7 +41,7 @@ std::string NameOf(Inventory::ID id) {
 
 class AreaFactoryTest : public ::testing::Test {
 protected:
-    CleanAreaTree tree;
+    InventoryTest::CScopedStoreReset tree{InventoryTest::Part::kAreas};
 };
 
 TEST_F(AreaFactoryTest, ChildrenListedBeforeTheirParentsAreCreatedLevelByLevel) {

@@ -39,7 +39,7 @@ protected:
         return object;
     }
 
-    CleanAreaTree tree;
+    InventoryTest::CScopedStoreReset tree{InventoryTest::Part::kAreas};
     InventoryTest::ScopedFakeTransport fake;
     InventoryTest::LogCapture capture;
 };
@@ -161,7 +161,7 @@ TEST(AreaSynchObjectTest, AppliesUnderTheRectifiedSubErrorsOnly) {
         bool applied;
     } cases[] = {{0, true}, {10, true}, {217, true}, {1126, true}, {-1, false}, {1, false}, {216, false}};
     for (const auto& c : cases) {
-        CleanAreaTree tree;
+        InventoryTest::CScopedStoreReset tree{InventoryTest::Part::kAreas};
         int callbacks = 0;
         CDownloadAreaResource::CDownloadSynchObject synch(ListWithError(c.sub), [&callbacks] { ++callbacks; }, 0,
                                                           INVALID_ID, -1, true);
@@ -175,7 +175,7 @@ TEST(AreaSynchObjectTest, AppliesUnderTheRectifiedSubErrorsOnly) {
 }
 
 TEST(AreaSynchObjectTest, NullListOnlyCallsBack) {
-    CleanAreaTree tree;
+    InventoryTest::CScopedStoreReset tree{InventoryTest::Part::kAreas};
     int callbacks = 0;
     CDownloadAreaResource::CDownloadSynchObject synch(nullptr, [&callbacks] { ++callbacks; }, 0, INVALID_ID, -1, true);
     synch.ExecInWorkThread();

@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +18,8 @@
 #include "Resource/ResourceSynchronization/ResourceUpdateManager.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "support/BoundedRun.h"
+#include "support/NoticeRecorder.h"
+#include "support/StoreSetUp.h"
 
 namespace AreaDownloadTest {
 namespace {
@@ -32,48 +34,16 @@ FakeAnswer Changes(int version, const std::string& types) {
                           R"("})");
 }
 
-// The area-update messages the work-station manager hands to the plug-ins.
-class CMessageObserver : public ResourceData::IResourceObserver {
-public:
-    void UpdateResourceInfos(const Param& param) override {
-        if (param.other_change_info.find("AreaUpdateFinish") == std::string::npos) {
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_messages.push_back(param.other_change_info);
-        }
-        if (onMessage) {
-            onMessage();
-        }
-    }
-    std::string GetObjectName() override { return "area-update message observer"; }
-
-    std::vector<std::string> Messages() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_messages;
-    }
-    std::function<void()> onMessage;
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_messages;
-};
-
-class ChangeSyncMessageTest : public ::testing::Test {
+class ChangeSyncMessageTest : public InventoryTest::CStoreSetUpTest {
 protected:
     void SetUp() override {
-        Reset();
-        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(
-            &observer, R"({"ResourceType":11000,"ID":"-1","IsRegister":true})");
-    }
-    void TearDown() override { Reset(); }
-
-    static void Reset() {
         CDownloadInventory::Instance().UninitManager();
-        Inventory::CWorkStationManager::Instance().UninitManager();
-        Inventory::CResourceUpdateManager::Instance().UninitManager();
-        Inventory::CAreaManager::Instance().UnInit();
+        InventoryTest::StoreSetUpStruct setUp;
+        setUp.parts = InventoryTest::Part::kAreas | InventoryTest::Part::kSites | InventoryTest::Part::kRecordRegistry;
+        setUp.runsDownloads = true;
+        ASSERT_TRUE(SetUpStore(setUp));
+        Inventory::CResourceUpdateManager::Instance().RegisterResourceUpdate(
+            &observer, InventoryTest::RegistrationText(comm_method::RESOURCE_WORKSTATION, "-1"));
     }
 
     // A change list naming the areas, which brings one new root, after an
@@ -84,9 +54,20 @@ protected:
         fake->On(0, "GET", kAreasPath).Reply(FakeAnswer::Ok(PageData({AreaSpec{7}}, 1)));
     }
 
-    CleanAreaTree tree;
+    // The area-update messages the work-station manager hands to the
+    // plug-ins, as sent; `onMessage` runs after each, on the sender's thread.
     InventoryTest::ScopedFakeTransport fake;
-    CMessageObserver observer;
+    InventoryTest::CEventJournal<std::string> sent;
+    std::function<void()> onMessage;
+    InventoryTest::CRecordRecorder observer{[this](const InventoryTest::ResourceRecord& record) {
+                                                if (record.other_change_info.find("AreaUpdateFinish") != std::string::npos) {
+                                                    sent.Add(record.other_change_info);
+                                                    if (onMessage) {
+                                                        onMessage();
+                                                    }
+                                                }
+                                            },
+                                            InventoryTest::RecordOrder::kAsSent, "area-update message observer"};
 };
 
 TEST_F(ChangeSyncMessageTest, OneAreaUpdateMessageFollowsTheSynchronisation) {
@@ -95,7 +76,7 @@ TEST_F(ChangeSyncMessageTest, OneAreaUpdateMessageFollowsTheSynchronisation) {
     ASSERT_TRUE(CDownloadInventory::Instance().StartSynResource(error)) << error.ToString();
     ASSERT_TRUE(Inventory::CAreaManager::Instance().FindAreaByID(7));
 
-    const std::vector<std::string> messages = observer.Messages();
+    const std::vector<std::string> messages = sent.Events();
     ASSERT_EQ(messages.size(), 1u) << "handed over before the call returns, once";
     Wirelink::CRapidJsonProto message;
     ASSERT_TRUE(message.parse(messages[0])) << messages[0];
@@ -106,7 +87,7 @@ TEST_F(ChangeSyncMessageTest, OneAreaUpdateMessageFollowsTheSynchronisation) {
 
     // A synchronisation that plans no element type sends nothing.
     ASSERT_TRUE(CDownloadInventory::Instance().StartSynResource(error)) << error.ToString();
-    EXPECT_EQ(observer.Messages().size(), 1u);
+    EXPECT_EQ(sent.Events().size(), 1u);
 }
 
 // A plug-in told of the message may synchronise again (or download
@@ -115,7 +96,7 @@ TEST_F(ChangeSyncMessageTest, AnObserverOfTheMessageMaySynchroniseFromItsCallbac
     ServeOneAreaChange();
     std::atomic<int> nested{0};
     bool nestedResult = false;
-    observer.onMessage = [&] {
+    onMessage = [&] {
         if (nested++ == 0) {
             ErrorCode error;
             nestedResult = CDownloadInventory::Instance().StartSynResource(error);

@@ -72,6 +72,22 @@ struct StoreSetUpStruct {
 // waits until every notice and delayed task this queued has run.
 void ResetStore(unsigned parts, bool elementsReady = true);
 
+// Empties `parts` when made and again when gone: the store of a test (or
+// of one case of a table) that needs no fixture.
+class CScopedStoreReset {
+public:
+    explicit CScopedStoreReset(unsigned parts, bool elementsReady = true) : m_parts(parts), m_elementsReady(elementsReady) {
+        ResetStore(m_parts, m_elementsReady);
+    }
+    ~CScopedStoreReset() { ResetStore(m_parts, m_elementsReady); }
+    CScopedStoreReset(const CScopedStoreReset&) = delete;
+    CScopedStoreReset& operator=(const CScopedStoreReset&) = delete;
+
+private:
+    const unsigned m_parts;
+    const bool m_elementsReady;
+};
+
 // Holds an area of `site` below `parent` (INVALID_ID: a root) named
 // "area <id>", created without notices.
 ::testing::AssertionResult HoldArea(Inventory::ID id, Inventory::ID parent = Inventory::INVALID_ID,
