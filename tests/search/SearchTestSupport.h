@@ -1,25 +1,22 @@
 #pragma once
 // Shared pieces of the search tests: answers of the element search built
-// from a few numbers, the pages a search asked for, an observer journal, and
-// a fixture that starts the simulated central server and logs in over HTTP.
+// from a few numbers, the pages a search asked for, and a fixture that starts
+// the simulated central server and logs in over HTTP (through the shared
+// session).
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "Keystone/Keystone.h"
-#include "Keystone/KeystoneConfig.h"
-#include "Keystone/LoginManager.h"
-#include "Keystone/NetCommManager.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "central_sim/Server.h"
+#include "support/CentralSimSession.h"
+#include "support/EventJournal.h"
 #include "support/FakeTransport.h"
+#include "support/StoreSetUp.h"
 
 namespace SearchTest {
 
@@ -57,64 +54,17 @@ inline std::string BodyText(const std::string& body, const std::string& path) {
     return doc.get_string(path, "<missing>");
 }
 
-// Collects what an observer was told and lets a test wait for it.
-template <class Event>
-class CWaitingJournal {
-public:
-    void Add(Event event) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_events.push_back(std::move(event));
-        }
-        m_changed.notify_all();
-    }
-    // True once at least `count` events arrived (within a bounded wait).
-    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [&] { return m_events.size() >= count; });
-    }
-    std::vector<Event> Events() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Event> m_events;
-};
+// How long a test waits for an observer's notices.
+inline constexpr std::chrono::seconds kNoticeWait{20};
 
 // The simulated central server with a logged-in session for the test.
-class SimServerTest : public ::testing::Test {
+class SimServerTest : public InventoryTest::CStoreSetUpTest {
 protected:
-    static constexpr const char* kUser = "operator";
-    static constexpr const char* kPassword = "search-test-pw";
-
     void StartServer(const CentralSim::GeneratorOptionsStruct& generator) {
-        CentralSim::ServerOptionsStruct options;
-        options.users = {{kUser, kPassword, 7, {"10"}}};
+        CentralSim::ServerOptionsStruct options = InventoryTest::CCentralSimSession::BareOptions();
         options.generator = generator;
-        server = std::make_unique<CentralSim::CServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
-        const std::string config = R"({"Server":{"Scheme":"http","Host":"127.0.0.1","Port":)" +
-                                   std::to_string(server->Port()) + R"(},"UserName":")" + kUser +
-                                   R"(","Password":")" + kPassword + R"(","Sites":[]})";
-        ASSERT_TRUE(Keystone::InitKeystone(nullptr, config));
-        Wren::Base::Error::ErrorCode loginError;
-        ASSERT_TRUE(Keystone::CLoginManager::Instance().Login(loginError)) << loginError.ToString();
+        ASSERT_TRUE(StartCentralSim(options));
     }
-
-    void TearDown() override {
-        Keystone::CLoginManager::Instance().Logout();
-        Keystone::SetKeystoneConfig(nullptr);
-        Keystone::CNetCommManager::Instance().Configure(Keystone::CKeystoneConfig());
-        if (server) {
-            server->Stop();
-        }
-    }
-
-    std::unique_ptr<CentralSim::CServer> server;
 };
 
 }  // namespace SearchTest

@@ -14,6 +14,7 @@
 #include "Resource/Entity/Logical/SearchElementByParam.h"
 #include "SearchTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/NoticeRecorder.h"
 
 namespace SearchTest {
 namespace {
@@ -32,13 +33,12 @@ struct NoticeStruct {
     int subError;
 };
 
-class CSearchRecorder : public CSearchElementByParamObserver {
+class CSearchRecorder : public InventoryTest::CNoticeRecorder<CSearchElementByParamObserver, NoticeStruct> {
 public:
     void UpdateSearchElementByParamState(const Param& param) override {
-        journal.Add({param->GetVal_enumStateType(), param->GetVal_total_num(), param->GetVal_total_page(),
+        Add({param->GetVal_enumStateType(), param->GetVal_total_num(), param->GetVal_total_page(),
                      param->GetVal_error_code_().GetSubError()});
     }
-    CWaitingJournal<NoticeStruct> journal;
 };
 
 std::shared_ptr<Inventory::CSearchElementParam> CameraSearch(int pageIndex, int pageSize) {
@@ -80,8 +80,8 @@ TEST_F(SearchByParamTest, WorkerThreadAndCallerThreadDeliverTheSameResult) {
     ASSERT_TRUE(search->SynSearchElementByParam(CameraSearch(3, 10), synResult));
 
     ASSERT_TRUE(search->SearchElementByParam(CameraSearch(3, 10)));
-    ASSERT_TRUE(recorder.journal.WaitFor(1));
-    const NoticeStruct notice = recorder.journal.Events().front();
+    ASSERT_TRUE(recorder.WaitForCount(1, kNoticeWait));
+    const NoticeStruct notice = recorder.Events().front();
     EXPECT_EQ(notice.state, CSearchElementByParamObserverParam::SEARCH_ELEMENT_SUCCEEDED);
     EXPECT_EQ(notice.totalNum, 25);
     EXPECT_EQ(notice.totalPage, 3);
@@ -99,17 +99,17 @@ TEST_F(SearchByParamTest, WorkerThreadAndCallerThreadDeliverTheSameResult) {
 TEST_F(SearchByParamTest, PageSizeZeroNotifiesNoPages) {
     fake->On(0, "POST", kElementsPath).Reply(ElementAnswer(1, 25, 25));
     ASSERT_TRUE(search->SearchElementByParam(CameraSearch(0, 0)));
-    ASSERT_TRUE(recorder.journal.WaitFor(1));
-    EXPECT_EQ(recorder.journal.Events().front().totalNum, 25);
-    EXPECT_EQ(recorder.journal.Events().front().totalPage, 0);
+    ASSERT_TRUE(recorder.WaitForCount(1, kNoticeWait));
+    EXPECT_EQ(recorder.Events().front().totalNum, 25);
+    EXPECT_EQ(recorder.Events().front().totalPage, 0);
 }
 
 TEST_F(SearchByParamTest, FailedSearchNotifiesTheErrorAndTheSynchronousFormReturnsIt) {
     fake->On(0, "POST", kElementsPath).Reply(FakeAnswer::Failure(3004));
     ASSERT_TRUE(search->SearchElementByParam(CameraSearch(1, 10)));
-    ASSERT_TRUE(recorder.journal.WaitFor(1));
-    EXPECT_EQ(recorder.journal.Events().front().state, CSearchElementByParamObserverParam::SEARCH_ELEMENT_FAILED);
-    EXPECT_EQ(recorder.journal.Events().front().subError, 3004);
+    ASSERT_TRUE(recorder.WaitForCount(1, kNoticeWait));
+    EXPECT_EQ(recorder.Events().front().state, CSearchElementByParamObserverParam::SEARCH_ELEMENT_FAILED);
+    EXPECT_EQ(recorder.Events().front().subError, 3004);
 
     std::shared_ptr<Inventory::CSearchElementResult> result;
     EXPECT_FALSE(search->SynSearchElementByParam(CameraSearch(1, 10), result));
@@ -129,8 +129,8 @@ TEST_F(SearchByParamTest, ThreadedSearchesInARowEachEndWithTheirOwnNotice) {
     fake->On(0, "POST", kElementsPath).Reply(ElementAnswer(1, 5, 5)).Reply(ElementAnswer(6, 2, 2));
     ASSERT_TRUE(search->SearchElementByParam(CameraSearch(1, 10)));
     ASSERT_TRUE(search->SearchElementByParam(CameraSearch(1, 10)));  // waits for the first
-    ASSERT_TRUE(recorder.journal.WaitFor(2));
-    const std::vector<NoticeStruct> notices = recorder.journal.Events();
+    ASSERT_TRUE(recorder.WaitForCount(2, kNoticeWait));
+    const std::vector<NoticeStruct> notices = recorder.Events();
     EXPECT_EQ(notices[0].totalNum, 5);
     EXPECT_EQ(notices[1].totalNum, 2);
     std::shared_ptr<Inventory::CSearchElementResult> result;
@@ -156,8 +156,8 @@ TEST_F(SearchByParamTest, CallersOnTwoThreadsShareOneSearchObject) {
     std::thread other(caller);
     caller();
     other.join();
-    ASSERT_TRUE(recorder.journal.WaitFor(2 * kPerCaller));
-    for (const NoticeStruct& notice : recorder.journal.Events()) {
+    ASSERT_TRUE(recorder.WaitForCount(2 * kPerCaller, kNoticeWait));
+    for (const NoticeStruct& notice : recorder.Events()) {
         EXPECT_EQ(notice.state, CSearchElementByParamObserverParam::SEARCH_ELEMENT_SUCCEEDED);
         EXPECT_EQ(notice.totalNum, 5);
     }
@@ -269,8 +269,8 @@ TEST_F(AreaSearchTest, AreasNotDownloadedAreAskedOfTheServerOnTheWorker) {
     std::shared_ptr<Inventory::CSearchAreaResult> result;
     search->SearchAreasList(AreaSearch("north", {}), local, result);
     EXPECT_FALSE(local);
-    ASSERT_TRUE(recorder.journal.WaitFor(1));
-    EXPECT_EQ(recorder.journal.Events().front().state, CSearchElementByParamObserverParam::SEARCH_AREA_SUCCEEDED);
+    ASSERT_TRUE(recorder.WaitForCount(1, kNoticeWait));
+    EXPECT_EQ(recorder.Events().front().state, CSearchElementByParamObserverParam::SEARCH_AREA_SUCCEEDED);
 
     search->GetAreasList(result);
     std::vector<Inventory::CArea::Ref> areas;
@@ -293,9 +293,9 @@ TEST_F(AreaSearchTest, CallerRefusingTheLocalAnswerGetsTheServers) {
     std::shared_ptr<Inventory::CSearchAreaResult> result;
     search->SearchAreasList(param, local, result);
     EXPECT_FALSE(local);
-    ASSERT_TRUE(recorder.journal.WaitFor(1));
-    EXPECT_EQ(recorder.journal.Events().front().state, CSearchElementByParamObserverParam::SEARCH_AREA_FAILED);
-    EXPECT_EQ(recorder.journal.Events().front().subError, 77);
+    ASSERT_TRUE(recorder.WaitForCount(1, kNoticeWait));
+    EXPECT_EQ(recorder.Events().front().state, CSearchElementByParamObserverParam::SEARCH_AREA_FAILED);
+    EXPECT_EQ(recorder.Events().front().subError, 77);
 }
 
 // A search whose worker cannot start (here: asked from inside the running
@@ -313,8 +313,8 @@ TEST_F(AreaSearchTest, SearchThatCannotStartItsWorkerIsToldAsFailed) {
     std::shared_ptr<Inventory::CSearchAreaResult> result;
     search->SearchAreasList(AreaSearch("north", {}), local, result);
     EXPECT_FALSE(local);
-    ASSERT_TRUE(recorder.journal.WaitFor(2));
-    const std::vector<NoticeStruct> notices = recorder.journal.Events();
+    ASSERT_TRUE(recorder.WaitForCount(2, kNoticeWait));
+    const std::vector<NoticeStruct> notices = recorder.Events();
     EXPECT_FALSE(innerLocal);
     EXPECT_EQ(notices[0].state, CSearchElementByParamObserverParam::SEARCH_AREA_FAILED);
     EXPECT_EQ(notices[0].subError, 2);

@@ -13,6 +13,7 @@
 #include "Resource/Entity/Logical/SearchElementByParam.h"
 #include "Resource/Entity/Logical/SimpleElementManager.h"
 #include "SearchTestSupport.h"
+#include "support/NoticeRecorder.h"
 #include "central_sim/Generator.h"
 #include "support/NotifyLoop.h"
 
@@ -148,12 +149,11 @@ struct NoticeStruct {
     int totalNum;
 };
 
-class CRecorder : public Inventory::CSearchElementByParamObserver {
+class CRecorder : public InventoryTest::CNoticeRecorder<Inventory::CSearchElementByParamObserver, NoticeStruct> {
 public:
     void UpdateSearchElementByParamState(const Param& param) override {
-        journal.Add({param->GetVal_enumStateType(), param->GetVal_total_num()});
+        Add({param->GetVal_enumStateType(), param->GetVal_total_num()});
     }
-    CWaitingJournal<NoticeStruct> journal;
 };
 
 TEST_F(SearchHttpTest, WorkerThreadSearchDeliversWhatTheCallersThreadGets) {
@@ -165,8 +165,8 @@ TEST_F(SearchHttpTest, WorkerThreadSearchDeliversWhatTheCallersThreadGets) {
     std::shared_ptr<Inventory::CSearchElementResult> syn;
     ASSERT_TRUE(search.SynSearchElementByParam(param, syn));
     ASSERT_TRUE(search.SearchElementByParam(param));
-    ASSERT_TRUE(recorder.journal.WaitFor(1));
-    EXPECT_EQ(recorder.journal.Events().front().totalNum, kCameras);
+    ASSERT_TRUE(recorder.WaitForCount(1, kNoticeWait));
+    EXPECT_EQ(recorder.Events().front().totalNum, kCameras);
     std::shared_ptr<Inventory::CSearchElementResult> asyn;
     search.GetElementPathList(asyn);
 
@@ -194,14 +194,13 @@ struct SimpleNoticeStruct {
     int subError;
 };
 
-class CSimpleRecorder : public Inventory::CSimpleElementManagerObserver {
+class CSimpleRecorder : public InventoryTest::CNoticeRecorder<Inventory::CSimpleElementManagerObserver, SimpleNoticeStruct> {
 public:
     CSimpleRecorder() { CSimpleElementManager::Instance().AddObserver(this); }
     ~CSimpleRecorder() override { CSimpleElementManager::Instance().RemoveObserver(this); }
     void UpdateSimpleElementManagerState(const Param& param) override {
-        journal.Add({param->GetVal_state(), param->GetVal_element_type(), param->GetVal_error_code_().GetSubError()});
+        Add({param->GetVal_state(), param->GetVal_element_type(), param->GetVal_error_code_().GetSubError()});
     }
-    CWaitingJournal<SimpleNoticeStruct> journal;
 };
 
 std::vector<int> TypesOf(const CSimpleElementManager::SimpleElementList& list) {
@@ -218,9 +217,9 @@ TEST_F(SearchHttpTest, SimpleListsHoldTheSitesDoorsThenElevators) {
     ASSERT_TRUE(TestSupport::FlushNotifyLoop());  // notices of earlier searches go to nobody
     CSimpleRecorder recorder;
     ASSERT_TRUE(manager.SearchSimpleElementByWorkStation({comm_method::RESOURCE_DOOR, comm_method::RESOURCE_ELEVATOR}, 0));
-    ASSERT_TRUE(recorder.journal.WaitFor(1));
-    EXPECT_EQ(recorder.journal.Events().front().state, CSimpleElementManagerObserverParam::SIMPLE_ELEMENT_SEARCH_FINISHED);
-    EXPECT_EQ(recorder.journal.Events().front().type, comm_method::RESOURCE_DOOR);
+    ASSERT_TRUE(recorder.WaitForCount(1, kNoticeWait));
+    EXPECT_EQ(recorder.Events().front().state, CSimpleElementManagerObserverParam::SIMPLE_ELEMENT_SEARCH_FINISHED);
+    EXPECT_EQ(recorder.Events().front().type, comm_method::RESOURCE_DOOR);
 
     CSimpleElementManager::SimpleElementList list;
     manager.GetSimpleElements(list, {comm_method::RESOURCE_DOOR, comm_method::RESOURCE_ELEVATOR});

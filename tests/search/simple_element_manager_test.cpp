@@ -52,14 +52,14 @@ protected:
     }
 
     InventoryTest::ScopedFakeTransport fake;
-    CWaitingJournal<NoticeStruct> journal;
+    InventoryTest::CEventJournal<NoticeStruct> journal;
 };
 
 TEST_F(SimpleElementManagerTest, FailedDoorRequestStopsTheSearchAndNotifiesItsError) {
     fake->On(0, "POST", kElementsPath).Reply(FakeAnswer::Failure(3002));
     ASSERT_TRUE(Manager().SearchSimpleElementByWorkStation({comm_method::RESOURCE_DOOR, comm_method::RESOURCE_ELEVATOR}, 0));
     Manager().UninitManager();  // waits for the worker
-    ASSERT_TRUE(journal.WaitFor(1));
+    ASSERT_TRUE(journal.WaitForCount(1, kNoticeWait));
     ASSERT_TRUE(TestSupport::FlushNotifyLoop());
     const std::vector<NoticeStruct> notices = journal.Events();
     ASSERT_EQ(notices.size(), 1u);  // no "finished" notice
@@ -71,7 +71,7 @@ TEST_F(SimpleElementManagerTest, FailedDoorRequestStopsTheSearchAndNotifiesItsEr
 
 TEST_F(SimpleElementManagerTest, TypeWithoutListIsStoredEmptyAndTheSearchFinishes) {
     ASSERT_TRUE(Manager().SearchSimpleElementByWorkStation({comm_method::RESOURCE_CAMERA}, 0));
-    ASSERT_TRUE(journal.WaitFor(1));
+    ASSERT_TRUE(journal.WaitForCount(1, kNoticeWait));
     EXPECT_EQ(journal.Events().front().state, CSimpleElementManagerObserverParam::SIMPLE_ELEMENT_SEARCH_FINISHED);
     EXPECT_EQ(journal.Events().front().type, comm_method::RESOURCE_DOOR);
     EXPECT_TRUE(fake->Requests().empty());
@@ -82,7 +82,7 @@ TEST_F(SimpleElementManagerTest, TypeWithoutListIsStoredEmptyAndTheSearchFinishe
 
 TEST_F(SimpleElementManagerTest, ElementUpdatedOnlyNotifies) {
     Manager().ElementUpdated(comm_method::RESOURCE_ELEVATOR);
-    ASSERT_TRUE(journal.WaitFor(1));
+    ASSERT_TRUE(journal.WaitForCount(1, kNoticeWait));
     EXPECT_EQ(journal.Events().front().state, CSimpleElementManagerObserverParam::SIMPLE_ELEMENT_UPDATED);
     EXPECT_EQ(journal.Events().front().type, comm_method::RESOURCE_ELEVATOR);
     EXPECT_TRUE(fake->Requests().empty());
@@ -110,7 +110,7 @@ TEST_F(SimpleElementManagerTest, ThreadedSearchesFromSeveralCallersRunOneAfterTh
     for (std::thread& caller : callers) {
         caller.join();
     }
-    ASSERT_TRUE(journal.WaitFor(4));
+    ASSERT_TRUE(journal.WaitForCount(4, kNoticeWait));
     for (const NoticeStruct& notice : journal.Events()) {
         EXPECT_EQ(notice.state, CSimpleElementManagerObserverParam::SIMPLE_ELEMENT_SEARCH_FINISHED);
     }
