@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Resource/Entity/Logical/AreaManager.h"
-#include "Wirelink/RapidJsonProto.h"
 #include "support/FakeTransport.h"
+#include "support/RequestBody.h"
 #include "support/StoreSetUp.h"
 
 namespace AreaDownloadTest {
@@ -70,12 +70,7 @@ inline InventoryTest::FakeAnswer Page(std::int64_t firstId, int count, std::int6
     return InventoryTest::FakeAnswer::Ok(PageData(Roots(firstId, count), total));
 }
 
-// An integer of a request body, by slash path (-99 when missing).
-inline int BodyInt(const std::string& body, const std::string& path) {
-    Wirelink::CRapidJsonProto doc;
-    doc.parse(body);
-    return doc.get_int(path, -99);
-}
+using InventoryTest::BodyInt;
 
 inline std::vector<int> PagesAsked(const InventoryTest::FakeTransport& fake) {
     std::vector<int> pages;

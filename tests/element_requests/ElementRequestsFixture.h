@@ -18,12 +18,12 @@
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/WorkStation/WorkStationManager.h"
 #include "Resource/WorkStation/WorkStationManagerObserver.h"
-#include "Wirelink/RapidJsonProto.h"
 #include "central_sim/Generator.h"
 #include "central_sim/Json.h"
 #include "central_sim/Server.h"
 #include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
+#include "support/RequestBody.h"
 #include "support/StoreSetUp.h"
 
 namespace ElementRequestsTest {
@@ -82,11 +82,7 @@ inline std::vector<ElementSpec> Cameras(std::int64_t firstId, int count, int typ
     return cameras;
 }
 
-inline int BodyInt(const std::string& body, const std::string& path) {
-    Wirelink::CRapidJsonProto doc;
-    doc.parse(body);
-    return doc.get_int(path, -99);
-}
+using InventoryTest::BodyInt;
 
 // The area-update messages the work-station manager sends, from
 // construction to destruction.

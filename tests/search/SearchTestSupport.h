@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Wirelink/RapidJsonProto.h"
 #include "central_sim/Server.h"
 #include "support/CentralSimSession.h"
 #include "support/EventJournal.h"
 #include "support/FakeTransport.h"
+#include "support/RequestBody.h"
 #include "support/StoreSetUp.h"
 
 namespace SearchTest {
@@ -41,18 +41,8 @@ inline InventoryTest::FakeAnswer ElementAnswer(std::int64_t firstId, int count, 
     return InventoryTest::FakeAnswer::Ok(ElementPage(firstId, count, total, type));
 }
 
-// An integer of a request body, by slash path (-99 when missing).
-inline int BodyInt(const std::string& body, const std::string& path) {
-    Wirelink::CRapidJsonProto doc;
-    doc.parse(body);
-    return doc.get_int(path, -99);
-}
-
-inline std::string BodyText(const std::string& body, const std::string& path) {
-    Wirelink::CRapidJsonProto doc;
-    doc.parse(body);
-    return doc.get_string(path, "<missing>");
-}
+using InventoryTest::BodyInt;
+using InventoryTest::BodyText;
 
 // How long a test waits for an observer's notices.
 inline constexpr std::chrono::seconds kNoticeWait{20};
