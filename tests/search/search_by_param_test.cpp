@@ -15,6 +15,7 @@
 #include "SearchTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/NoticeRecorder.h"
+#include "support/StoreSetUp.h"
 
 namespace SearchTest {
 namespace {
@@ -65,7 +66,7 @@ protected:
     SearchByParamTest() { search->AddObserver(&recorder); }
     ~SearchByParamTest() override {
         search.reset();  // waits for the worker; queued notices call nothing afterwards
-        CAreaManager::Instance().UnInit();
+        InventoryTest::ResetStore(InventoryTest::Part::kAreas);
     }
 
     InventoryTest::ScopedFakeTransport fake;
@@ -178,17 +179,15 @@ TEST_F(SearchByParamTest, DestroyingASearchWithAWorkerRunningWaitsForIt) {
 class AreaSearchTest : public SearchByParamTest {
 protected:
     AreaSearchTest() {
-        CAreaManager::Instance().UnInit();
+        InventoryTest::ResetStore(InventoryTest::Part::kElements | InventoryTest::Part::kAreas);
         Create(1, INVALID_ID, "Campus");
         Create(2, 1, "north wing");
         Create(3, 1, "South Wing");
         Create(4, 2, "north lab");
-        Inventory::CElementManagerInner::Instance().UninitManager();
-        Inventory::CElementManagerInner::Instance().InitManager();
         AddDoor(10, 2);
         AddDoor(11, 4);
     }
-    ~AreaSearchTest() override { Inventory::CElementManagerInner::Instance().UninitManager(); }
+    ~AreaSearchTest() override { InventoryTest::ResetStore(InventoryTest::Part::kElements, false); }
 
     static void Create(Inventory::ID id, Inventory::ID parent, const std::string& name) {
         Inventory::AreaStruct record;
