@@ -16,9 +16,9 @@
 #include "Keystone/PrivateEncrypt.h"
 #include "support/ScopedVisibleCipher.h"
 #include "Resource/Entity/Person/PersonnelPoolManager.h"
-#include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/Error.h"
 #include "support/FakeTransport.h"
+#include "support/RequestBody.h"
 
 namespace PersonsTest {
 
@@ -65,16 +65,8 @@ inline InventoryTest::FakeAnswer SinglePersonAnswer(const std::string& person) {
 }
 
 // An integer or text of a request body, by slash path.
-inline int BodyInt(const std::string& body, const std::string& path) {
-    Wirelink::CRapidJsonProto doc;
-    doc.parse(body);
-    return doc.get_int(path, -99);
-}
-inline std::string BodyText(const std::string& body, const std::string& path) {
-    Wirelink::CRapidJsonProto doc;
-    doc.parse(body);
-    return doc.get_string(path, "<missing>");
-}
+using InventoryTest::BodyInt;
+using InventoryTest::BodyText;
 
 // (sub-system, main, sub) of an error value.
 inline std::tuple<int, int, int> Numbers(const Wren::Base::Error::ErrorCode& error) {
