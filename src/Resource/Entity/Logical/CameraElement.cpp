@@ -254,8 +254,9 @@ void CCameraElement::GetFaceAttributes(std::shared_ptr<CFaceAttribute>& out) con
 
 std::vector<unsigned int> CCameraElement::GetRelatedBroadcastChannels() const {
     const auto attr = Attributes();
-    const auto found = attr->related_elements.find(comm_method::RESOURCE_OTHER_ELEMENT_1027);
-    return found == attr->related_elements.end() ? std::vector<unsigned int>() : found->second;
+    const RelatedElementMap& related = attr->RelatedElements();
+    const auto found = related.find(comm_method::RESOURCE_OTHER_ELEMENT_1027);
+    return found == related.end() ? std::vector<unsigned int>() : found->second;
 }
 
 bool CCameraElement::GetQueues(RuleInCameraList& out) const {

@@ -50,7 +50,9 @@ bool SameCodes(const std::vector<unsigned int>& stored, const std::vector<unsign
 }  // namespace details
 
 CElement::CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device)
-    : Keystone::CEntity(attr.element_id), CEncodeDeviceAttribute(device), m_attributes(attr) {
+    : Keystone::CEntity(attr.element_id),
+      CEncodeDeviceAttribute(device),
+      m_attributes(std::make_shared<const details::HeldElementAttributeStruct>(attr)) {
     RegisterWithManagers(attr, device);
 }
 
@@ -68,13 +70,14 @@ void CElement::RegisterWithManagers(const ElementAttributeStruct& attr, const En
 }
 
 void CElement::ReplaceElementAttribute(const ElementAttributeStruct& attr) {
-    m_attributes.Replace(attr);
+    const auto previous = Attributes();
+    m_attributes.Replace(std::make_shared<const details::HeldElementAttributeStruct>(attr, previous.get()));
     CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, attr.permission);
 }
 
 comm_method::ResourceType CElement::GetElementType() const { return Attributes()->element_type; }
-std::string CElement::GetGuid() const { return Attributes()->guid; }
-std::string CElement::GetName() const { return Attributes()->name; }
+std::string CElement::GetGuid() const { return Attributes()->Guid(); }
+std::string CElement::GetName() const { return Attributes()->Name(); }
 ID CElement::GetWorkStationID() const { return GetKeyWorkStationID(); }
 unsigned int CElement::GetChannelNo() const { return Attributes()->channel_no; }
 std::int32_t CElement::GetChannelType() const { return Attributes()->channel_type; }
@@ -87,12 +90,12 @@ unsigned int CElement::GetChannelPort() const { return Attributes()->channel_por
 ID CElement::GetAreaID() const { return Attributes()->area_id; }
 bool CElement::IsOnline() const { return Attributes()->b_online; }
 bool CElement::IsEnable() const { return Attributes()->b_enable; }
-std::string CElement::GetChannelAdress() const { return Attributes()->channel_address; }
-void CElement::GetRawInfo(std::string& out) const { out = Attributes()->raw_info; }
-void CElement::GetPermission(std::vector<unsigned int>& out) const { out = Attributes()->permission; }
-void CElement::GetAbility(std::vector<unsigned int>& out) const { out = Attributes()->ability; }
-void CElement::GetRelatedElements(RelatedElementMap& out) const { out = Attributes()->related_elements; }
-void CElement::GetElementAttributeStruct(ElementAttributeStruct& out) const { out = *Attributes(); }
+std::string CElement::GetChannelAdress() const { return Attributes()->ChannelAddress(); }
+void CElement::GetRawInfo(std::string& out) const { out = Attributes()->RawInfo(); }
+void CElement::GetPermission(std::vector<unsigned int>& out) const { out = Attributes()->Permission(); }
+void CElement::GetAbility(std::vector<unsigned int>& out) const { out = Attributes()->Ability(); }
+void CElement::GetRelatedElements(RelatedElementMap& out) const { out = Attributes()->RelatedElements(); }
+void CElement::GetElementAttributeStruct(ElementAttributeStruct& out) const { out = Attributes()->Expand(); }
 
 void CElement::SetHostArea(ID area) {
     EditElementAttribute([area](ElementAttributeStruct& attr) {
@@ -101,25 +104,27 @@ void CElement::SetHostArea(ID area) {
     });
 }
 
-bool CElement::CheckAbility(unsigned int code) const { return details::Contains(Attributes()->ability, code); }
+bool CElement::CheckAbility(unsigned int code) const { return details::Contains(Attributes()->Ability(), code); }
 
 bool CElement::HasPermission(unsigned int code) const {
     const auto attr = Attributes();
-    if (details::Contains(attr->permission, code)) {
+    const std::vector<unsigned int>& permission = attr->Permission();
+    if (details::Contains(permission, code)) {
         return true;
     }
     if (code != PERMISSION_PREVIEW) {
         return false;
     }
-    return std::any_of(attr->permission.begin(), attr->permission.end(), [](unsigned int held) {
+    return std::any_of(permission.begin(), permission.end(), [](unsigned int held) {
         return held >= PERMISSION_STREAM_FIRST && held <= PERMISSION_STREAM_LAST;
     });
 }
 
 bool CElement::GetRelatedCamera(std::vector<ID>& out) const {
     const auto attr = Attributes();
-    const auto cameras = attr->related_elements.find(comm_method::RESOURCE_CAMERA);
-    if (cameras != attr->related_elements.end()) {
+    const RelatedElementMap& related = attr->RelatedElements();
+    const auto cameras = related.find(comm_method::RESOURCE_CAMERA);
+    if (cameras != related.end()) {
         out = cameras->second;
     }
     return !out.empty();
@@ -172,7 +177,7 @@ void CElement::GetAreaPath(AreaIdNameList& out) const {
         area->GetAreaPath(out);
         return;
     }
-    for (const auto& link : attr->area_path) {
+    for (const auto& link : attr->AreaPath()) {
         out.emplace_back(link.first, link.second ? link.second->GetAreaName() : std::string());
     }
 }
@@ -181,7 +186,7 @@ void CElement::GetAreaPath(AreaLinkList& out) const {
     const auto attr = Attributes();
     const Wren::Base::CScopedRefptr<CArea> area = CAreaManager::Instance().FindAreaByID(attr->area_id);
     if (!area) {
-        out = attr->area_path;
+        out = attr->AreaPath();
         return;
     }
     area->GetAreaPath(out);
@@ -201,7 +206,7 @@ bool CElement::CheckMeetFilter(const std::shared_ptr<CFilterElementParam>& filte
         (param.online_element == FILTER_ONLINE_ONLINE_ONLY && !attr->b_online)) {
         return false;
     }
-    if (!details::AbilityFilter(param, attr->ability)) {
+    if (!details::AbilityFilter(param, attr->Ability())) {
         return false;
     }
     if (!param.device_types.empty()) {

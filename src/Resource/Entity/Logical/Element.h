@@ -20,6 +20,8 @@
 // other plug-ins read it from their own threads at any time. The attribute
 // record is therefore held copy-on-write (ElementGuardedRecord.h): every
 // getter reads one consistent snapshot, and a change publishes a new record.
+// It is held in a compact form (HeldElementAttribute.h) that reads back as
+// the record given.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,7 @@
 #include "Resource/Entity/Logical/Attribute/EncodeDeviceAttribute.h"
 #include "Resource/Entity/Logical/ElementGuardedRecord.h"
 #include "Resource/Entity/Logical/ElementStruct.h"
+#include "Resource/Entity/Logical/HeldElementAttribute.h"
 #include "WrenBase/NonThreadSafe.h"
 #include "WrenBase/ScopedRefptr.h"
 
@@ -118,7 +121,7 @@ public:
 
 protected:
     // The current record, as one consistent snapshot.
-    std::shared_ptr<const ElementAttributeStruct> Attributes() const { return m_attributes.Get(); }
+    std::shared_ptr<const details::HeldElementAttributeStruct> Attributes() const { return m_attributes.Get(); }
     // A kind's modify replaces the record whole, and registers its permission
     // codes again: the registry forgets every code when another user logs in,
     // and an element the next download modifies is not constructed again.
@@ -127,7 +130,11 @@ protected:
     // ElementGuardedRecord.h (no calls out of the record from `edit`).
     template <typename EditFunction>
     bool EditElementAttribute(EditFunction&& edit) {
-        return m_attributes.Edit(std::forward<EditFunction>(edit));
+        using Held = details::HeldElementAttributeStruct;
+        return m_attributes.Update([&edit](const Held& held) {
+            ElementAttributeStruct attr = held.Expand();
+            return edit(attr) ? std::make_shared<const Held>(attr, &held) : std::shared_ptr<const Held>();
+        });
     }
     // A modified record brings a new device key too.
     void ReplaceEncodeDeviceAttribute(const EncodeDeviceAttribute& device) { ReplaceDeviceKey(device); }
@@ -136,7 +143,7 @@ private:
     // Registers the permission codes and, when needed, the placeholder device.
     void RegisterWithManagers(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device) const;
 
-    details::CGuardedRecord<ElementAttributeStruct> m_attributes;
+    details::CGuardedRecord<details::HeldElementAttributeStruct> m_attributes;
 };
 
 }  // namespace Inventory

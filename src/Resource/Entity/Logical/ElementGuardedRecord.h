@@ -14,6 +14,8 @@
 //   Edit(f)     applies f to a copy of the current record and publishes the
 //               copy when f returns true. Edits and replacements run one at a
 //               time, so none is lost.
+//   Update(f)   publishes the record f makes from the current one (nothing
+//               when f returns an empty pointer); one at a time, like Edit.
 //
 // f runs under the edit lock and must not call out of the record (no
 // notices, no other component). Readers never wait for an edit's copy.
@@ -66,12 +68,22 @@ public:
 
     template <typename EditFunction>
     bool Edit(EditFunction&& edit) {
+        return Update([&edit](const Record& current) {
+            std::shared_ptr<Record> copy = std::make_shared<Record>(current);
+            return edit(*copy) ? std::shared_ptr<const Record>(std::move(copy)) : std::shared_ptr<const Record>();
+        });
+    }
+
+    // Publishes what `update` makes of the current record, unless it makes
+    // nothing (an empty pointer); under the edit lock, like Edit.
+    template <typename UpdateFunction>
+    bool Update(UpdateFunction&& update) {
         std::lock_guard<std::mutex> editLock(EditMutex());
-        std::shared_ptr<Record> copy = std::make_shared<Record>(*Get());
-        if (!edit(*copy)) {
+        std::shared_ptr<const Record> fresh = update(*Get());
+        if (!fresh) {
             return false;
         }
-        Publish(std::move(copy));
+        Publish(std::move(fresh));
         return true;
     }
 
