@@ -13,6 +13,7 @@
 #include "Keystone/TovikAccount.h"
 #include "Resource/Entity/Logical/Element.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
+#include "Resource/WorkStation/WorkStationManager.h"
 
 namespace ElementCameraTest {
 namespace {
@@ -235,6 +236,129 @@ TEST_F(CElementBaseTest, AnUnheldHostAreaFallsBackOnTheStoreAndTheRecordsLinks) 
 
     element->SetHostArea(5);
     EXPECT_EQ(element->GetAreaID(), 5u);
+}
+
+// Every member of the record, for the round trips below.
+void ExpectSameRecord(const ElementAttributeStruct& got, const ElementAttributeStruct& want) {
+    EXPECT_EQ(got.element_id, want.element_id);
+    EXPECT_EQ(got.area_id, want.area_id);
+    EXPECT_EQ(got.area_name, want.area_name);
+    EXPECT_EQ(got.channel_id, want.channel_id);
+    EXPECT_EQ(got.guid, want.guid);
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.channel_no, want.channel_no);
+    EXPECT_EQ(got.channel_type, want.channel_type);
+    EXPECT_EQ(got.b_online, want.b_online);
+    EXPECT_EQ(got.element_type, want.element_type);
+    EXPECT_EQ(got.wakeup_state, want.wakeup_state);
+    EXPECT_EQ(got.b_enable, want.b_enable);
+    EXPECT_EQ(got.opcal_no, want.opcal_no);
+    EXPECT_EQ(got.remote_channel_id, want.remote_channel_id);
+    EXPECT_EQ(got.picture_storage_cfg_id, want.picture_storage_cfg_id);
+    EXPECT_EQ(got.protocol_type, want.protocol_type);
+    EXPECT_EQ(got.ability, want.ability);
+    EXPECT_EQ(got.related_elements, want.related_elements);
+    EXPECT_EQ(got.permission, want.permission);
+    EXPECT_EQ(got.area_path, want.area_path);  // the same briefs
+    EXPECT_EQ(got.raw_info, want.raw_info);
+    EXPECT_EQ(got.channel_address, want.channel_address);
+    EXPECT_EQ(got.channel_port, want.channel_port);
+}
+
+// Records with the members an element holds apart set or left empty in
+// every combination that matters: texts, code lists, the rarely set part.
+std::vector<ElementAttributeStruct> RecordCases() {
+    ElementAttributeStruct full(31, "0c9a4e2f-6b1d-4f3a-9e77-2d5b8c1a0f64", "gate camera", 5, 2, true,
+                                comm_method::RESOURCE_CAMERA);
+    full.element_id = 3;
+    full.area_id = 77;
+    full.area_name = "hall";
+    full.wakeup_state = 1;
+    full.b_enable = false;
+    full.opcal_no = 6;
+    full.remote_channel_id = 7;
+    full.picture_storage_cfg_id = 8;
+    full.protocol_type = static_cast<Inventory::Stream::ProtocolType>(2);
+    full.ability = {4, 1, 4};
+    full.related_elements[comm_method::RESOURCE_CAMERA] = {};
+    full.related_elements[comm_method::RESOURCE_OTHER_ELEMENT_1027] = {9, 10};
+    full.permission = {1, 2, 3};
+    full.area_path = {{76, std::make_shared<Inventory::CAreaInfoBrief>()}, {77, nullptr}};
+    full.raw_info = std::string("{\"ID\":3}\0tail", 13);
+    full.channel_address = "10.0.0.3";
+    full.channel_port = 8000;
+
+    ElementAttributeStruct textsOnly;
+    textsOnly.element_id = 4;
+    textsOnly.name = "n";
+    ElementAttributeStruct areaNameOnly;
+    areaNameOnly.element_id = 5;
+    areaNameOnly.area_name = "only the area";
+    ElementAttributeStruct rareOnly;
+    rareOnly.element_id = 6;
+    rareOnly.channel_address = "10.0.0.6";
+    ElementAttributeStruct emptyRelatedEntry;
+    emptyRelatedEntry.element_id = 7;
+    emptyRelatedEntry.related_elements[comm_method::RESOURCE_CAMERA] = {};
+    return {ElementAttributeStruct(), full, textsOnly, areaNameOnly, rareOnly, emptyRelatedEntry};
+}
+
+TEST_F(CElementBaseTest, EveryMemberReadsBackAsGiven) {
+    for (const ElementAttributeStruct& attr : RecordCases()) {
+        SCOPED_TRACE(attr.element_id);
+        auto element = Element(attr);
+        ElementAttributeStruct copy;
+        copy.name = "left over";
+        copy.ability = {99};
+        element->GetElementAttributeStruct(copy);
+        ExpectSameRecord(copy, attr);
+        EXPECT_EQ(element->GetGuid(), attr.guid);
+        EXPECT_EQ(element->GetName(), attr.name);
+        EXPECT_EQ(element->GetChannelAdress(), attr.channel_address);
+        std::string raw = "left over";
+        element->GetRawInfo(raw);
+        EXPECT_EQ(raw, attr.raw_info);
+        Inventory::RelatedElementMap related{{comm_method::RESOURCE_DOOR, {1}}};
+        element->GetRelatedElements(related);
+        EXPECT_EQ(related, attr.related_elements);
+        EXPECT_EQ(element->IsRelatedCamera(), false);
+
+        // An edit of one member keeps every other.
+        element->SetHostArea(1234);
+        ElementAttributeStruct edited = attr;
+        edited.area_id = 1234;
+        element->GetElementAttributeStruct(copy);
+        ExpectSameRecord(copy, edited);
+    }
+}
+
+TEST_F(CElementBaseTest, ElementsWithEqualListsKeepTheirOwnOnAChange) {
+    ElementAttributeStruct attr = Attributes(1);
+    attr.ability = {1, 2};
+    attr.permission = {797};
+    auto first = Element(attr);
+    attr.element_id = 2;
+    auto second = Element(attr);
+
+    EXPECT_TRUE(first->ModAbility({3}));
+    std::vector<unsigned int> abilities;
+    second->GetAbility(abilities);
+    EXPECT_EQ(abilities, (std::vector<unsigned int>{1, 2}));
+    first->GetAbility(abilities);
+    EXPECT_EQ(abilities, (std::vector<unsigned int>{3}));
+    EXPECT_TRUE(second->HasPermission(0));  // through 797
+
+    // The permission table holds the codes of each id: a change of one
+    // leaves the other's equal list as it was.
+    auto& permissions = Inventory::CWorkStationManager::Instance();
+    std::vector<unsigned int> codes;
+    permissions.SetPermission(comm_method::RESOURCE_CAMERA, 2, {5});
+    permissions.GetPermission(codes, comm_method::RESOURCE_CAMERA, 2);
+    EXPECT_EQ(codes, (std::vector<unsigned int>{5}));
+    permissions.GetPermission(codes, comm_method::RESOURCE_CAMERA, 1);
+    EXPECT_EQ(codes, (std::vector<unsigned int>{797}));
+    second->GetPermission(codes);
+    EXPECT_EQ(codes, (std::vector<unsigned int>{797}));
 }
 
 TEST_F(CElementBaseTest, TheRecordIsCopiedOutWhole) {

@@ -22,6 +22,7 @@
 #include "Resource/Entity/Logical/CameraElement.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/Entity/Logical/InnerCameraManager.h"
+#include "Resource/Entity/Logical/SharedCodeList.h"
 #include "Resource/WorkStation/WorkStationRecords.h"
 #include "WrenBase/Log.h"
 
@@ -125,8 +126,9 @@ class CWorkStationManagerData {
 public:
     using WorkStationRef = CWorkStationManager::WorkStationRef;
     // Codes by type, then by id. Every element registers its codes when it is
-    // made, so the ids are hashed (nobody walks them in order).
-    using PermissionMap = std::map<comm_method::ResourceType, std::unordered_map<ID, std::vector<unsigned int>>>;
+    // made, so the ids are hashed (nobody walks them in order), and equal
+    // lists are shared (an empty pointer for an empty list).
+    using PermissionMap = std::map<comm_method::ResourceType, std::unordered_map<ID, details::SharedCodes>>;
 
     mutable boost::shared_mutex site_mutex;
     std::map<ID, WorkStationRef> sites;
@@ -352,9 +354,10 @@ void CWorkStationManager::NotifyObserversEIT(const CWorkStationManagerObserver::
 void CWorkStationManager::SetPermission(comm_method::ResourceType type, ID id,
                                         const std::vector<unsigned int>& codes) {
     const auto user = details::CurrentUser();
+    details::SharedCodes shared = details::SharedPermissionCodes(codes);
     details::PermissionWriteLock lock(m_data->permission_mutex);
     m_data->AdoptUserNTS(user);
-    m_data->permissions[type][id] = codes;
+    m_data->permissions[type][id].swap(shared);
 }
 
 void CWorkStationManager::GetPermission(std::vector<unsigned int>& out, comm_method::ResourceType type,
@@ -369,7 +372,7 @@ void CWorkStationManager::GetPermission(std::vector<unsigned int>& out, comm_met
             }
             const auto ofId = ofType->second.find(id);
             if (ofId != ofType->second.end()) {
-                out = ofId->second;
+                out = details::CodesOf(ofId->second);
             }
             return;
         }

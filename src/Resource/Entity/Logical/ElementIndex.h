@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -163,15 +164,29 @@ public:
     }
 
 private:
-    // A key the entry is filed under: the slot and the key table's own copy
-    // of the key (nodes of a hash table stay put when it grows).
-    struct FiledKey {
-        std::size_t slot;
-        const ElementKey* key;
+    // A key the entry is filed under: the key table's own copy of the key
+    // (nodes of a hash table stay put when it grows), its slot in the low
+    // bits of the address (a key is aligned to 8 bytes). One word a key: a
+    // large site files five to seven keys an element.
+    class CFiledKey {
+    public:
+        CFiledKey() = default;
+        CFiledKey(std::size_t slot, const ElementKey* key)
+            : m_bits(reinterpret_cast<std::uintptr_t>(key) | static_cast<std::uintptr_t>(slot)) {}
+        std::size_t Slot() const { return static_cast<std::size_t>(m_bits & kSlotBits); }
+        const ElementKey& Key() const { return *reinterpret_cast<const ElementKey*>(m_bits & ~kSlotBits); }
+        bool operator==(const CFiledKey& other) const { return m_bits == other.m_bits; }
+
+    private:
+        static constexpr std::uintptr_t kSlotBits = alignof(ElementKey) - 1;
+        std::uintptr_t m_bits = 0;
     };
+    static_assert(Keys::kSlotCount <= alignof(ElementKey), "a slot must fit in the low bits of a key's address");
+
     struct Entry {
         Ref element;
-        std::vector<FiledKey> keys;  // as last filed, each once
+        std::uint32_t keyCount = 0;
+        std::unique_ptr<CFiledKey[]> keys;  // as last filed, each once
     };
 
     static void SortById(std::vector<std::pair<ID, Ref>>& listed) {
@@ -182,26 +197,28 @@ private:
     void FileKeys(ID id, Entry& entry) {
         m_read.clear();
         Keys::Read(*entry.element, m_read);
-        entry.keys.clear();
-        entry.keys.reserve(m_read.size());
+        m_filed.clear();
         for (SlotKey& read : m_read) {
             const auto [filed, added] = m_byKey[read.slot].try_emplace(std::move(read.key), id);
             if (!added) {
                 filed->second.Insert(id);
             }
-            const FiledKey key{read.slot, &filed->first};
+            const CFiledKey key(read.slot, &filed->first);
             // A key read twice (two floors of one id) is filed once.
-            if (std::none_of(entry.keys.begin(), entry.keys.end(),
-                             [&](const FiledKey& k) { return k.slot == key.slot && k.key == key.key; })) {
-                entry.keys.push_back(key);
+            if (std::find(m_filed.begin(), m_filed.end(), key) == m_filed.end()) {
+                m_filed.push_back(key);
             }
         }
+        entry.keyCount = static_cast<std::uint32_t>(m_filed.size());
+        entry.keys.reset(m_filed.empty() ? nullptr : new CFiledKey[m_filed.size()]);
+        std::copy(m_filed.begin(), m_filed.end(), entry.keys.get());
     }
 
     void UnfileKeys(ID id, const Entry& entry) {
-        for (const FiledKey& key : entry.keys) {
-            auto& slot = m_byKey[key.slot];
-            const auto found = slot.find(*key.key);
+        for (std::uint32_t i = 0; i < entry.keyCount; ++i) {
+            const CFiledKey& key = entry.keys[i];
+            auto& slot = m_byKey[key.Slot()];
+            const auto found = slot.find(key.Key());
             if (found != slot.end() && !found->second.Erase(id)) {
                 slot.erase(found);
             }
@@ -228,7 +245,8 @@ private:
         }
     };
     std::unordered_map<ElementKey, CElementIdSet, KeyHash> m_byKey[Keys::kSlotCount];
-    std::vector<SlotKey> m_read;  // the keys just read; under the exclusive lock
+    std::vector<SlotKey> m_read;     // the keys just read; under the exclusive lock
+    std::vector<CFiledKey> m_filed;  // where they were filed; under the exclusive lock
 };
 
 }  // namespace Inventory

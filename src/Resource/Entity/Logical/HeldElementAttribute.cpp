@@ -1,10 +1,7 @@
 #include "Resource/Entity/Logical/HeldElementAttribute.h"
 
 #include <cstring>
-#include <functional>
 #include <utility>
-
-#include "Resource/Entity/Logical/SharedRecordCache.h"
 
 namespace Inventory {
 namespace details {
@@ -17,30 +14,19 @@ struct HeldElementAttributeStruct::RarePartStruct {
 
 namespace {
 
-using CodeList = HeldElementAttributeStruct::CodeList;
-using CodeListCache = CSharedRecordCache<CodeList, std::equal_to<CodeList>>;
+// A member added to the record must be held here and given back by Expand():
+// the size stops the build until it is.
+static_assert(sizeof(ElementAttributeStruct) == 5 * sizeof(std::string) + 3 * sizeof(std::vector<unsigned int>) +
+                                                    sizeof(RelatedElementMap) + 64,
+              "hold the new member");
 
-// The list held for `codes`: none when empty, the previous record's when
-// equal to it, else one shared with the elements made just before.
-std::shared_ptr<const CodeList> SharedCodes(const CodeList& codes, const std::shared_ptr<const CodeList>* previous,
-                                            CodeListCache& cache) {
-    if (codes.empty()) {
-        return nullptr;
-    }
+// The list held for `codes`: the previous record's when equal to it, else
+// a shared one (none when empty).
+SharedCodes HeldCodes(const CodeList& codes, const SharedCodes* previous, SharedCodes (*share)(const CodeList&)) {
     if (previous && *previous && **previous == codes) {
         return *previous;
     }
-    return cache.Share(codes);
-}
-
-CodeListCache& AbilityCache() {
-    static CodeListCache cache;
-    return cache;
-}
-
-CodeListCache& PermissionCache() {
-    static CodeListCache cache;
-    return cache;
+    return share(codes);
 }
 
 }  // namespace
@@ -64,8 +50,8 @@ HeldElementAttributeStruct::HeldElementAttributeStruct(const ElementAttributeStr
       m_lengths{static_cast<std::uint32_t>(attr.guid.size()), static_cast<std::uint32_t>(attr.name.size()),
                 static_cast<std::uint32_t>(attr.area_name.size())},
       m_area_path(attr.area_path),
-      m_ability(SharedCodes(attr.ability, previous ? &previous->m_ability : nullptr, AbilityCache())),
-      m_permission(SharedCodes(attr.permission, previous ? &previous->m_permission : nullptr, PermissionCache())) {
+      m_ability(HeldCodes(attr.ability, previous ? &previous->m_ability : nullptr, &SharedAbilityCodes)),
+      m_permission(HeldCodes(attr.permission, previous ? &previous->m_permission : nullptr, &SharedPermissionCodes)) {
     const std::size_t total = attr.guid.size() + attr.name.size() + attr.area_name.size();
     if (total != 0) {
         m_text.reset(new char[total]);
@@ -116,11 +102,6 @@ const std::string& HeldElementAttributeStruct::RawInfo() const {
 const std::string& HeldElementAttributeStruct::ChannelAddress() const {
     static const std::string empty;
     return m_rare ? m_rare->channel_address : empty;
-}
-
-const CodeList& HeldElementAttributeStruct::EmptyCodes() {
-    static const CodeList empty;
-    return empty;
 }
 
 const char* HeldElementAttributeStruct::Text(int index) const {

@@ -21,13 +21,12 @@
 #include <vector>
 
 #include "Resource/Entity/Logical/ElementStruct.h"
+#include "Resource/Entity/Logical/SharedCodeList.h"
 
 namespace Inventory {
 namespace details {
 
 struct HeldElementAttributeStruct {
-    using CodeList = std::vector<unsigned int>;
-
     // `previous`, when given, is the record this one replaces: its shared
     // lists are taken again when equal, without asking the shared cache.
     explicit HeldElementAttributeStruct(const ElementAttributeStruct& attr,
@@ -43,8 +42,10 @@ struct HeldElementAttributeStruct {
     std::string Guid() const { return std::string(Text(0), m_lengths[0]); }
     std::string Name() const { return std::string(Text(1), m_lengths[1]); }
     std::string AreaName() const { return std::string(Text(2), m_lengths[2]); }
-    const CodeList& Ability() const { return m_ability ? *m_ability : EmptyCodes(); }
-    const CodeList& Permission() const { return m_permission ? *m_permission : EmptyCodes(); }
+    const CodeList& Ability() const { return CodesOf(m_ability); }
+    const CodeList& Permission() const { return CodesOf(m_permission); }
+    // The permission list as held, to share with the permission table.
+    const SharedCodes& SharedPermission() const { return m_permission; }
     const RelatedElementMap& RelatedElements() const;
     const std::string& RawInfo() const;
     const std::string& ChannelAddress() const;
@@ -70,15 +71,14 @@ struct HeldElementAttributeStruct {
 private:
     struct RarePartStruct;
 
-    static const CodeList& EmptyCodes();
     // The start of text `index` (0 GUID, 1 name, 2 area name).
     const char* Text(int index) const;
 
     std::uint32_t m_lengths[3];
     AreaLinkList m_area_path;
     std::unique_ptr<char[]> m_text;  // the three texts one after the other; none when all are empty
-    std::shared_ptr<const CodeList> m_ability;     // none when empty
-    std::shared_ptr<const CodeList> m_permission;  // none when empty
+    SharedCodes m_ability;     // none when empty
+    SharedCodes m_permission;  // none when empty
     std::unique_ptr<const RarePartStruct> m_rare;  // none when all its members are empty
 };
 
