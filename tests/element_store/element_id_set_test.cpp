@@ -120,5 +120,28 @@ TEST(ElementIdSetTest, ManyIdsAgreeWithAnOrderedSetAcrossChunks) {
     EXPECT_FALSE(ids.Erase(*expected.begin()));
 }
 
+TEST(ElementIdSetTest, AMovedSetKeepsItsIds) {
+    // One id inline and many in chunks: a key table moves sets when it is
+    // rebuilt, and must neither lose nor free them twice.
+    std::vector<CElementIdSet> sets;
+    sets.emplace_back(7);
+    sets.emplace_back(1);
+    for (ID id = 2; id < 1200; ++id) {
+        sets.back().Insert(id);
+    }
+    for (ID id = 0; id < 64; ++id) {
+        sets.emplace_back(1000 + id);  // the vector grows: every set moves
+    }
+    EXPECT_EQ(Listed(sets[0]), std::vector<ID>{7});
+    ASSERT_EQ(sets[1].Size(), 1199u);
+    EXPECT_EQ(sets[1].Smallest(), 1u);
+
+    CElementIdSet taken(std::move(sets[1]));
+    EXPECT_EQ(taken.Size(), 1199u);
+    sets[0] = std::move(taken);
+    EXPECT_EQ(sets[0].Size(), 1199u);
+    EXPECT_EQ(Listed(sets[2]), std::vector<ID>{1000});
+}
+
 }  // namespace
 }  // namespace StoreTest

@@ -8,9 +8,13 @@
 // device) at four bytes an id, where a tree node took ten times that; no
 // chunk grows past kChunkIds, so an insertion or erasure in the middle moves
 // at most that many ids.
+//
+// A set is one word (a key table holds one per key, several keys an
+// element): the id itself, tagged in the lowest bit, or the chunks' address.
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -24,18 +28,29 @@ class CElementIdSet {
 public:
     static constexpr std::size_t kChunkIds = 512;
 
-    explicit CElementIdSet(ID first) : m_single(first) {}
+    explicit CElementIdSet(ID first) : m_bits(SingleBits(first)) {}
+    ~CElementIdSet() { delete Many(); }
+
+    CElementIdSet(CElementIdSet&& other) noexcept : m_bits(other.m_bits) { other.m_bits = SingleBits(0); }
+    CElementIdSet& operator=(CElementIdSet&& other) noexcept {
+        std::swap(m_bits, other.m_bits);
+        return *this;
+    }
+    CElementIdSet(const CElementIdSet&) = delete;
+    CElementIdSet& operator=(const CElementIdSet&) = delete;
 
     void Insert(ID id) {
-        if (!m_many) {
-            if (id != m_single) {
-                m_many = std::make_unique<Chunks>();
-                m_many->lists.push_back(id < m_single ? Chunk{id, m_single} : Chunk{m_single, id});
-                m_many->count = 2;
+        if (!Many()) {
+            const ID single = Single();
+            if (id != single) {
+                auto many = std::make_unique<Chunks>();
+                many->lists.push_back(id < single ? Chunk{id, single} : Chunk{single, id});
+                many->count = 2;
+                m_bits = reinterpret_cast<std::uintptr_t>(many.release());
             }
             return;
         }
-        Chunks& many = *m_many;
+        Chunks& many = *Many();
         Chunk& last = many.lists.back();
         if (id > last.back()) {
             // Downloads file ids ascending: past the largest id the insertion
@@ -66,10 +81,10 @@ public:
     // Takes `id` out; false when no id is left (the set is then spent and
     // its key is to be dropped).
     bool Erase(ID id) {
-        if (!m_many) {
-            return id != m_single;
+        if (!Many()) {
+            return id != Single();
         }
-        Chunks& many = *m_many;
+        Chunks& many = *Many();
         const auto chunk = ChunkFor(many, id);
         if (chunk == many.lists.end()) {
             return true;
@@ -84,23 +99,24 @@ public:
             many.lists.erase(chunk);
         }
         if (many.count == 1) {
-            m_single = many.lists.front().front();
-            m_many.reset();
+            const ID left = many.lists.front().front();
+            delete &many;
+            m_bits = SingleBits(left);
         }
         return true;
     }
 
-    ID Smallest() const { return m_many ? m_many->lists.front().front() : m_single; }
-    std::size_t Size() const { return m_many ? m_many->count : 1; }
+    ID Smallest() const { return Many() ? Many()->lists.front().front() : Single(); }
+    std::size_t Size() const { return Many() ? Many()->count : 1; }
 
     // Calls fn(id) for every id, ascending.
     template <typename Fn>
     void ForEach(Fn&& fn) const {
-        if (!m_many) {
-            fn(m_single);
+        if (!Many()) {
+            fn(Single());
             return;
         }
-        for (const Chunk& chunk : m_many->lists) {
+        for (const Chunk& chunk : Many()->lists) {
             for (const ID id : chunk) {
                 fn(id);
             }
@@ -121,8 +137,12 @@ private:
                                     [id](const Chunk& chunk) { return chunk.back() < id; });
     }
 
-    ID m_single;                     // the only id while m_many is null
-    std::unique_ptr<Chunks> m_many;  // two ids or more
+    static std::uintptr_t SingleBits(ID id) { return (static_cast<std::uintptr_t>(id) << 1) | 1u; }
+    ID Single() const { return static_cast<ID>(m_bits >> 1); }
+    // The chunks (owned), or null while one id is held.
+    Chunks* Many() const { return (m_bits & 1u) != 0 ? nullptr : reinterpret_cast<Chunks*>(m_bits); }
+
+    std::uintptr_t m_bits;  // the only id (tagged), or the chunks of two ids or more
 };
 
 }  // namespace Inventory

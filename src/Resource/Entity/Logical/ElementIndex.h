@@ -234,10 +234,12 @@ private:
 
     mutable CElementIndexLock m_mutex;
     std::unordered_map<ID, Entry> m_entries;
-    // Keys are hashed: only the ids under one key need an order.
+    // Keys are hashed: only the ids under one key need an order. The hash
+    // cannot throw, so the table keeps no copy of it in each node (a key
+    // table has a node for nearly every key of every element).
     struct KeyHash {
-        std::size_t operator()(const ElementKey& key) const {
-            std::size_t h = std::hash<std::string>()(key.Text());
+        std::size_t operator()(const ElementKey& key) const noexcept {
+            std::size_t h = key.Text().empty() ? 0 : std::hash<std::string>()(key.Text());
             for (const std::uint32_t number : key.numbers) {
                 h = (h ^ number) * 0x100000001b3ULL;
             }

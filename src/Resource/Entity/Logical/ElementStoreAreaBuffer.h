@@ -6,10 +6,11 @@
 // lists and counts are built from it. A list, once opened, stays (empty) when
 // its last element leaves: only the first element of a type ever opens it.
 //
-// A list is a vector in entry order with a hash of entity id -> slot; a
-// removal empties its slot, and the vector is compacted once half of it is
-// empty, so adding, finding and removing cost a hash lookup and a list
-// copies out in one pass. Areas and their types are hashed too.
+// A list is a vector in entry order with a table of the places by entity
+// id (ElementSlotTable.h); a removal empties its place, and the vector is
+// compacted once half of it is empty, so adding, finding and removing cost a
+// hash lookup and a list copies out in one pass. Areas and their types are
+// hashed too.
 //
 // One CElementIndexLock guards the whole buffer (shared for the copies and
 // counts, exclusive for edits).
@@ -24,6 +25,7 @@
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/Logical/Element.h"
 #include "Resource/Entity/Logical/ElementIndexLock.h"
+#include "Resource/Entity/Logical/ElementSlotTable.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
@@ -44,7 +46,7 @@ public:
         const auto found = lists.find(type);
         const bool opened = found == lists.end();
         List& list = opened ? lists[type] : found->second;
-        if (!list.slot.emplace(element->GetID(), list.elements.size()).second) {
+        if (!list.slot.Insert(element->GetID(), static_cast<std::uint32_t>(list.elements.size()), list.IdAt())) {
             return AddResult::kAlreadyListed;
         }
         list.elements.push_back(element);
@@ -59,11 +61,11 @@ public:
         if (list == nullptr) {
             return;
         }
-        const auto slot = list->slot.find(from->GetID());
-        if (slot == list->slot.end()) {
+        const std::uint32_t place = list->slot.Find(from->GetID(), list->IdAt());
+        if (place == CElementSlotTable::kNone) {
             return;
         }
-        ElementRef& listed = list->elements[slot->second];
+        ElementRef& listed = list->elements[place];
         if (listed == from) {
             listed = to;
         }
@@ -78,13 +80,13 @@ public:
         if (list == nullptr) {
             return false;
         }
-        const auto found = list->slot.find(element);
-        if (found == list->slot.end()) {
+        const std::uint32_t place = list->slot.Find(element, list->IdAt());
+        if (place == CElementSlotTable::kNone) {
             return false;
         }
-        removed.swap(list->elements[found->second]);
-        list->slot.erase(found);
-        if (list->slot.size() * 2 < list->elements.size()) {
+        list->slot.Erase(element, list->IdAt());  // while the place still holds the element
+        removed.swap(list->elements[place]);
+        if (list->slot.Size() * 2 < list->elements.size()) {
             Compact(*list);
         }
         return true;
@@ -119,7 +121,7 @@ public:
     std::size_t Count(ID area, comm_method::ResourceType type) const {
         std::shared_lock<CElementIndexLock> lock(m_mutex);
         const List* const list = FindList(area, type);
-        return list == nullptr ? 0 : list->slot.size();
+        return list == nullptr ? 0 : list->slot.Size();
     }
 
     void Clear() {
@@ -133,8 +135,15 @@ public:
 
 private:
     struct List {
-        std::vector<ElementRef> elements;       // entry order; a removed element leaves an empty slot
-        std::unordered_map<ID, std::size_t> slot;  // entity id -> its place in `elements`
+        std::vector<ElementRef> elements;  // entry order; a removed element leaves an empty place
+        CElementSlotTable slot;            // entity id -> its place in `elements`
+
+        // The entity id of the element at a place the table holds.
+        struct IdOfPlace {
+            const std::vector<ElementRef>* elements;
+            ID operator()(std::uint32_t place) const { return (*elements)[place]->GetID(); }
+        };
+        IdOfPlace IdAt() const { return IdOfPlace{&elements}; }
     };
     using Areas = std::unordered_map<ID, std::unordered_map<comm_method::ResourceType, List>>;
 
@@ -159,15 +168,15 @@ private:
             }
             if (kept != i) {
                 list.elements[kept] = std::move(list.elements[i]);
-                list.slot[list.elements[kept]->GetID()] = kept;
             }
             ++kept;
         }
         list.elements.resize(kept);
+        list.slot.Refile(static_cast<std::uint32_t>(kept), list.IdAt());
     }
 
     static void AppendList(const List& list, std::vector<ElementRef>& out) {
-        out.reserve(out.size() + list.slot.size());
+        out.reserve(out.size() + list.slot.Size());
         for (const ElementRef& element : list.elements) {
             if (element) {
                 out.push_back(element);
