@@ -227,17 +227,29 @@ void ParseCameraElementStruct(CameraStruct& camera, std::shared_ptr<Wirelink::CR
     }
 }
 
-bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std::string& raw) {
-    const std::shared_ptr<Wirelink::CRapidJsonProto> doc = ParseAnswer(raw);
-    ParseError(list.error_code, doc);
-    if (!IsServerSuccess(list.error_code)) {
-        return false;
-    }
-    total = doc->get_int(kElementTotalPath, -1);
+namespace {
 
-    PageStruct page;
+// A camera page as its answer reads, before the attributes of its cameras
+// are asked for.
+struct ReadCameraPageStruct {
+    Wren::Base::Error::ErrorCode envelope;  // as ParseError read it
+    int total = -1;
+    PageStruct page;  // settled
     KeysBySite humanKeys;
     KeysBySite faceKeys;
+};
+
+// Reads the answer alone: nothing but the page is touched, so it may run on
+// another thread while an earlier page is applied.
+void ReadCameraPage(ReadCameraPageStruct& read, const std::string& raw) {
+    const std::shared_ptr<Wirelink::CRapidJsonProto> doc = ParseAnswer(raw);
+    ParseError(read.envelope, doc);
+    if (!IsServerSuccess(read.envelope)) {
+        return;
+    }
+    read.total = doc->get_int(kElementTotalPath, -1);
+
+    PageStruct& page = read.page;
     const int n = doc->get_count(kElementArrayPath);
     page.records.reserve(static_cast<std::size_t>(std::max(n, 0)));
     page.placed.reserve(page.records.capacity());
@@ -254,10 +266,10 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
             continue;
         }
         if (HasAbility(element, kHumanAttributeAbility)) {
-            humanKeys[site].push_back(key);
+            read.humanKeys[site].push_back(key);
         }
         if (HasAbility(element, kFaceAttributeAbility)) {
-            faceKeys[site].push_back(key);
+            read.faceKeys[site].push_back(key);
         }
         const std::size_t index = page.records.size() - 1;
         if (record.method == RECORD_METHOD_DELETE) {
@@ -267,10 +279,25 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
         }
     }
     page.Settle();
+}
 
-    AttachAttributes(page, faceKeys, &CmsFaceAttributes::GetCmsFaceAttributes, &CmsFaceAttributes::face_attributes,
-                     &CameraAttributeStruct::face_attribute);
-    AttachAttributes(page, humanKeys, &CmsHumanAttributes::GetCmsHumanAttributes,
+// Puts what the answer said into the list: the envelope, and on success the
+// page's cameras with their attributes; asks for those attributes and the
+// devices' time zones on the way.
+bool TakeCameraPage(CmsCameraElementList& list, int& total, ReadCameraPageStruct& read) {
+    list.error_code.SetMainError(read.envelope.GetMainError());
+    list.error_code.SetSubError(read.envelope.GetSubError());
+    list.error_code.SetCasadingErrorInfo(read.envelope.GetCasadingErrorInfo());
+    list.error_code.SetSubSystemErrorCode(read.envelope.GetSubSystemErrorCode());
+    if (!IsServerSuccess(list.error_code)) {
+        return false;
+    }
+    total = read.total;
+
+    PageStruct& page = read.page;
+    AttachAttributes(page, read.faceKeys, &CmsFaceAttributes::GetCmsFaceAttributes,
+                     &CmsFaceAttributes::face_attributes, &CameraAttributeStruct::face_attribute);
+    AttachAttributes(page, read.humanKeys, &CmsHumanAttributes::GetCmsHumanAttributes,
                      &CmsHumanAttributes::human_attributes, &CameraAttributeStruct::human_attribute);
 
     list.element_list.reserve(list.element_list.size() + page.placed.size());
@@ -279,6 +306,26 @@ bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std
     }
     RequestTimeZones(list.element_list);
     return true;
+}
+
+// The camera page in the paging loop's two steps.
+PageTakeOf<CmsCameraElementList> ReadCameraPageForLoop(const std::string& raw) {
+    auto read = std::make_shared<ReadCameraPageStruct>();
+    ReadCameraPage(*read, raw);
+    return [read](CmsCameraElementList& list, std::int32_t& total) {
+        int pageTotal = -1;
+        const bool taken = TakeCameraPage(list, pageTotal, *read);
+        total = pageTotal;
+        return taken;
+    };
+}
+
+}  // namespace
+
+bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std::string& raw) {
+    ReadCameraPageStruct read;
+    ReadCameraPage(read, raw);
+    return TakeCameraPage(list, total, read);
 }
 
 }  // namespace details
@@ -297,12 +344,8 @@ bool CmsCameraElementList::GetCmsCameraElementList(CmsCameraElementList& list, c
     kind.noun = "camera";
     kind.element_type = comm_method::RESOURCE_CAMERA;
     kind.comparison = details::TotalComparison::kSigned;
-    kind.parse = [](CmsCameraElementList& l, const std::string& raw, std::int32_t& total) {
-        int pageTotal = -1;
-        const bool parsed = details::ParseRawCameraElementData(l, pageTotal, raw);
-        total = pageTotal;
-        return parsed;
-    };
+    // Each page after the first is read while its predecessor is applied.
+    kind.read = details::ReadCameraPageForLoop;
     // Each complete page goes to the store at once, so that only one page
     // of records is ever held.
     kind.apply_page = [&request](CmsCameraElementList& l) {

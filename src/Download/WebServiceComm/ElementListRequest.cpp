@@ -1,8 +1,8 @@
 #include "Download/WebServiceComm/ElementListRequest.h"
 
 #include <memory>
-
 #include <string>
+#include <utility>
 
 #include "Download/DownloadErrors.h"
 #include "Download/DownloadLog.h"
@@ -246,12 +246,20 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
         send.emptyBodyText = emptyText.c_str();
         return send;
     };
-    // The next page's request, sent while the page in hand is applied.
-    std::unique_ptr<CRequestInFlight> next;
+    // The next page's request, sent while the page in hand is applied; a
+    // kind whose parse is split also reads the answer on that thread, into
+    // `ahead`, which is taken here once the page in hand is done.
+    PageTake ahead;
+    CRequestInFlight::Reader readAhead;
+    if (paging.read) {
+        readAhead = [&ahead, &paging](const std::string& raw) { ahead = paging.read(raw); };
+    }
+    std::unique_ptr<CRequestInFlight> next;  // destroyed (joined) before `ahead`
     for (;;) {
         std::string raw;
         const SendOutcome outcome = next ? next->Wait(raw, error) : SendWebServiceRequest(makeSend(), raw, error);
         next.reset();
+        const PageTake take = std::exchange(ahead, PageTake());
         switch (outcome) {
             case SendOutcome::kSendFailed:
                 return false;
@@ -266,7 +274,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
 
         const std::size_t before = paging.records();
         std::int32_t pageTotal = -1;
-        if (!paging.parse(raw, pageTotal)) {
+        if (!(take ? take(pageTotal) : paging.parse(raw, pageTotal))) {
             DOWNLOAD_LOG_ERROR_AS(paging.function, "%s, [MainError: %d],[SubError: %d]", parseFailedText.c_str(),
                                   error.GetMainError(), error.GetSubError());
             return false;
@@ -325,7 +333,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
                 request.page_index = pager.PageIndex();
                 if (paging.apply_page) {
                     // The server builds the next page while this one is applied.
-                    next = std::make_unique<CRequestInFlight>(makeSend());
+                    next = std::make_unique<CRequestInFlight>(makeSend(), readAhead);
                     applyPage();
                 }
                 break;

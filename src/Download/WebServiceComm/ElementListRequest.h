@@ -35,6 +35,14 @@
 // the page's records (the camera request applies them to the element store
 // and clears element_list); a short last page is never passed to it.
 //
+// `read` (optional, instead of `parse`, for a kind that applies its pages)
+// splits the parse in two: `read` turns a body into a page of its own,
+// touching nothing else (no list, no store, no request), and the step it
+// hands back takes that page into the list as `parse` would. The loop then
+// reads page N+1 on the thread that fetches it while page N is applied, and
+// takes it on the caller's thread once page N is done: the requests, their
+// order and every effect on the list and the store stay those of `parse`.
+//
 // The loop
 // --------
 // The caller's request is copied (its type set to the kind's). Page -1 with
@@ -112,6 +120,12 @@ bool AcceptElementType(comm_method::ResourceType expected, comm_method::Resource
 
 enum class TotalComparison { kSigned, kUnsigned };
 
+// The second step of a split parse: takes the page read into the list, sets
+// `total` and returns what `parse` would have.
+template <typename List>
+using PageTakeOf = std::function<bool(List& list, std::int32_t& total)>;
+using PageTake = std::function<bool(std::int32_t& total)>;
+
 // The request's own log texts. Empty members take the headed form
 // "[<Class>::<Request>] failed", "... failed, strRawData empty", "... success"
 // and "... b_singel_page success"; kinds whose lines carry no head (or a blank
@@ -141,6 +155,9 @@ struct ElementListKind {
     // to the page's "TotalNum" as read (-1 when missing). False on an error
     // answer, with the envelope in list.error_code.
     std::function<bool(List& list, const std::string& raw, std::int32_t& total)> parse;
+    // Optional, instead of `parse`: the same parse in two steps (see the top
+    // of this file). Runs on another thread than the caller's.
+    std::function<PageTakeOf<List>(const std::string& raw)> read;
     // Optional: runs after each complete page; may clear element_list.
     std::function<void(List& list)> apply_page;
 };
@@ -155,6 +172,7 @@ struct ElementPagingStruct {
     TotalComparison comparison = TotalComparison::kUnsigned;
     Wren::Base::Error::ErrorCode* error = nullptr;  // the list's error_code
     std::function<bool(const std::string& raw, std::int32_t& total)> parse;
+    std::function<PageTake(const std::string& raw)> read;  // may be empty; see ElementListKind
     std::function<std::size_t()> records;                   // element_list.size()
     std::function<std::size_t(std::size_t from)> fresh;     // records from `from` on not seen before
     std::function<void()> apply_page;                       // may be empty
@@ -174,7 +192,15 @@ bool RunElementListRequest(List& list, const ElementRequest& request, const Elem
     paging.element_type = kind.element_type;
     paging.comparison = kind.comparison;
     paging.error = &list.error_code;
-    paging.parse = [&](const std::string& raw, std::int32_t& total) { return kind.parse(list, raw, total); };
+    if (kind.read) {
+        paging.read = [&](const std::string& raw) -> PageTake {
+            PageTakeOf<List> take = kind.read(raw);
+            return [&list, take = std::move(take)](std::int32_t& total) { return take(list, total); };
+        };
+        paging.parse = [&](const std::string& raw, std::int32_t& total) { return paging.read(raw)(total); };
+    } else {
+        paging.parse = [&](const std::string& raw, std::int32_t& total) { return kind.parse(list, raw, total); };
+    }
     paging.records = [&] { return list.element_list.size(); };
     paging.fresh = [&](std::size_t from) {
         std::size_t count = 0;

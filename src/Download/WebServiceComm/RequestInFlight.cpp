@@ -6,7 +6,8 @@
 namespace Inventory {
 namespace details {
 
-CRequestInFlight::CRequestInFlight(WebServiceRequestStruct request) : m_request(std::move(request)) {
+CRequestInFlight::CRequestInFlight(WebServiceRequestStruct request, Reader reader)
+    : m_request(std::move(request)), m_reader(std::move(reader)) {
     try {
         m_thread = std::thread([this] { Send(); });
     } catch (const std::system_error&) {
@@ -21,7 +22,14 @@ CRequestInFlight::~CRequestInFlight() {
 }
 
 void CRequestInFlight::Send() {
-    m_outcome = SendWebServiceRequest(m_request, m_answer, m_error);
+    try {
+        m_outcome = SendWebServiceRequest(m_request, m_answer, m_error);
+        if (m_outcome == SendOutcome::kAnswered && m_reader) {
+            m_reader(m_answer);
+        }
+    } catch (...) {
+        m_failure = std::current_exception();  // for Wait, on the caller's thread
+    }
     m_sent = true;
 }
 
@@ -31,6 +39,9 @@ SendOutcome CRequestInFlight::Wait(std::string& answer, Wren::Base::Error::Error
     }
     if (!m_sent) {
         Send();
+    }
+    if (m_failure) {
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
     }
     answer = std::move(m_answer);
     if (m_outcome == SendOutcome::kSendFailed) {

@@ -7,10 +7,19 @@
 //   ApplyThePageHeldNow();
 //   const SendOutcome outcome = next.Wait(raw, error);
 //
+// A reader, when given, runs on the same thread once the request is
+// answered (never for a failed send or an empty body), with the body Wait
+// then hands out: the caller's next page is parsed while it still applies the
+// one in hand. What the reader writes is the caller's to read once Wait
+// returned; an exception it throws is thrown again by Wait.
+//
 // The transport is shared by every thread, so the request goes out as it
 // would from the caller. When no thread can be started the request is sent
-// by Wait itself. The destructor waits for an answer that was never taken.
+// (and read) by Wait itself. The destructor waits for an answer that was
+// never taken, reader included.
 
+#include <exception>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -22,7 +31,9 @@ namespace details {
 
 class CRequestInFlight {
 public:
-    explicit CRequestInFlight(WebServiceRequestStruct request);
+    using Reader = std::function<void(const std::string& answer)>;
+
+    explicit CRequestInFlight(WebServiceRequestStruct request, Reader reader = Reader());
     ~CRequestInFlight();
     CRequestInFlight(const CRequestInFlight&) = delete;
     CRequestInFlight& operator=(const CRequestInFlight&) = delete;
@@ -35,9 +46,11 @@ private:
     void Send();
 
     const WebServiceRequestStruct m_request;
+    const Reader m_reader;
     std::string m_answer;
     Wren::Base::Error::ErrorCode m_error;  // the transport's, when the send failed
     SendOutcome m_outcome = SendOutcome::kSendFailed;
+    std::exception_ptr m_failure;  // thrown by the send or the reader
     bool m_sent = false;
     std::thread m_thread;
 };
