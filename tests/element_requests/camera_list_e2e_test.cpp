@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "Download/WebServiceComm/CmsCameraElementList.h"
 #include "ElementRequestsFixture.h"
 #include "Resource/Entity/Logical/CameraElement.h"
+#include "Resource/Entity/Logical/InnerCameraManager.h"
 #include "central_sim/Faults.h"
 #include "support/FakeTransport.h"
 #include "support/LogCapture.h"
@@ -291,6 +294,53 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingPageCase{"ShortPage", CentralSim::FaultKind::kShortPage, true},
                       EndingPageCase{"NothingNewStopsThePaging", CentralSim::FaultKind::kIgnorePageIndex, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Page N+1 is read while page N is applied, but what its reading asks of
+// the servers (the attributes of its cameras) still goes out after page N
+// was applied and after the in-camera rules page N's cameras were asked for.
+TEST_F(CameraListE2eTest, TheAttributesOfAPageReadAheadAreAskedAfterThePageBeforeIsDone) {
+    StartServer(1500);  // pages of 1000 and 500
+    const std::vector<std::uint32_t> ids = LiveIds(kCamera);
+    ASSERT_TRUE(Patch(ids[1200], R"({"AbilitySet":"5033","FaceAttribute":{"AgeGroup":"2"}})"));
+
+    std::mutex mutex;
+    std::vector<std::pair<Inventory::ID, std::chrono::steady_clock::time_point>> ruleCalls;
+    Inventory::InnerCameraRuleRequests rules = Inventory::InnerCameraRuleRequests::WebService();
+    rules.queues = [&](Inventory::CmsQueuesInCamera&, const Inventory::CameraIdsBySite& cameras) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& [site, asked] : cameras) {
+            for (const Inventory::ID camera : asked) {
+                ruleCalls.emplace_back(camera, std::chrono::steady_clock::now());
+            }
+        }
+        return true;
+    };
+    Inventory::CInnerCameraManager::Instance().SetRuleRequests(rules);
+    ElementRequest request = ByArea();
+    request.inner_camera_type = {Inventory::RESOURCE_IN_CAMERA_QUEUE};
+    const bool ok = CmsCameraElementList::GetCmsCameraElementList(list, request);
+    Inventory::CInnerCameraManager::Instance().SetRuleRequests(Inventory::InnerCameraRuleRequests::WebService());
+    Inventory::CInnerCameraManager::Instance().UninitManager();
+    ASSERT_TRUE(ok) << list.error_code.ToString();
+
+    const auto face = server->Journal().ForPath(kFacePath);
+    ASSERT_EQ(face.size(), 1u);
+    const auto pages = ElementRequests();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_LT(pages[1].sequence, face[0].sequence) << "the attributes follow the page that lists the camera";
+    ASSERT_EQ(ruleCalls.size(), 1500u);
+    const std::set<Inventory::ID> firstPage(ids.begin(), ids.begin() + 1000);
+    std::size_t firstPageRules = 0;
+    for (const auto& [camera, when] : ruleCalls) {
+        if (firstPage.count(camera) != 0) {
+            ++firstPageRules;
+            EXPECT_LT(when, face[0].arrived) << "camera " << camera << ": page 1 was done before page 2 asked anything";
+        }
+    }
+    EXPECT_EQ(firstPageRules, 1000u);
+    EXPECT_EQ(updates.Messages().size(), 2u);
+    EXPECT_EQ(HeldCount(), 1500u);
+}
 
 TEST_F(CameraListE2eTest, AttributesAreAskedOncePerSiteForTheCamerasThatSupportThem) {
     StartServer(4);

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Download/DownloadErrors.h"
@@ -248,6 +255,145 @@ TEST_F(ElementPagingTest, TheTypeCheckAcceptsItsTypeAndDeletionsOfAnyType) {
     EXPECT_FALSE(AcceptElementType(camera, door, 1, "Parse"));
     EXPECT_EQ(capture.Texts(kError), (std::vector<std::string>{"[Parse]element_type miss match, get type:1001, response type:1002"}));
 }
+
+// A probe list whose parse is split: each step leaves a line in the list's
+// journal, and the apply of page 1 can hold until page 2 was read.
+class ElementReadAheadTest : public ElementPagingTest {
+protected:
+    using Take = Inventory::details::PageTakeOf<ProbeList>;
+
+    bool RunSplit() {
+        Inventory::details::ElementListKind<ProbeList> kind;
+        kind.function = "GetProbeList";
+        kind.request = "ProbeList::GetProbeList";
+        kind.noun = "probe";
+        kind.comparison = TotalComparison::kSigned;
+        kind.read = [this](const std::string& raw) -> Take {
+            const int page = ++reads;
+            Note("read " + std::to_string(page) +
+                 (std::this_thread::get_id() == caller ? " here" : " elsewhere"));
+            if (page == throwOnRead) {
+                throw std::runtime_error("read failed");
+            }
+            auto parsed = std::make_shared<ProbeList>();
+            std::int32_t total = -1;
+            const bool ok = ParseProbePage(*parsed, raw, total);
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                readDone.notify_all();
+            }
+            return [this, parsed, ok, total, page](ProbeList& l, std::int32_t& pageTotal) {
+                Note("take " + std::to_string(page));
+                l.error_code = parsed->error_code;
+                if (!ok) {
+                    return false;
+                }
+                pageTotal = total;
+                for (ProbeRecord& record : parsed->element_list) {
+                    l.element_list.push_back(std::move(record));
+                }
+                return true;
+            };
+        };
+        kind.apply_page = [this](ProbeList& l) {
+            ++l.applied_pages;
+            Note("apply " + std::to_string(l.applied_pages));
+            if (l.applied_pages == throwOnApply) {
+                throw std::runtime_error("apply failed");
+            }
+            if (l.applied_pages == 1 && holdFirstApply) {
+                // Page 2 is read while page 1 is still being applied.
+                std::unique_lock<std::mutex> lock(mutex);
+                overlapped = readDone.wait_for(lock, std::chrono::seconds(10), [this] { return reads >= 2; });
+            }
+            l.element_list.clear();
+        };
+        return Inventory::details::RunElementListRequest(list, request, kind);
+    }
+
+    void Note(const std::string& line) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        journal.push_back(line);
+    }
+
+    std::vector<std::string> Journal() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return journal;
+    }
+
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable readDone;
+    std::vector<std::string> journal;
+    std::atomic<int> reads{0};
+    int throwOnRead = 0;
+    int throwOnApply = 0;
+    bool holdFirstApply = false;
+    bool overlapped = false;
+};
+
+TEST_F(ElementReadAheadTest, LaterPagesAreReadElsewhereWhileThePageBeforeIsAppliedAndTakenInOrder) {
+    Elements().Reply(Page(1, 1000, 2500)).Reply(Page(1001, 1000, 2500)).Reply(Page(2001, 500, 2500));
+    holdFirstApply = true;
+    EXPECT_TRUE(RunSplit());
+    EXPECT_TRUE(overlapped) << "page 2 was read while page 1 was applied";
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2, 3}));
+    const std::vector<std::string> expected{"read 1 here", "take 1",  "read 2 elsewhere", "apply 1", "take 2",
+                                            "read 3 elsewhere", "apply 2", "take 3", "apply 3"};
+    std::vector<std::string> seen = Journal();
+    // The reading thread and the caller run at once: a read may be noted
+    // before or after the apply it overlaps, never after its own take.
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+        if (seen[i].rfind("apply", 0) == 0 && seen[i + 1].rfind("read", 0) == 0) {
+            std::swap(seen[i], seen[i + 1]);
+        }
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ElementReadAheadTest, AnErrorAnswerReadAheadEndsThePagingAfterThePageBeforeWasApplied) {
+    Elements().Reply(Page(1, 1000, 2500)).Reply(FakeAnswer::Envelope(17, 216)).Reply(Page(2001, 500, 2500));
+    EXPECT_FALSE(RunSplit());
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(list.applied_pages, 1);
+    EXPECT_TRUE(list.element_list.empty()) << "nothing of the failed page reached the list";
+    EXPECT_EQ(list.error_code.GetMainError(), 17);
+    EXPECT_EQ(list.error_code.GetSubError(), 216);
+    EXPECT_EQ(capture.Texts(kError).back(),
+              "[GetProbeList][ProbeList::GetProbeList] failed, [MainError: 17],[SubError: 216]");
+    const std::vector<std::string> journal = Journal();
+    EXPECT_EQ(journal.back(), "take 2");
+}
+
+// Whatever throws, on the reading thread or the caller's, the loop leaves
+// no thread behind and no page read ahead is taken or applied afterwards.
+struct ThrowCase {
+    const char* name;
+    int onRead;
+    int onApply;
+    int applied;
+};
+
+class ElementReadAheadThrowTest : public ElementReadAheadTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(ElementReadAheadThrowTest, TheExceptionReachesTheCallerAndNothingRunsAfterIt) {
+    const ThrowCase& c = GetParam();
+    throwOnRead = c.onRead;
+    throwOnApply = c.onApply;
+    Elements().Reply(Page(1, 1000, 3000)).Reply(Page(1001, 1000, 3000)).Reply(Page(2001, 1000, 3000));
+    EXPECT_THROW(RunSplit(), std::runtime_error);
+    EXPECT_EQ(list.applied_pages, c.applied);
+    const std::vector<std::string> before = Journal();
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2})) << "page 3 is never asked for";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Journal(), before) << "nothing ran once the loop had given up";
+    EXPECT_EQ(std::count(before.begin(), before.end(), "take 2"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, ElementReadAheadThrowTest,
+                         ::testing::Values(ThrowCase{"ReadingThePageAhead", 2, 0, 1},
+                                           ThrowCase{"ApplyingWhileAPageIsInFlight", 0, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ElementRequestsTest

@@ -1,6 +1,9 @@
 #include "Download/WebServiceComm/ElementListRequest.h"
 
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <utility>
 
@@ -213,6 +216,33 @@ ElementListTextsStruct UnheadedListTexts() {
     return ElementListTextsStruct{"failed", " failed, strRawData empty", "failed", " success", "b_singel_page success"};
 }
 
+namespace {
+
+// Once a list whose pages were read ahead is over, however it ended, gives
+// the system back the heap those pages left free: the reading threads'
+// allocator arenas keep what a page used after it was applied and freed, and
+// nothing of this list reuses it (about a page and a half at most).
+class CReadAheadTrim {
+public:
+    CReadAheadTrim() = default;
+    ~CReadAheadTrim() {
+#if defined(__GLIBC__)
+        if (m_used) {
+            malloc_trim(0);
+        }
+#endif
+    }
+    CReadAheadTrim(const CReadAheadTrim&) = delete;
+    CReadAheadTrim& operator=(const CReadAheadTrim&) = delete;
+
+    void Used() { m_used = true; }
+
+private:
+    bool m_used = false;
+};
+
+}  // namespace
+
 bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStruct& paging) {
     ElementRequest request = callerRequest;
     if (paging.element_type) {
@@ -249,6 +279,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
     // The next page's request, sent while the page in hand is applied; a
     // kind whose parse is split also reads the answer on that thread, into
     // `ahead`, which is taken here once the page in hand is done.
+    CReadAheadTrim trim;  // last to go
     PageTake ahead;
     CRequestInFlight::Reader readAhead;
     if (paging.read) {
@@ -334,6 +365,9 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
                 if (paging.apply_page) {
                     // The server builds the next page while this one is applied.
                     next = std::make_unique<CRequestInFlight>(makeSend(), readAhead);
+                    if (readAhead) {
+                        trim.Used();
+                    }
                     applyPage();
                 }
                 break;
