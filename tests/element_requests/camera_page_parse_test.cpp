@@ -66,6 +66,16 @@ TEST_F(CameraPageParseTest, RecordsAreKeyedBySiteAndCameraKeyAndSorted) {
     EXPECT_TRUE(fake->Requests().empty()) << "no camera asks for attributes";
 }
 
+TEST_F(CameraPageParseTest, APageInOrderIsAppendedAfterWhatTheListHolds) {
+    ASSERT_TRUE(Parse(Cameras(1, 3), 6));
+    ASSERT_TRUE(Parse(Cameras(4, 3), 6));
+    std::vector<Inventory::ID> ids;
+    for (const Inventory::CameraStruct& record : list.element_list) {
+        ids.push_back(record.element_attribute.element_id);
+    }
+    EXPECT_EQ(ids, (std::vector<Inventory::ID>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(CameraPageParseTest, AnErrorAnswerChangesNothingButTheError) {
     ASSERT_FALSE(Inventory::details::ParseRawCameraElementData(
         list, pageTotal,

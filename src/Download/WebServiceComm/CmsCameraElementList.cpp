@@ -74,6 +74,19 @@ struct PageStruct {
         placed.swap(kept);
     }
 
+    // Whether the placements keep every record, in answer order.
+    bool InAnswerOrder() const {
+        if (placed.size() != records.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (placed[i].record != i) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     CameraStruct* Find(ID first, ID second) {
         const auto it = std::lower_bound(placed.begin(), placed.end(), PlacedStruct{first, second, 0});
         return it != placed.end() && it->first == first && it->second == second ? &records[it->record] : nullptr;
@@ -300,9 +313,13 @@ bool TakeCameraPage(CmsCameraElementList& list, int& total, ReadCameraPageStruct
     AttachAttributes(page, read.humanKeys, &CmsHumanAttributes::GetCmsHumanAttributes,
                      &CmsHumanAttributes::human_attributes, &CameraAttributeStruct::human_attribute);
 
-    list.element_list.reserve(list.element_list.size() + page.placed.size());
-    for (const PageStruct::PlacedStruct& placed : page.placed) {
-        list.element_list.push_back(std::move(page.records[placed.record]));
+    if (list.element_list.empty() && page.InAnswerOrder()) {
+        list.element_list.swap(page.records);  // the usual page: already in order, no key twice
+    } else {
+        list.element_list.reserve(list.element_list.size() + page.placed.size());
+        for (const PageStruct::PlacedStruct& placed : page.placed) {
+            list.element_list.push_back(std::move(page.records[placed.record]));
+        }
     }
     RequestTimeZones(list.element_list);
     return true;
