@@ -146,7 +146,8 @@ void JsonView(const std::string& input) {
     Wirelink::CRapidJsonProto doc;
     doc.parse(input.substr(second + 1));
 
-    static const char* const kPaths[] = {"ID", "Name", "A", "A/B", "A[1]", "A[2]/B", "", "A/", "Device/ChannelInfo/ID"};
+    static const char* const kPaths[] = {"ID", "Name", "A", "A/B", "A[1]", "A[2]/B", "", "A/", "Device/ChannelInfo/ID",
+                                         "SiteID", "Type", "Online", "A/B/C"};
     const Wirelink::CJsonObjectView view(doc, prefix);
     JsonViewReads(doc, view, prefix, path);
     for (const char* known : kPaths) {
@@ -161,6 +162,16 @@ void JsonView(const std::string& input) {
     for (const char* known : kPaths) {
         JsonViewReads(doc, child, prefix + path + "/", known);
         JsonViewReads(doc, item, prefix + path + "[2]/", known);
+    }
+    // The elements of a list read from the same sites one after another, as
+    // a page's parser reads them.
+    for (int i = 1; i <= 4; ++i) {
+        const Wirelink::CJsonObjectView element = view.Item(path, i);
+        const std::string elementPrefix = prefix + path + "[" + std::to_string(i) + "]/";
+        for (const char* known : kPaths) {
+            JsonViewReads(doc, element, elementPrefix, known);
+        }
+        JsonViewReads(doc, element, elementPrefix, path);
     }
 }
 

@@ -154,6 +154,79 @@ TEST(JsonObjectView, ReadsOfTheDocumentInBetweenLeaveTheViewAlone) {
     EXPECT_EQ(first.Int("Int", -1), 7);
 }
 
+// The elements of a list mostly share their member names, and a view reads
+// each name where an earlier element's read from the same site found it; an
+// element whose names differ (another order, a name repeated before the
+// usual place, one missing, one more, a name with a '/') still reads as the
+// document does.
+TEST(JsonObjectView, ReadsFromOneSiteFollowEachElementsOwnMembers) {
+    const std::string usual = R"("N0":0,"N1":1,"N2":2,"N3":3,"N4":4,"N5":5,"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab":{"c":10})";
+    const std::vector<std::string> elements = {
+        usual,
+        usual,
+        R"("N5":50,"N1":1,"N2":2,"N3":3,"N4":4,"N0":0,"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab":{"c":10})",
+        R"("N0":0,"N5":51,"N2":2,"N3":3,"N4":4,"N5":5,"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab":{"c":10})",
+        R"("N0":0,"N1":1,"N2":2,"N3":3,"N4":4,"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab":{"c":10})",
+        usual + R"(,"N9":9)",
+        R"("N0":0,"N1":1,"N2":2,"N3":3,"N4":4,"N5/x":1,"N5":{"x":52},"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab":{"c":10})",
+        usual,
+        R"("N0":"0","N1":1,"N2":2,"N3":3,"N4":4,"N5":5,"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab/c":11)",
+    };
+    std::string text = R"({"E":[)";
+    for (const std::string& element : elements) {
+        text += (text.back() == '[' ? "{" : ",{") + element + "}";
+    }
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(text + "]}"));
+    const std::vector<std::string> sites = {"N0", "N1", "N5", "N5/x", "N6", "N8", "N9", "Abxc", "Ab/c", "Ab"};
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 1; i <= elements.size(); ++i) {
+            const std::string prefix = "/E[" + std::to_string(i) + "]/";
+            const CJsonObjectView view(doc, prefix);
+            for (const std::string& site : sites) {
+                ExpectSameReads(doc, view, prefix, site);
+            }
+            // One site whose text changes in place: once a name, then a path.
+            std::string changing = "Abxc";
+            EXPECT_EQ(view.Int(changing, -1), 9);
+            changing[2] = '/';
+            EXPECT_EQ(view.Int(changing, -1), doc.get_int(prefix + "Ab/c", -1)) << prefix;
+        }
+    }
+    EXPECT_EQ(CJsonObjectView(doc, "/E[4]/").Int("N5", -1), 51);  // the first of a repeated name
+    EXPECT_EQ(CJsonObjectView(doc, "/E[5]/").Int("N5", -1), -1);
+    EXPECT_EQ(CJsonObjectView(doc, "/E[7]/").Int("N5/x", -1), 52);
+    EXPECT_EQ(CJsonObjectView(doc, "/E[9]/").Int("Ab/c", -1), -1);
+}
+
+// More kinds of objects than the document keeps shapes for: a view made
+// before the others still reads its own object.
+TEST(JsonObjectView, AViewOutlivesTheShapesMadeAfterIt) {
+    std::string text = R"({"E":[)";
+    for (int kind = 0; kind < 20; ++kind) {
+        text += kind == 0 ? "{" : ",{";
+        for (int member = 0; member < 12; ++member) {
+            text += (member == 0 ? "\"K" : ",\"K") + std::to_string(kind) + "M" + std::to_string(member) +
+                    "\":" + std::to_string(kind * 100 + member);
+        }
+        text += "}";
+    }
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(text + "]}"));
+    std::vector<CJsonObjectView> views;
+    for (int kind = 0; kind < 20; ++kind) {
+        views.emplace_back(doc, "/E[" + std::to_string(kind + 1) + "]/");
+        EXPECT_EQ(views.back().Int("K" + std::to_string(kind) + "M3", -1), kind * 100 + 3);
+    }
+    for (int kind = 0; kind < 20; ++kind) {
+        for (int member = 0; member < 12; ++member) {
+            const std::string name = "K" + std::to_string(kind) + "M" + std::to_string(member);
+            EXPECT_EQ(views[static_cast<std::size_t>(kind)].Int(name, -1), kind * 100 + member) << name;
+        }
+        EXPECT_EQ(views[static_cast<std::size_t>(kind)].Int("K0M3", -1), kind == 0 ? 3 : -1);
+    }
+}
+
 // A stand-in document: the view reads through its operations, at the
 // prefixed paths.
 class CStandInDocument : public CRapidJsonProto {

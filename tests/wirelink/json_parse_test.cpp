@@ -40,6 +40,9 @@ TEST(JsonParse, TextThatIsNotJsonLeavesAnEmptyDocument) {
         R"({'ResponseStatus':1})",
         std::string(R"({"ResponseStatus":{"ErrorCode":0}})") + std::string(1, '\0') + "x",
         std::string("{\"a\":\"x\0y\"}", 11),
+        std::string("[1\0]", 4),           // a NUL ending a number
+        std::string("{} \0", 4),           // a NUL in the white space after the value
+        std::string("\0{}", 3),
         "{\"a\":\"\\ud800\"}",  // a lone surrogate escape
         R"({"A":21.6e308})",       // beyond a double: would write back as no number
         R"({"A":[-1e400]})",
@@ -51,6 +54,34 @@ TEST(JsonParse, TextThatIsNotJsonLeavesAnEmptyDocument) {
         ASSERT_TRUE(doc.parse(kEnvelope));
         EXPECT_FALSE(doc.parse(text)) << text;
         ExpectEmpty(doc, text);
+    }
+}
+
+// The reader scans strings and white space in blocks of 16 bytes: strings
+// of every length, with or without an escape, at every offset from a block's
+// start and ending the text at every offset, read back whole.
+TEST(JsonParse, StringsReadWholeAtEveryLengthAndOffset) {
+    for (std::size_t shift = 0; shift < 16; ++shift) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            std::string value;
+            for (std::size_t i = 0; i < length; ++i) {
+                value += static_cast<char>('a' + i % 26);
+            }
+            for (const bool escaped : {false, true}) {
+                const std::string written = escaped && length > 0 ? value.substr(0, length / 2) + "\\t" + value.substr(length / 2) : value;
+                const std::string expected = escaped && length > 0 ? value.substr(0, length / 2) + "\t" + value.substr(length / 2) : value;
+                const std::string text = std::string(shift, ' ') + "{\"Key" + value + "\":\"" + written + "\"}" +
+                                         std::string(length % 3, '\n');
+                CRapidJsonProto doc;
+                ASSERT_TRUE(doc.parse(text)) << text;
+                EXPECT_EQ(doc.get_string("/Key" + value, "-"), expected) << text;
+                // A copy given up to the document reads the same.
+                std::string owned = text;
+                CRapidJsonProto adopted;
+                ASSERT_TRUE(adopted.parse(std::move(owned))) << text;
+                EXPECT_EQ(adopted.get_string("/Key" + value, "-"), expected) << text;
+            }
+        }
     }
 }
 
@@ -113,6 +144,22 @@ TEST(JsonParse, LargeIdsAndNumbersSurvive) {
     EXPECT_EQ(doc.get_int64("/TooBig", -1), -1);  // beyond 64 bits: the default
     EXPECT_EQ(doc.get_int64("/Neg", 0), INT64_MIN);
     EXPECT_EQ(doc.get_string("/ID", ""), "4294967295");
+}
+
+// Integers of up to nine digits take a short way: the values on either side
+// of that length read and write back the same.
+TEST(JsonParse, IntegersAroundNineDigitsReadAndWriteBack) {
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(R"({"A":[0,-0,7,-7,999999999,-999999999,1000000000,-1000000000,2147483647,-2147483648,)"
+                          R"(2147483648,-2147483649,4294967295,4294967296]})"));
+    EXPECT_EQ(doc.get_str(0), R"({"A":[0,0,7,-7,999999999,-999999999,1000000000,-1000000000,2147483647,-2147483648,)"
+                              R"(2147483648,-2147483649,4294967295,4294967296]})");
+    const std::int64_t expected[] = {0, 0, 7, -7, 999999999, -999999999, 1000000000, -1000000000, 2147483647,
+                                     -2147483648LL, 2147483648LL, -2147483649LL, 4294967295LL, 4294967296LL};
+    for (std::size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i) {
+        EXPECT_EQ(doc.get_int64("/A[" + std::to_string(i + 1) + "]", 1), expected[i]) << i;
+        EXPECT_EQ(doc.get_string("/A[" + std::to_string(i + 1) + "]", ""), std::to_string(expected[i])) << i;
+    }
 }
 
 // Decimals read as the double nearest to them (the C library's conversion is

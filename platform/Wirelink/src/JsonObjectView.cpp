@@ -8,6 +8,7 @@
 
 #include "JsonPath.h"
 #include "MemberLookup.h"
+#include "ObjectShape.h"
 #include "RapidJson.h"
 #include "ValueReads.h"
 #include "Wirelink/RapidJsonProto.h"
@@ -19,63 +20,6 @@ using details::JsonValue;
 namespace {
 
 const JsonValue* AsValue(const void* node) { return static_cast<const JsonValue*>(node); }
-
-// Most names differ in length or in their first byte; test those before
-// calling memcmp.
-[[gnu::always_inline]] inline bool NameIs(const JsonValue& key, std::string_view name) {
-    if (key.GetStringLength() != name.size()) {
-        return false;
-    }
-    const char* text = key.GetString();
-    return name.empty() || (text[0] == name[0] && std::memcmp(text, name.data(), name.size()) == 0);
-}
-
-// The names of one object are few and short and mostly differ in length or
-// in their first, middle or last byte: a hash of those four is cheap enough
-// to take for every member of every element, and a collision costs one
-// comparison more.
-[[gnu::always_inline]] inline std::uint32_t QuickHash(std::string_view name) {
-    const std::size_t n = name.size();
-    if (n == 0) {
-        return 0;
-    }
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
-    const std::uint32_t key = static_cast<std::uint32_t>(n) ^ (byte(0) << 8) ^ (byte(n / 2) << 16) ^ (byte(n - 1) << 24);
-    return (key * 0x9E3779B1u) >> 16;
-}
-
-std::string_view NameOf(const JsonValue& key) { return std::string_view(key.GetString(), key.GetStringLength()); }
-
-// The slot a name takes in an index, or finds its member in: the first
-// member of that name wins, as a scan from the first member finds it.
-template <typename Slot>
-void Insert(Slot* slots, std::uint32_t mask, const JsonValue& object, std::uint32_t position) {
-    const auto members = object.MemberBegin();
-    const std::string_view name = NameOf(members[position].name);
-    for (std::uint32_t slot = QuickHash(name) & mask;; slot = (slot + 1) & mask) {
-        if (slots[slot] == 0) {
-            slots[slot] = static_cast<Slot>(position + 1);
-            return;
-        }
-        if (NameIs(members[slots[slot] - 1].name, name)) {
-            return;  // a repeated name: the first one stays
-        }
-    }
-}
-
-template <typename Slot>
-[[gnu::always_inline]] inline const JsonValue* Lookup(const Slot* slots, std::uint32_t mask, const JsonValue& object, std::string_view name) {
-    const auto members = object.MemberBegin();
-    for (std::uint32_t slot = QuickHash(name) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = slots[slot];
-        if (entry == 0) {
-            return nullptr;
-        }
-        if (NameIs(members[entry - 1].name, name)) {
-            return &members[entry - 1].value;
-        }
-    }
-}
 
 // The bytes that end a segment or make it more than a plain key.
 struct SegmentBytesStruct {
@@ -119,50 +63,55 @@ CJsonObjectView::CJsonObjectView(CRapidJsonProto& doc, std::string_view prefix) 
     // "/" is the root; "/A/" the node at "/A", which get_string can read.
     m_hasText = prefix.size() > 1;
     m_node = doc.FindNode(prefix.substr(0, prefix.size() - 1));
-    Index();
+    m_shapes = static_cast<details::CShapeCache*>(doc.ViewShapes());
+    TakeShape();
 }
 
-void CJsonObjectView::Index() {
+void CJsonObjectView::TakeShape() {
     const JsonValue* node = AsValue(m_node);
-    if (node == nullptr || !node->IsObject() || node->MemberCount() <= kScanUpTo) {
+    if (m_shapes == nullptr || node == nullptr || !node->IsObject() || node->MemberCount() <= kScanUpTo) {
         return;
     }
-    const std::uint32_t members = node->MemberCount();
-    std::uint32_t slots = 16;
-    while (slots < members * 2u && slots < (1u << 31)) {
-        slots *= 2;
-    }
-    m_mask = slots - 1;
-    if (slots <= kInlineSlots) {
-        std::fill(m_inline, m_inline + slots, 0);
-        for (std::uint32_t position = 0; position < members; ++position) {
-            Insert(m_inline, m_mask, *node, position);
-        }
-        return;
-    }
-    try {
-        m_large.assign(slots, 0);
-    } catch (...) {
-        m_mask = 0;  // no room for an index: the object is scanned
-        return;
-    }
-    for (std::uint32_t position = 0; position < members; ++position) {
-        Insert(m_large.data(), m_mask, *node, position);
-    }
+    m_shape = m_shapes->ShapeFor(*node);
+    m_generation = m_shape != nullptr ? m_shape->Generation() : 0;
 }
 
-const void* CJsonObjectView::FindHere(std::string_view name) const {
+const details::CObjectShape* CJsonObjectView::Shape() const {
+    return m_shape != nullptr && m_shape->Generation() == m_generation ? m_shape : nullptr;
+}
+
+std::uint32_t CJsonObjectView::PositionHere(std::string_view name) const {
     const JsonValue& object = *AsValue(m_node);
-    if (m_mask == 0) {
-        return details::FindMemberLinear(object, name);
+    if (const details::CObjectShape* shape = Shape()) {
+        return shape->Position(name);
     }
-    return m_large.empty() ? Lookup(m_inline, m_mask, object, name) : Lookup(m_large.data(), m_mask, object, name);
+    const auto members = object.MemberBegin();
+    for (std::uint32_t position = 0; position < object.MemberCount(); ++position) {
+        if (details::NameIs(members[position].name, name)) {
+            return position;
+        }
+    }
+    return details::CObjectShape::kNone;
 }
 
 const void* CJsonObjectView::Find(std::string_view path) const {
     const JsonValue* node = AsValue(m_node);
     if (node == nullptr) {
         return nullptr;
+    }
+    // Where this reading site found its member in an object of the same
+    // names: the member there bears the name read, or the site has changed
+    // its text. (Only whole paths of one plain key are remembered, so a
+    // name seen equal to one is such a path too.)
+    const details::CObjectShape* const shape = Shape();
+    if (shape != nullptr) {
+        const std::uint32_t remembered = shape->Remembered(path);
+        if (remembered != details::CObjectShape::kNone) {
+            const auto member = node->MemberBegin() + remembered;
+            if (details::NameIs(member->name, path)) {
+                return &member->value;
+            }
+        }
     }
     // The segments of prefix + path that follow the prefix, by the
     // document's grammar: an empty path or segment reads nothing.
@@ -191,7 +140,18 @@ const void* CJsonObjectView::Find(std::string_view path) const {
         if (!node->IsObject()) {
             return nullptr;
         }
-        node = first ? AsValue(FindHere(segment.key)) : details::FindMemberLinear(*node, segment.key);
+        if (first) {
+            const std::uint32_t position = PositionHere(segment.key);
+            if (position == details::CObjectShape::kNone) {
+                return nullptr;
+            }
+            if (shape != nullptr && plain && end == path.size()) {
+                shape->Remember(path, position);
+            }
+            node = &(node->MemberBegin() + position)->value;
+        } else {
+            node = details::FindMemberLinear(*node, segment.key);
+        }
         first = false;
         if (segment.hasIndex) {
             node = ItemOf(node, segment.index);
@@ -217,7 +177,8 @@ CJsonObjectView CJsonObjectView::ChildAt(const void* node) const {
     CJsonObjectView child;
     child.m_node = node;
     child.m_hasText = true;
-    child.Index();
+    child.m_shapes = m_shapes;
+    child.TakeShape();
     return child;
 }
 
@@ -280,9 +241,13 @@ std::string CJsonObjectView::String(std::string_view path, const std::string& de
         if (m_byPath != nullptr) {
             return m_byPath->get_string(PathOf(path), defaultValue);
         }
+        // Returned by name, not through ?:, which would copy the text.
         std::string text;
         const JsonValue* node = AsValue(Find(path));
-        return node != nullptr && details::ReadText(*node, text) ? text : defaultValue;
+        if (node != nullptr && details::ReadText(*node, text)) {
+            return text;
+        }
+        return defaultValue;
     });
 }
 
@@ -324,7 +289,10 @@ std::string CJsonObjectView::Text(const std::string& defaultValue) const {
                        : defaultValue;
         }
         std::string text;
-        return m_hasText && m_node != nullptr && details::ReadText(*AsValue(m_node), text) ? text : defaultValue;
+        if (m_hasText && m_node != nullptr && details::ReadText(*AsValue(m_node), text)) {
+            return text;
+        }
+        return defaultValue;
     });
 }
 

@@ -1,26 +1,30 @@
 #pragma once
 // Text in and out of a RapidJSON document.
 
+#include <cstddef>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "RapidJson.h"
 
 namespace Wirelink {
 namespace details {
 
+// Bytes past the end of a text that ParseJsonInPlace may read: the reader
+// scans strings and white space 16 aligned bytes at a time, up to the block
+// that holds the text's terminating NUL.
+constexpr std::size_t kParsePadding = 16;
+
 // Parses standard JSON into `document`, replacing what it held; on failure
 // the document is left as an empty object. Nesting deeper than `maxDepth`
 // fails, so that no later recursive walk (serialising, reading an object as
 // text) can exhaust the stack.
 //
-// The text is parsed in place: `text` (the JSON text and one NUL after it)
-// is rewritten and the document's strings point into its storage, so the
-// storage must outlive the document and stay untouched while the document
-// is read. (A vector's storage stays where it is when the vector is moved
-// or swapped; a short std::string's would not.)
-bool ParseJsonInPlace(std::vector<char>& text, int maxDepth, JsonDocument& document);
+// The text is parsed in place: `text[0, length)` is the JSON text, and
+// `text[length, length + kParsePadding)` must be NUL bytes of the same
+// storage. The text is rewritten and the document's strings point into the
+// storage, so the storage must outlive the document and stay where it is,
+// untouched, while the document is read.
+bool ParseJsonInPlace(char* text, std::size_t length, int maxDepth, JsonDocument& document);
 
 // Appends the value's JSON text to `out`.
 bool WriteJson(const JsonValue& value, bool indented, std::string& out);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
 #include <utility>
-#include <vector>
 
 #include "JsonText.h"
 #include "JsonWrite.h"
+#include "ObjectShape.h"
 #include "PathCursor.h"
 #include "RapidJson.h"
 #include "ValueReads.h"
@@ -21,24 +24,30 @@ public:
     Impl() { m_document.SetObject(); }
 
     bool Parse(const std::string& text) {
-        m_cursor.Forget();
-        std::vector<char> buffer;
-        buffer.reserve(text.size() + 1);
-        buffer.assign(text.begin(), text.end());
-        buffer.push_back('\0');
-        details::JsonDocument parsed;
-        const bool ok = details::ParseJsonInPlace(buffer, kMaxDepth, parsed);
-        // The new document's strings live in the new buffer: the two change
-        // places together, and the old pair goes together.
-        m_document.Swap(parsed);
-        m_text.swap(buffer);
-        return ok;
+        std::string buffer;
+        buffer.reserve(text.size() + details::kParsePadding);
+        buffer.append(text).append(details::kParsePadding, '\0');
+        return ParseOwn(std::move(buffer), text.size());
+    }
+
+    bool Parse(std::string&& text) {
+        const std::size_t length = text.size();
+        // Without room for the padding this copies, as the other form does.
+        text.append(details::kParsePadding, '\0');
+        return ParseOwn(std::move(text), length);
     }
 
     bool Serialise(bool indented, std::string& out) const { return details::WriteJson(m_document, indented, out); }
 
     const JsonValue* Find(std::string_view path) { return m_cursor.Resolve(m_document, path); }
     const JsonValue& Root() const { return m_document; }
+    // Made for the first view of the document: most documents get none.
+    details::CShapeCache* Shapes() {
+        if (!m_shapes) {
+            m_shapes = std::make_unique<details::CShapeCache>();
+        }
+        return m_shapes.get();
+    }
 
     // Calls assign(node, allocator) on the node made for path.
     template <typename Assign>
@@ -54,9 +63,27 @@ public:
     }
 
 private:
-    std::vector<char> m_text;  // the parsed text, which the document's parsed strings point into
+    // `buffer` holds the text, then kParsePadding NULs. Until the new
+    // document stands (running out of memory throws), the old one and its
+    // text stay as they were.
+    bool ParseOwn(std::string&& buffer, std::size_t length) {
+        // The document's strings point into the text it was parsed from:
+        // the text is kept behind a pointer, so that it stays where it is
+        // when it changes hands.
+        auto text = std::make_unique<std::string>(std::move(buffer));
+        details::JsonDocument parsed;
+        const bool ok = details::ParseJsonInPlace(text->data(), length, kMaxDepth, parsed);
+        m_cursor.Forget();
+        m_document.Swap(parsed);
+        m_text.swap(text);
+        return ok;
+    }
+
+    std::unique_ptr<std::string> m_text;  // the parsed text, which the document's parsed strings point into
     details::JsonDocument m_document;
     details::CPathCursor m_cursor;
+    // Shapes own their names: they outlive the documents parsed here.
+    std::unique_ptr<details::CShapeCache> m_shapes;
 };
 
 namespace {
@@ -80,6 +107,13 @@ CRapidJsonProto::~CRapidJsonProto() = default;
 
 bool CRapidJsonProto::parse(const std::string& text) {
     return Guarded(false, [&] { return m_impl->Parse(text); });
+}
+
+bool CRapidJsonProto::parse(std::string&& text) {
+    if (typeid(*this) != typeid(CRapidJsonProto)) {
+        return parse(static_cast<const std::string&>(text));
+    }
+    return Guarded(false, [&] { return m_impl->Parse(std::move(text)); });
 }
 
 bool CRapidJsonProto::get_str(std::string& out, int style) const {
@@ -109,6 +143,10 @@ const void* CRapidJsonProto::FindNode(std::string_view path) {
     return Guarded(static_cast<const void*>(nullptr), [&]() -> const void* {
         return path.empty() ? &m_impl->Root() : m_impl->Find(path);
     });
+}
+
+void* CRapidJsonProto::ViewShapes() {
+    return Guarded(static_cast<void*>(nullptr), [&]() -> void* { return m_impl->Shapes(); });
 }
 
 bool CRapidJsonProto::has_node(const std::string& path) {

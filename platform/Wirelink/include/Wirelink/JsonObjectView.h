@@ -11,8 +11,11 @@
 // reads, and so for every read: the same conversions, defaults and rules of
 // the document (a repeated name reads its first value, a null holds no value,
 // "A/B[2]/C" walks into arrays). The object is found once, and its members
-// are visited once when the view is made, so that each read costs one hashed
-// lookup instead of a walk of the whole path from the document's root.
+// are matched once when the view is made against the names of the objects
+// read before it (the elements of a list share them), so that a read costs
+// one comparison where an earlier element's read found its member, one
+// hashed lookup otherwise, instead of a walk of the whole path from the
+// document's root.
 //
 // A view of a document that is not the RapidJSON one itself (a test standing
 // in for a document) reads through the document's own operations, by path,
@@ -31,6 +34,10 @@
 namespace Wirelink {
 
 class CRapidJsonProto;
+namespace details {
+class CObjectShape;
+class CShapeCache;
+}  // namespace details
 
 class CJsonObjectView {
 public:
@@ -60,15 +67,14 @@ public:
     std::string Text(const std::string& defaultValue) const;
 
 private:
-    // Objects with more members than this get an index of their names.
+    // Objects with more members than this are read through a shape of their
+    // names; smaller ones are scanned.
     static constexpr unsigned kScanUpTo = 8;
-    // Slots of an index kept inside the view: objects of up to half as many
-    // members need no allocation.
-    static constexpr unsigned kInlineSlots = 64;
 
-    void Index();
+    void TakeShape();
+    const details::CObjectShape* Shape() const;
     const void* Find(std::string_view path) const;
-    const void* FindHere(std::string_view name) const;
+    std::uint32_t PositionHere(std::string_view name) const;
     std::string PathOf(std::string_view path) const;
     CJsonObjectView ChildAt(const void* node) const;
 
@@ -78,11 +84,11 @@ private:
 
     const void* m_node = nullptr;  // the object's node; null: nothing there
     bool m_hasText = false;        // whether the prefix names a node get_string can read
-    // The index: member position + 1 per slot, 0 for an empty one. Mask 0
-    // means no index: the object is scanned.
-    std::uint32_t m_mask = 0;
-    std::uint8_t m_inline[kInlineSlots] = {};
-    std::vector<std::uint32_t> m_large;
+    // The document's shapes, and the one that fits the object while its
+    // generation lasts (the document may remake it for another object).
+    details::CShapeCache* m_shapes = nullptr;
+    const details::CObjectShape* m_shape = nullptr;
+    std::uint64_t m_generation = 0;
 };
 
 }  // namespace Wirelink

@@ -78,6 +78,9 @@ public:
     // Replaces the document with the parsed text. False when the text is not
     // JSON (the document is then empty).
     virtual bool parse(const std::string& text);
+    // The same, parsing the caller's own text where it stands rather than a
+    // copy of it (a stand-in for the document is given a copy).
+    bool parse(std::string&& text);
 
     // The document as text: compact for kCompact, indented otherwise. False
     // only when memory ran out (out is then empty).
@@ -131,6 +134,9 @@ private:
     // The node at the path (a const rapidjson value), the root for an empty
     // path, or null: the view's way in, past the virtual reads.
     const void* FindNode(std::string_view path);
+    // The shapes of the objects the views read (a details::CShapeCache), or
+    // null when there was no memory for them.
+    void* ViewShapes();
 
     class Impl;
     std::unique_ptr<Impl> m_impl;

@@ -1,0 +1,106 @@
+#pragma once
+// The member names of an object, in order, kept apart from any document:
+// the elements of one list have the same members in the same order, so one
+// shape serves every element of a page. A shape finds the first member of a
+// name as a scan from the first member would, and remembers where each
+// reading site (the text of a name, by its address) found its member, so
+// that reading the same name in the next element costs one comparison.
+//
+// A shape is only ever used for an object it was checked to fit (Fits), and
+// a remembered position only once the member there is seen to bear the
+// name read, so neither can give another member than a scan would.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RapidJson.h"
+
+namespace Wirelink {
+namespace details {
+
+// Most names differ in length or in their first byte; test those before
+// calling memcmp.
+[[gnu::always_inline]] inline bool NameIs(const JsonValue& key, std::string_view name) {
+    if (key.GetStringLength() != name.size()) {
+        return false;
+    }
+    const char* text = key.GetString();
+    return name.empty() || (text[0] == name[0] && std::memcmp(text, name.data(), name.size()) == 0);
+}
+
+class CObjectShape {
+public:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // Whether `object` has exactly these member names in this order.
+    bool Fits(const JsonValue& object) const;
+    // Becomes the shape of `object`, forgetting every reading site.
+    void Take(const JsonValue& object);
+
+    // The position of the first member called `name`, or kNone.
+    std::uint32_t Position(std::string_view name) const;
+
+    // Where a reading site found its member last: a position to check, or
+    // kNone. Sites are told apart by the address and length of their text.
+    std::uint32_t Remembered(std::string_view site) const {
+        const SiteStruct& entry = m_sites[SlotOf(site)];
+        return entry.text == site.data() && entry.length == site.size() ? entry.position : kNone;
+    }
+    // `position` must be that of the first member called `site` here.
+    void Remember(std::string_view site, std::uint32_t position) const {
+        m_sites[SlotOf(site)] = SiteStruct{site.data(), static_cast<std::uint32_t>(site.size()), position};
+    }
+
+    std::uint32_t Members() const { return static_cast<std::uint32_t>(m_ends.size()); }
+    // Changes with every Take, so that a reader holding the shape can tell
+    // that it now describes another object.
+    std::uint64_t Generation() const { return m_generation; }
+    void SetGeneration(std::uint64_t generation) { m_generation = generation; }
+
+private:
+    struct SiteStruct {
+        const char* text = nullptr;
+        std::uint32_t length = 0;
+        std::uint32_t position = kNone;
+    };
+    static constexpr unsigned kSites = 64;
+
+    static unsigned SlotOf(std::string_view site) {
+        const auto address = reinterpret_cast<std::uintptr_t>(site.data());
+        return static_cast<unsigned>((address ^ (address >> 7) ^ site.size()) % kSites);
+    }
+    std::string_view NameAt(std::uint32_t position) const {
+        const std::uint32_t begin = position == 0 ? 0 : m_ends[position - 1];
+        return std::string_view(m_names.data() + begin, m_ends[position] - begin);
+    }
+
+    std::string m_names;               // the names one after another
+    std::vector<std::uint32_t> m_ends;  // where each name ends in m_names
+    // Open addressing over the names: position + 1 per slot, 0 for an empty
+    // one; the first member of a name holds its slot.
+    std::vector<std::uint32_t> m_slots;
+    std::uint32_t m_mask = 0;
+    std::uint64_t m_generation = 0;
+    mutable SiteStruct m_sites[kSites];
+};
+
+// The shapes a document's readers met last. Like the document, it serves one
+// thread at a time.
+class CShapeCache {
+public:
+    // A shape that fits `object`, made from it if none of those kept does;
+    // null when there was no memory for one.
+    const CObjectShape* ShapeFor(const JsonValue& object) noexcept;
+
+private:
+    static constexpr unsigned kShapes = 8;
+    CObjectShape m_shapes[kShapes];
+    unsigned m_nextVictim = 0;
+    std::uint64_t m_generations = 0;
+};
+
+}  // namespace details
+}  // namespace Wirelink
