@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
+
+#include <rapidjson/reader.h>
 
 #include "Download/DeviceFactory.h"
 #include "Download/ElementDownloadPlan.h"
@@ -84,6 +87,62 @@ void ElementList(comm_method::ResourceType type, bool (*request)(List&, const El
     apply(list, whole, areaMessage);
 }
 
+// Every event of a reader, and the nesting refused past the document's limit.
+class CReaderEvents {
+public:
+    bool Null() { return Add("n"); }
+    bool Bool(bool b) { return Add(b ? "t" : "f"); }
+    bool Int(int) { return Add("?"); }  // numbers come as text: never called
+    bool Uint(unsigned) { return Add("?"); }
+    bool Int64(int64_t) { return Add("?"); }
+    bool Uint64(uint64_t) { return Add("?"); }
+    bool Double(double) { return Add("?"); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) { return Text("#", text, length, copy); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) { return Text("s", text, length, copy); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return Text("k", text, length, copy); }
+    bool StartObject() { return ++depth <= Wirelink::CRapidJsonProto::kMaxDepth && Add("{"); }
+    bool EndObject(rapidjson::SizeType members) { --depth; return Add("}" + std::to_string(members)); }
+    bool StartArray() { return ++depth <= Wirelink::CRapidJsonProto::kMaxDepth && Add("["); }
+    bool EndArray(rapidjson::SizeType elements) { --depth; return Add("]" + std::to_string(elements)); }
+
+    std::string log;
+    int depth = 0;
+
+private:
+    bool Add(const std::string& event) {
+        log += event;
+        log += '|';
+        return true;
+    }
+    bool Text(const char* kind, const char* text, rapidjson::SizeType length, bool copy) {
+        return Add(std::string(kind) + (copy ? "c" : "") + std::string(text, length));
+    }
+};
+
+// The document parses with RapidJSON's recursive reader, its depth bounded
+// by the document's handler; the iterative reader must agree with it on any
+// text: the same verdict, the same events, the same end.
+void ReaderFormsAgree(const std::string& text) {
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    std::vector<char> recursiveText(text.begin(), text.end());
+    recursiveText.push_back('\0');
+    std::vector<char> iterativeText = recursiveText;
+    rapidjson::InsituStringStream recursiveStream(recursiveText.data());
+    rapidjson::InsituStringStream iterativeStream(iterativeText.data());
+    CReaderEvents recursiveEvents;
+    CReaderEvents iterativeEvents;
+    rapidjson::Reader recursive;
+    rapidjson::Reader iterative;
+    const bool recursiveOk = !recursive.Parse<kFlags>(recursiveStream, recursiveEvents).IsError();
+    const bool iterativeOk =
+        !iterative.Parse<kFlags | rapidjson::kParseIterativeFlag>(iterativeStream, iterativeEvents).IsError();
+    if (recursiveOk != iterativeOk ||
+        (recursiveOk && (recursiveEvents.log != iterativeEvents.log ||
+                         recursiveStream.Tell() != iterativeStream.Tell()))) {
+        __builtin_trap();
+    }
+}
+
 // Reads and rewrites the document at a path taken from the input, then checks
 // that its text reads back: "path\njson".
 void JsonDocument(const std::string& input) {
@@ -91,6 +150,7 @@ void JsonDocument(const std::string& input) {
     const std::string path = cut == std::string::npos ? "/" : input.substr(0, cut);
     const std::string text = cut == std::string::npos ? input : input.substr(cut + 1);
 
+    ReaderFormsAgree(text);
     Wirelink::CRapidJsonProto doc;
     doc.parse(text);
     doc.get_count(path);
