@@ -23,6 +23,7 @@
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/Entity/Logical/InnerCameraManager.h"
 #include "Resource/Entity/Logical/SharedCodeList.h"
+#include "Resource/WorkStation/PermissionTable.h"
 #include "Resource/WorkStation/WorkStationRecords.h"
 #include "WrenBase/Log.h"
 
@@ -125,16 +126,12 @@ bool InCameraDataFresh(const std::vector<Wren::Base::CScopedRefptr<CCameraElemen
 class CWorkStationManagerData {
 public:
     using WorkStationRef = CWorkStationManager::WorkStationRef;
-    // Codes by type, then by id. Every element registers its codes when it is
-    // made, so the ids are hashed (nobody walks them in order), and equal
-    // lists are shared (an empty pointer for an empty list).
-    using PermissionMap = std::map<comm_method::ResourceType, std::unordered_map<ID, details::SharedCodes>>;
 
     mutable boost::shared_mutex site_mutex;
     std::map<ID, WorkStationRef> sites;
 
     mutable std::shared_mutex permission_mutex;
-    PermissionMap permissions;
+    details::CPermissionTable permissions;
     std::optional<details::PermissionOwner> permission_owner;
 
     // With the permission lock held exclusively: forgets the codes of a
@@ -144,7 +141,7 @@ public:
             return;
         }
         if (permission_owner && *permission_owner != *user) {
-            permissions.clear();
+            permissions.Clear();
         }
         permission_owner = user;
     }
@@ -192,7 +189,7 @@ void CWorkStationManager::UninitManager() {
     }
     {
         details::PermissionWriteLock lock(m_data->permission_mutex);
-        m_data->permissions.clear();
+        m_data->permissions.Clear();
         m_data->permission_owner.reset();
     }
     CAreaManager::Instance().UnInit();
@@ -293,10 +290,7 @@ void CWorkStationManager::DeleteWorkStation(ID id) {
     // A site that is gone grants nothing any more.
     {
         details::PermissionWriteLock lock(m_data->permission_mutex);
-        const auto ofSites = m_data->permissions.find(comm_method::RESOURCE_WORKSTATION);
-        if (ofSites != m_data->permissions.end()) {
-            ofSites->second.erase(id);
-        }
+        m_data->permissions.Erase(comm_method::RESOURCE_WORKSTATION, id);
     }
     // Released on the notification loop, after the notices queued before.
     Keystone::PostDestroyEntity(site);
@@ -357,7 +351,7 @@ void CWorkStationManager::SetPermission(comm_method::ResourceType type, ID id,
     details::SharedCodes shared = details::SharedPermissionCodes(codes);
     details::PermissionWriteLock lock(m_data->permission_mutex);
     m_data->AdoptUserNTS(user);
-    m_data->permissions[type][id].swap(shared);
+    m_data->permissions.Set(type, id, std::move(shared));
 }
 
 void CWorkStationManager::GetPermission(std::vector<unsigned int>& out, comm_method::ResourceType type,
@@ -366,13 +360,8 @@ void CWorkStationManager::GetPermission(std::vector<unsigned int>& out, comm_met
     {
         details::PermissionReadLock lock(m_data->permission_mutex);
         if (!m_data->HeldForAnotherUserNTS(user)) {
-            const auto ofType = m_data->permissions.find(type);
-            if (ofType == m_data->permissions.end()) {
-                return;
-            }
-            const auto ofId = ofType->second.find(id);
-            if (ofId != ofType->second.end()) {
-                out = details::CodesOf(ofId->second);
+            if (const details::CodeList* const codes = m_data->permissions.Find(type, id)) {
+                out = *codes;
             }
             return;
         }
