@@ -266,9 +266,10 @@ void ReadCameraPage(ReadCameraPageStruct& read, const std::string& raw) {
     const int n = doc->get_count(kElementArrayPath);
     page.records.reserve(static_cast<std::size_t>(std::max(n, 0)));
     page.placed.reserve(page.records.capacity());
+    const Wirelink::CJsonObjectView elements(*doc, kElementListPrefix);
     for (int i = 1; i <= n; ++i) {
         CameraStruct& record = page.records.emplace_back();
-        const Wirelink::CJsonObjectView at(*doc, ArrayItemPrefix(kElementArrayPath, i));
+        const Wirelink::CJsonObjectView at = elements.Item(kElementName, i);
         ParseCameraElementStruct(record, at);
         record.method = at.Int("Method", RECORD_METHOD_ADD);
         const ElementAttributeStruct& element = record.element_attribute;

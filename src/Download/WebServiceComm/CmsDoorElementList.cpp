@@ -53,8 +53,9 @@ bool ForEachListedElement(const std::string& raw, Wren::Base::Error::ErrorCode& 
     }
     const int count = doc->get_count(kElementArrayPath);
     total = static_cast<std::uint32_t>(doc->get_int(kElementTotalPath, -1));
+    const Wirelink::CJsonObjectView elements(*doc, kElementListPrefix);
     for (int i = 1; i <= count; ++i) {
-        element(Wirelink::CJsonObjectView(*doc, ArrayItemPrefix(kElementArrayPath, i)));
+        element(elements.Item(kElementName, i));
     }
     return true;
 }

@@ -94,6 +94,10 @@ inline constexpr unsigned int kElementsTimeoutMs = 60000;
 // The element array of an element-list answer and its total.
 inline constexpr const char* kElementArrayPath = "/ResponseStatus/Data/ElementList/Element";
 inline constexpr const char* kElementTotalPath = "/ResponseStatus/Data/ElementList/TotalNum";
+// The object that holds them: CJsonObjectView(doc, kElementListPrefix).Item(kElementName, i) is the view
+// of ArrayItemPrefix(kElementArrayPath, i), found from the list instead of from the document's root.
+inline constexpr const char* kElementListPrefix = "/ResponseStatus/Data/ElementList/";
+inline constexpr const char* kElementName = "Element";
 
 // The page size the loop tests short pages against when it pages itself,
 // and the page size every element body asks for.
