@@ -221,9 +221,8 @@ ID CameraKey(const CameraStruct& camera) {
 }
 
 void ParseCameraElementStruct(CameraStruct& camera, const Wirelink::CJsonObjectView& at) {
-    XmlElementAttribute(camera.device_attribute, camera.element_attribute, at);
-    const Wirelink::CJsonObjectView c =
-        at.Child(camera.device_attribute.workstation_id != kHostWorkstationID ? "RsmChannel" : "Device/ChannelInfo");
+    Wirelink::CJsonObjectView c;  // the channel part, as the common parts found it
+    XmlElementAttribute(camera.device_attribute, camera.element_attribute, at, c);
     CameraAttributeStruct attribute;
     attribute.multi_stream_proto = static_cast<std::uint8_t>(c.Int("MultiStreamProto", -1));
     attribute.preview_adaptive_stream = static_cast<std::uint8_t>(c.Int("Adaption/StreamType", 0));

@@ -91,11 +91,18 @@ void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned 
 
 void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
                          const Wirelink::CJsonObjectView& at) {
+    Wirelink::CJsonObjectView channel;
+    XmlElementAttribute(device, element, at, channel);
+}
+
+void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
+                         const Wirelink::CJsonObjectView& at, Wirelink::CJsonObjectView& channel) {
     const ID site = static_cast<ID>(at.Int("SiteID", 0));
     device.workstation_id = site;
     const bool central = site == kHostWorkstationID;
     const Wirelink::CJsonObjectView d = at.Child(central ? "Device/DeviceInfo/BaseInfo" : "RsmDevice");
-    const Wirelink::CJsonObjectView c = at.Child(central ? "Device/ChannelInfo" : "RsmChannel");
+    channel = at.Child(central ? "Device/ChannelInfo" : "RsmChannel");
+    const Wirelink::CJsonObjectView& c = channel;
     device.ovlink_protocol_version =
         d.String(central ? "AddByOvlink/OvlinkProtocolVersion" : "OvlinkProtocolVersion", "");
     ReadDevicePart(device, at, d);

@@ -41,6 +41,11 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
 // for all the fields, which the parsers of long lists want.
 void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
                          const Wirelink::CJsonObjectView& at);
+// The same, and `channel` becomes the view of the element's channel part
+// ("Device/ChannelInfo" on the central site, "RsmChannel" on a remote one),
+// for a kind that reads its own fields there.
+void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
+                         const Wirelink::CJsonObjectView& at, Wirelink::CJsonObjectView& channel);
 
 // Appends the ids of "RelatedElementList/RelatedElement[j]" under `prefix`
 // to `related`, by their "RelatedElementType", in answer order.
