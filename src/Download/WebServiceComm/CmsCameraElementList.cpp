@@ -298,10 +298,7 @@ void ReadCameraPage(ReadCameraPageStruct& read, const std::string& raw) {
 // page's cameras with their attributes; asks for those attributes and the
 // devices' time zones on the way.
 bool TakeCameraPage(CmsCameraElementList& list, int& total, ReadCameraPageStruct& read) {
-    list.error_code.SetMainError(read.envelope.GetMainError());
-    list.error_code.SetSubError(read.envelope.GetSubError());
-    list.error_code.SetCasadingErrorInfo(read.envelope.GetCasadingErrorInfo());
-    list.error_code.SetSubSystemErrorCode(read.envelope.GetSubSystemErrorCode());
+    CopyEnvelope(list.error_code, read.envelope);
     if (!IsServerSuccess(list.error_code)) {
         return false;
     }

@@ -29,6 +29,13 @@ void ParseError(Wren::Base::Error::ErrorCode& error, std::shared_ptr<Wirelink::C
     error.SetSubSystemErrorCode(1);
 }
 
+void CopyEnvelope(Wren::Base::Error::ErrorCode& error, const Wren::Base::Error::ErrorCode& read) {
+    error.SetMainError(read.GetMainError());
+    error.SetSubError(read.GetSubError());
+    error.SetCasadingErrorInfo(read.GetCasadingErrorInfo());
+    error.SetSubSystemErrorCode(read.GetSubSystemErrorCode());
+}
+
 void Set2String(std::string& out, const std::set<unsigned int>& ids) { JoinDecimal(out, ids.begin(), ids.end()); }
 
 void Vector2String(std::string& out, const std::vector<comm_method::ResourceType>& types) {

@@ -48,6 +48,11 @@ inline constexpr const char* kResponseDataPrefix = "/ResponseStatus/Data/";
 // as an answer without envelope.
 void ParseError(Wren::Base::Error::ErrorCode& error, std::shared_ptr<Wirelink::CRapidJsonProto> doc);
 
+// Sets in `error` what ParseError sets, as `read` (an error ParseError filled
+// elsewhere, e.g. for a page read on another thread) holds it; the detail map
+// of `error` is kept.
+void CopyEnvelope(Wren::Base::Error::ErrorCode& error, const Wren::Base::Error::ErrorCode& read);
+
 // True when the envelope read by ParseError says the server succeeded.
 inline bool IsServerSuccess(const Wren::Base::Error::ErrorCode& error) { return error.GetSubError() == 0; }
 
