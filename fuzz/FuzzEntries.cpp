@@ -69,6 +69,10 @@
 #include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 
+// The library's own JSON reader, checked against RapidJSON's.
+#include "JsonReader.h"
+#include "JsonText.h"
+
 namespace InventoryFuzz {
 namespace {
 
@@ -87,9 +91,12 @@ void ElementList(comm_method::ResourceType type, bool (*request)(List&, const El
     apply(list, whole, areaMessage);
 }
 
-// Every event of a reader, and the nesting refused past the document's limit.
+// Every event of a reader, where its strings lie in the text, and the
+// nesting refused past the document's limit.
 class CReaderEvents {
 public:
+    explicit CReaderEvents(const char* text) : m_text(text) {}
+
     bool Null() { return Add("n"); }
     bool Bool(bool b) { return Add(b ? "t" : "f"); }
     bool Int(int) { return Add("?"); }  // numbers come as text: never called
@@ -115,30 +122,44 @@ private:
         return true;
     }
     bool Text(const char* kind, const char* text, rapidjson::SizeType length, bool copy) {
-        return Add(std::string(kind) + (copy ? "c" : "") + std::string(text, length));
+        return Add(std::string(kind) + (copy ? "c" : "") + std::to_string(text - m_text) + ":" +
+                   std::string(text, length));
     }
+
+    const char* m_text;
 };
 
-// The document parses with RapidJSON's recursive reader, its depth bounded
-// by the document's handler; the iterative reader must agree with it on any
-// text: the same verdict, the same events, the same end.
+// The document parses with the library's own reader; RapidJSON's recursive
+// reader is its reference: on any text the same events, the same verdict,
+// error and offset, the same end, the same bytes left in the text. RapidJSON's
+// iterative reader must agree with its recursive one on the texts they take.
 void ReaderFormsAgree(const std::string& text) {
     constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    // The text and its NUL, then the padding the library's reader may read.
     std::vector<char> recursiveText(text.begin(), text.end());
-    recursiveText.push_back('\0');
+    recursiveText.resize(text.size() + 1 + Wirelink::details::kParsePadding, '\0');
     std::vector<char> iterativeText = recursiveText;
+    std::vector<char> ownText = recursiveText;
     rapidjson::InsituStringStream recursiveStream(recursiveText.data());
     rapidjson::InsituStringStream iterativeStream(iterativeText.data());
-    CReaderEvents recursiveEvents;
-    CReaderEvents iterativeEvents;
+    CReaderEvents recursiveEvents(recursiveText.data());
+    CReaderEvents iterativeEvents(iterativeText.data());
+    CReaderEvents ownEvents(ownText.data());
     rapidjson::Reader recursive;
     rapidjson::Reader iterative;
-    const bool recursiveOk = !recursive.Parse<kFlags>(recursiveStream, recursiveEvents).IsError();
+    const rapidjson::ParseResult recursiveResult = recursive.Parse<kFlags>(recursiveStream, recursiveEvents);
+    const bool recursiveOk = !recursiveResult.IsError();
     const bool iterativeOk =
         !iterative.Parse<kFlags | rapidjson::kParseIterativeFlag>(iterativeStream, iterativeEvents).IsError();
     if (recursiveOk != iterativeOk ||
         (recursiveOk && (recursiveEvents.log != iterativeEvents.log ||
                          recursiveStream.Tell() != iterativeStream.Tell()))) {
+        __builtin_trap();
+    }
+    const Wirelink::details::JsonReadResultStruct own = Wirelink::details::ReadJsonInSitu(ownText.data(), ownEvents);
+    if (own.result.Code() != recursiveResult.Code() || own.result.Offset() != recursiveResult.Offset() ||
+        ownEvents.log != recursiveEvents.log || ownText != recursiveText ||
+        (recursiveOk && own.end != recursiveStream.Tell())) {
         __builtin_trap();
     }
 }

@@ -63,39 +63,13 @@ bool ReadDouble(std::string_view text, double& value) {
     return false;
 }
 
-// Most numbers are ids, counts and flags of a few digits: nine digits and a
-// sign fit an int or an unsigned, read as the general path below reads them.
-bool ReadShortInteger(std::string_view text, JsonNumberStruct& number) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::size_t digits = text.size() - (negative ? 1 : 0);
-    if (digits == 0 || digits > 9) {
-        return false;
-    }
-    std::uint32_t value = 0;
-    for (std::size_t at = negative ? 1 : 0; at < text.size(); ++at) {
-        const unsigned digit = static_cast<unsigned char>(text[at]) - static_cast<unsigned>('0');
-        if (digit > 9) {
-            return false;
-        }
-        value = value * 10 + digit;
-    }
-    if (negative) {
-        number.kind = JsonNumberStruct::Kind::kInt;
-        number.i = -static_cast<std::int64_t>(value);
-    } else {
-        number.kind = JsonNumberStruct::Kind::kUint;
-        number.u = value;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ReadJsonNumber(std::string_view text, JsonNumberStruct& number) {
     if (text.empty()) {
         return false;
     }
-    if (ReadShortInteger(text, number)) {
+    if (ReadShortJsonInteger(text, number)) {
         return true;
     }
     const char* const begin = text.data();

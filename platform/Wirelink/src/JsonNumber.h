@@ -2,6 +2,7 @@
 // A JSON number read from its own text, so that a decimal reads as the
 // double nearest to it and a written double reads back unchanged.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,33 @@ struct JsonNumberStruct {
     std::uint64_t u = 0;  // kUint, kUint64
     double d = 0.0;       // kDouble
 };
+
+// Most numbers are ids, counts and flags of a few digits: nine digits and a
+// sign fit an int or an unsigned, read here as ReadJsonNumber reads them.
+// False for any other text (ReadJsonNumber reads those).
+inline bool ReadShortJsonInteger(std::string_view text, JsonNumberStruct& number) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t digits = text.size() - (negative ? 1 : 0);
+    if (digits == 0 || digits > 9) {
+        return false;
+    }
+    std::uint32_t value = 0;
+    for (std::size_t at = negative ? 1 : 0; at < text.size(); ++at) {
+        const unsigned digit = static_cast<unsigned char>(text[at]) - static_cast<unsigned>('0');
+        if (digit > 9) {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    if (negative) {
+        number.kind = JsonNumberStruct::Kind::kInt;
+        number.i = -static_cast<std::int64_t>(value);
+    } else {
+        number.kind = JsonNumberStruct::Kind::kUint;
+        number.u = value;
+    }
+    return true;
+}
 
 // `text` is a number as the JSON grammar has it (the reader checked it).
 // False when it lies beyond the range of a double, which no JSON text written

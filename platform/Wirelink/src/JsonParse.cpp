@@ -1,33 +1,17 @@
-// The reader of this file scans strings and white space with SSE2 (part of
-// every x86-64 processor), 16 bytes at a time. The switch is this file's
-// own: set before any RapidJSON header, it changes no other file's view of
-// the library (the writer, or a plain Document::Parse elsewhere).
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
-#define RAPIDJSON_SSE2
-#endif
-
 #include "JsonText.h"
 
 #include <cmath>
 #include <string_view>
 
-#include <rapidjson/reader.h>
-
 #include "JsonNumber.h"
-
-#if defined(__SSE2__) && !defined(RAPIDJSON_SIMD)
-#error "RapidJSON was included before this file chose its SIMD scans"
-#endif
+#include "JsonReader.h"
 
 namespace Wirelink {
 namespace details {
 namespace {
 
 // Forwards the reader's events to the document and refuses to nest deeper
-// than the limit. The limit also bounds the reader's recursion: it refuses
-// an opening before descending into it, so a parse takes at most about a
-// hundred bytes of stack a level (RapidJSON's iterative reader, which needs
-// none, spends a fifth more time on the same text).
+// than the limit, before the reader descends into the opening.
 class CDepthLimitedHandler {
 public:
     CDepthLimitedHandler(JsonDocument& document, int maxDepth)
@@ -39,7 +23,7 @@ public:
     bool Uint(unsigned u) { return m_document.Uint(u); }
     bool Int64(int64_t i) { return m_document.Int64(i); }
     bool Uint64(uint64_t u) { return m_document.Uint64(u); }
-    // Numbers arrive as text (below); kept for the reader's interface.
+    // Numbers arrive as text (below); kept for RapidJSON's handler interface.
     bool Double(double d) { return std::isfinite(d) && m_document.Double(d); }
     // The reader hands every number over as its text (its own decimal
     // conversion can miss the nearest double by a unit in the last place).
@@ -47,7 +31,8 @@ public:
     // it would cut the text short.
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
         JsonNumberStruct number;
-        if (!ReadJsonNumber(std::string_view(str, length), number)) {
+        const std::string_view text(str, length);
+        if (!ReadShortJsonInteger(text, number) && !ReadJsonNumber(text, number)) {
             return false;
         }
         switch (number.kind) {
@@ -84,26 +69,22 @@ private:
     int m_depth = 0;
 };
 
-constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-
 }  // namespace
 
 bool ParseJsonInPlace(char* text, std::size_t length, int maxDepth, JsonDocument& document) {
     JsonDocument parsed;
     bool ok = false;
     if (length > 0) {
-        rapidjson::InsituStringStream stream(text);
         auto generator = [&](JsonDocument& target) {
             CDepthLimitedHandler handler(target, maxDepth);
-            rapidjson::Reader reader;
-            ok = !reader.Parse<kParseFlags>(stream, handler).IsError();
-            return ok;
+            const JsonReadResultStruct read = ReadJsonInSitu(text, handler);
+            // The reader stops at the first NUL byte and takes it for the end
+            // of the input; a JSON text holds none, so a parse that ends
+            // before the text does met one and accepted whatever came before.
+            ok = !read.result.IsError() && read.end == length;
+            return !read.result.IsError();
         };
         parsed.Populate(generator);
-        // The reader stops at the first NUL byte and takes it for the end of
-        // the input; a JSON text holds none, so a parse that ends before the
-        // text does met one and accepted whatever came before it.
-        ok = ok && stream.Tell() == length;
     }
     if (!ok) {
         parsed.SetObject();

@@ -10,8 +10,8 @@ namespace Wirelink {
 namespace details {
 
 // Bytes past the end of a text that ParseJsonInPlace may read: the reader
-// scans strings and white space 16 aligned bytes at a time, up to the block
-// that holds the text's terminating NUL.
+// scans strings 16 bytes at a time, from any byte up to the text's
+// terminating NUL.
 constexpr std::size_t kParsePadding = 16;
 
 // Parses standard JSON into `document`, replacing what it held; on failure
