@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "NameEquality.h"
+
 namespace Wirelink {
 namespace details {
 namespace {
@@ -10,15 +12,8 @@ std::string_view NameOf(const JsonValue::ConstMemberIterator& member) {
     return std::string_view(member->name.GetString(), member->name.GetStringLength());
 }
 
-// Most names differ in length or in their first byte; test those before
-// calling memcmp.
 bool NameIs(const JsonValue::ConstMemberIterator& member, std::string_view name) {
-    const JsonValue& key = member->name;
-    if (key.GetStringLength() != name.size()) {
-        return false;
-    }
-    const char* text = key.GetString();
-    return name.empty() || (text[0] == name[0] && std::memcmp(text, name.data(), name.size()) == 0);
+    return details::NameIs(member->name, name);
 }
 
 // Eight bytes at a time: names are short, and every lookup in an indexed
@@ -115,7 +110,7 @@ void CMemberLookup::Build(const JsonValue& object, Index& index) {
                 entry = position + 1;
                 break;
             }
-            if (NameOf(members + (entry - 1)) == name) {
+            if (SameName(NameOf(members + (entry - 1)), name)) {
                 break;  // a repeated name: the first one stays, as a scan finds it
             }
         }

@@ -60,7 +60,7 @@ void CObjectShape::Take(const JsonValue& object) {
                 m_slots[slot] = position + 1;
                 break;
             }
-            if (NameAt(m_slots[slot] - 1) == name) {
+            if (SameName(NameAt(m_slots[slot] - 1), name)) {
                 break;  // a repeated name: the first one stays
             }
         }
@@ -76,7 +76,7 @@ std::uint32_t CObjectShape::Position(std::string_view name) const {
         if (entry == 0) {
             return kNone;
         }
-        if (NameAt(entry - 1) == name) {
+        if (SameName(NameAt(entry - 1), name)) {
             return entry - 1;
         }
     }

@@ -11,25 +11,15 @@
 // name read, so neither can give another member than a scan would.
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "NameEquality.h"
 #include "RapidJson.h"
 
 namespace Wirelink {
 namespace details {
-
-// Most names differ in length or in their first byte; test those before
-// calling memcmp.
-[[gnu::always_inline]] inline bool NameIs(const JsonValue& key, std::string_view name) {
-    if (key.GetStringLength() != name.size()) {
-        return false;
-    }
-    const char* text = key.GetString();
-    return name.empty() || (text[0] == name[0] && std::memcmp(text, name.data(), name.size()) == 0);
-}
 
 class CObjectShape {
 public:
