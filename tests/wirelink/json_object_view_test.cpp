@@ -171,6 +171,11 @@ TEST(JsonObjectView, ReadsFromOneSiteFollowEachElementsOwnMembers) {
         R"("N0":0,"N1":1,"N2":2,"N3":3,"N4":4,"N5/x":1,"N5":{"x":52},"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab":{"c":10})",
         usual,
         R"("N0":"0","N1":1,"N2":2,"N3":3,"N4":4,"N5":5,"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab/c":11)",
+        // The first member of a path's first segment moved, repeated, of another kind.
+        R"("Ab":{"c":13,"d":[1]},"N0":0,"N1":1,"N2":2,"N3":3,"N4":4,"N5":5,"N6":6,"N7":7,"N8":8,"Abxc":9)",
+        R"("N0":0,"N1":1,"N2":2,"N3":3,"N4":4,"N5":5,"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab":14,"Ab":{"c":10})",
+        R"("N0":0,"N1":1,"N2":2,"N3":3,"N4":4,"N5":5,"N6":6,"N7":7,"N8":8,"Abxc":9,"Ab":[{"c":15}])",
+        usual,
     };
     std::string text = R"({"E":[)";
     for (const std::string& element : elements) {
@@ -178,7 +183,9 @@ TEST(JsonObjectView, ReadsFromOneSiteFollowEachElementsOwnMembers) {
     }
     CRapidJsonProto doc;
     ASSERT_TRUE(doc.parse(text + "]}"));
-    const std::vector<std::string> sites = {"N0", "N1", "N5", "N5/x", "N6", "N8", "N9", "Abxc", "Ab/c", "Ab"};
+    const std::vector<std::string> sites = {"N0",   "N1",      "N5",      "N5/x",    "N6",   "N8",
+                                            "N9",   "Abxc",    "Ab/c",    "Ab",      "Ab/d", "Ab/c/d",
+                                            "Ab/",  "Ab[1]/c", "Ab/d[1]", "N5/x/y", "Ab//c"};
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 1; i <= elements.size(); ++i) {
             const std::string prefix = "/E[" + std::to_string(i) + "]/";
@@ -191,12 +198,49 @@ TEST(JsonObjectView, ReadsFromOneSiteFollowEachElementsOwnMembers) {
             EXPECT_EQ(view.Int(changing, -1), 9);
             changing[2] = '/';
             EXPECT_EQ(view.Int(changing, -1), doc.get_int(prefix + "Ab/c", -1)) << prefix;
+            // A path's text changing in place after its first segment was
+            // found: another first segment, no segment end, an index.
+            for (const char* text : {"Ab/c", "N5/x", "Ab[c", "Ab/d", "A[1]", "N5/c"}) {
+                changing = text;
+                EXPECT_EQ(view.Int(changing, -1), doc.get_int(prefix + text, -1)) << prefix << text;
+            }
         }
     }
     EXPECT_EQ(CJsonObjectView(doc, "/E[4]/").Int("N5", -1), 51);  // the first of a repeated name
     EXPECT_EQ(CJsonObjectView(doc, "/E[5]/").Int("N5", -1), -1);
     EXPECT_EQ(CJsonObjectView(doc, "/E[7]/").Int("N5/x", -1), 52);
     EXPECT_EQ(CJsonObjectView(doc, "/E[9]/").Int("Ab/c", -1), -1);
+}
+
+// More reading sites than a shape remembers, and elements whose members
+// move between them: each read still finds its element's own member.
+TEST(JsonObjectView, ManySitesOnElementsOfOneShapeAndOfMovedMembers) {
+    const int members = 300;
+    std::string forward;
+    std::string backward;
+    for (int i = 0; i < members; ++i) {
+        forward += (i == 0 ? "" : ",") + std::string("\"M") + std::to_string(i) + "\":{\"V\":" + std::to_string(i) + "}";
+        const int j = members - 1 - i;
+        backward += (i == 0 ? "" : ",") + std::string("\"M") + std::to_string(j) + "\":{\"V\":" + std::to_string(-j) + "}";
+    }
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse("{\"E\":[{" + forward + "},{" + forward + "},{" + backward + "},{" + forward + "}]}"));
+    std::vector<std::string> sites;
+    for (int i = 0; i < members; ++i) {
+        sites.push_back("M" + std::to_string(i));
+        sites.push_back("M" + std::to_string(i) + "/V");
+    }
+    for (int element = 1; element <= 4; ++element) {
+        const std::string prefix = "/E[" + std::to_string(element) + "]/";
+        const CJsonObjectView view(doc, prefix);
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < sites.size(); i += 2) {
+                const int expected = element == 3 ? -static_cast<int>(i / 2) : static_cast<int>(i / 2);
+                ASSERT_EQ(view.Int(sites[i + 1], -7777), expected) << prefix << sites[i + 1];
+                ASSERT_TRUE(view.Has(sites[i])) << prefix << sites[i];
+            }
+        }
+    }
 }
 
 // More kinds of objects than the document keeps shapes for: a view made

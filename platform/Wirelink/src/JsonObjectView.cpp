@@ -99,24 +99,32 @@ const void* CJsonObjectView::Find(std::string_view path) const {
     if (node == nullptr) {
         return nullptr;
     }
-    // Where this reading site found its member in an object of the same
-    // names: the member there bears the name read, or the site has changed
-    // its text. (Only whole paths of one plain key are remembered, so a
-    // name seen equal to one is such a path too.)
-    const details::CObjectShape* const shape = Shape();
-    if (shape != nullptr) {
-        const std::uint32_t remembered = shape->Remembered(path);
-        if (remembered != details::CObjectShape::kNone) {
-            const auto member = node->MemberBegin() + remembered;
-            if (details::NameIs(member->name, path)) {
-                return &member->value;
-            }
-        }
-    }
     // The segments of prefix + path that follow the prefix, by the
     // document's grammar: an empty path or segment reads nothing.
     std::size_t begin = 0;
     bool first = true;
+    // Where this reading site found the member its path starts with, in an
+    // object of the same names: the member there bears the name the path
+    // starts with, or the site has changed its text. (Only plain keys are
+    // remembered, so a name seen equal to the path's first segment is a
+    // plain key too, the first member of that name.)
+    const details::CObjectShape* const shape = Shape();
+    if (shape != nullptr) {
+        const details::CObjectShape::RememberedStruct remembered = shape->Remembered(path);
+        if (remembered.position != details::CObjectShape::kNone) {
+            const auto member = node->MemberBegin() + remembered.position;
+            const std::size_t segment = remembered.segment;
+            if (segment == path.size()) {
+                if (details::NameIs(member->name, path)) {
+                    return &member->value;
+                }
+            } else if (path[segment] == '/' && details::NameIs(member->name, path.substr(0, segment))) {
+                node = &member->value;
+                begin = segment + 1;
+                first = false;
+            }
+        }
+    }
     for (;;) {
         // Segments are short: one scan finds the end and whether the segment
         // is a plain key.
@@ -145,8 +153,8 @@ const void* CJsonObjectView::Find(std::string_view path) const {
             if (position == details::CObjectShape::kNone) {
                 return nullptr;
             }
-            if (shape != nullptr && plain && end == path.size()) {
-                shape->Remember(path, position);
+            if (shape != nullptr && plain) {
+                shape->Remember(path, position, end);
             }
             node = &(node->MemberBegin() + position)->value;
         } else {

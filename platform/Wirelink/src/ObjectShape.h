@@ -33,15 +33,36 @@ public:
     // The position of the first member called `name`, or kNone.
     std::uint32_t Position(std::string_view name) const;
 
-    // Where a reading site found its member last: a position to check, or
-    // kNone. Sites are told apart by the address and length of their text.
-    std::uint32_t Remembered(std::string_view site) const {
-        const SiteStruct& entry = m_sites[SlotOf(site)];
-        return entry.text == site.data() && entry.length == site.size() ? entry.position : kNone;
+    // Where a reading site found the member its path starts with: the
+    // member's position and the length of the path's first segment (the
+    // whole path for a plain key). Sites are told apart by the address and
+    // length of their text.
+    struct RememberedStruct {
+        std::uint32_t position = kNone;  // kNone: nothing remembered
+        std::uint32_t segment = 0;
+    };
+    RememberedStruct Remembered(std::string_view site) const {
+        const SiteStruct* const set = SetOf(site);
+        for (unsigned way = 0; way < kWays; ++way) {
+            if (set[way].text == site.data() && set[way].length == site.size()) {
+                return RememberedStruct{set[way].position, set[way].segment};
+            }
+        }
+        return RememberedStruct();
     }
-    // `position` must be that of the first member called `site` here.
-    void Remember(std::string_view site, std::uint32_t position) const {
-        m_sites[SlotOf(site)] = SiteStruct{site.data(), static_cast<std::uint32_t>(site.size()), position};
+    // `position` must be that of the first member called by the site's first
+    // segment, `segment` long and a plain key. The site displaces the older
+    // of its set's two.
+    void Remember(std::string_view site, std::uint32_t position, std::size_t segment) const {
+        SiteStruct* const set = SetOf(site);
+        const SiteStruct entry{site.data(), static_cast<std::uint32_t>(site.size()), position,
+                               static_cast<std::uint32_t>(segment)};
+        if (set[0].text == site.data() && set[0].length == site.size()) {
+            set[0] = entry;
+            return;
+        }
+        set[1] = set[0];
+        set[0] = entry;
     }
 
     std::uint32_t Members() const { return static_cast<std::uint32_t>(m_ends.size()); }
@@ -55,13 +76,19 @@ private:
         const char* text = nullptr;
         std::uint32_t length = 0;
         std::uint32_t position = kNone;
+        std::uint32_t segment = 0;
     };
-    static constexpr unsigned kSites = 64;
+    // A parser reads some tens of sites from an object: sets of two, so that
+    // sites falling into the same set do not keep displacing each other.
+    static constexpr unsigned kWays = 2;
+    static constexpr unsigned kSets = 128;
+    static constexpr unsigned kSites = kWays * kSets;
 
-    static unsigned SlotOf(std::string_view site) {
+    static unsigned SetIndex(std::string_view site) {
         const auto address = reinterpret_cast<std::uintptr_t>(site.data());
-        return static_cast<unsigned>((address ^ (address >> 7) ^ site.size()) % kSites);
+        return static_cast<unsigned>((address ^ (address >> 7) ^ site.size()) % kSets);
     }
+    SiteStruct* SetOf(std::string_view site) const { return &m_sites[SetIndex(site) * kWays]; }
     std::string_view NameAt(std::uint32_t position) const {
         const std::uint32_t begin = position == 0 ? 0 : m_ends[position - 1];
         return std::string_view(m_names.data() + begin, m_ends[position] - begin);
