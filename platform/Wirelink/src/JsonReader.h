@@ -12,8 +12,9 @@
 // text, does not check that strings are valid UTF-8 (their bytes are kept as
 // they are; \u escapes are written as UTF-8) and refuses a number whose
 // digits or exponent would take it past the range of a double, by the same
-// reckoning. It keeps no state of its own on the stack per level of nesting
-// (a handler may still refuse an opening to bound the depth).
+// reckoning. It does not recurse: the containers open around a value are
+// kept in a vector (a handler may still refuse an opening to bound the
+// depth).
 //
 // The text must be followed, after its first NUL, by 15 more readable bytes
 // (any values): strings are scanned 16 bytes at a time.
