@@ -81,6 +81,19 @@ public:
     void GetRelatedElements(RelatedElementMap& out) const;
     void GetElementAttributeStruct(ElementAttributeStruct& out) const;
 
+    // The fields the element store files the element under, read from one
+    // snapshot of each record (ElementIndexFields.cpp).
+    struct IndexFieldsStruct {
+        ID site;  // GetWorkStationID()
+        ID device;
+        comm_method::ResourceType type;
+        unsigned int channel_no;
+        unsigned int channel_id;
+        unsigned int remote_channel_id;
+        unsigned int opcal_no;
+    };
+    IndexFieldsStruct GetIndexFields() const;
+
     // Moves the element to another host area; nothing is notified.
     void SetHostArea(ID area);
 

@@ -39,16 +39,18 @@ public:
     CElementIdSet(const CElementIdSet&) = delete;
     CElementIdSet& operator=(const CElementIdSet&) = delete;
 
-    void Insert(ID id) {
+    // Adds `id`; false when it was held already.
+    bool Insert(ID id) {
         if (!Many()) {
             const ID single = Single();
-            if (id != single) {
-                auto many = std::make_unique<Chunks>();
-                many->lists.push_back(id < single ? Chunk{id, single} : Chunk{single, id});
-                many->count = 2;
-                m_bits = reinterpret_cast<std::uintptr_t>(many.release());
+            if (id == single) {
+                return false;
             }
-            return;
+            auto many = std::make_unique<Chunks>();
+            many->lists.push_back(id < single ? Chunk{id, single} : Chunk{single, id});
+            many->count = 2;
+            m_bits = reinterpret_cast<std::uintptr_t>(many.release());
+            return true;
         }
         Chunks& many = *Many();
         Chunk& last = many.lists.back();
@@ -61,12 +63,12 @@ public:
                 many.lists.push_back(Chunk{id});
             }
             ++many.count;
-            return;
+            return true;
         }
         const auto chunk = ChunkFor(many, id);  // not the end: id <= the largest id
         const auto at = std::lower_bound(chunk->begin(), chunk->end(), id);
         if (*at == id) {
-            return;
+            return false;
         }
         chunk->insert(at, id);
         ++many.count;
@@ -76,6 +78,7 @@ public:
             chunk->erase(half, chunk->end());
             many.lists.insert(std::next(chunk), std::move(upper));
         }
+        return true;
     }
 
     // Takes `id` out; false when no id is left (the set is then spent and

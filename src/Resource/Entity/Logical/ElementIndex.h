@@ -3,14 +3,15 @@
 //
 // It maps element id to element and keeps, for each lookup key the kind
 // declares (ElementIndexKeys.h), the ordered set of the ids of the elements
-// that carry that key (the keys themselves in a hash table; a key held by one
-// element keeps its id inline, ElementIdSet.h). A find by key
+// that carry that key (the keys themselves in a flat table per slot,
+// ElementKeyTable.h; a key held by one element keeps its id inline,
+// ElementIdSet.h). A find by key
 // answers the element with the smallest id among those carrying it: the one
 // a walk of the index in id order would meet first.
 //
 // The keys are read from the element when it is inserted and again on
-// Reindex, and the entry keeps where it filed them (the key tables' own
-// copies of the keys), so an element is always filed exactly under the keys
+// Reindex, and the entry keeps what it filed them as (packed in place,
+// ElementFiledKeys.h), so an element is always filed exactly under the keys
 // it was last read with (also if it changes in between).
 //
 // Entries live in a hash table: a find by id is one or two cache misses,
@@ -18,11 +19,11 @@
 // in id order sort what they copy out.
 //
 // Threads: one CElementIndexLock, shared for finds, exclusive for edits; finds
-// on several cores do not write a shared cache line. Key readers call the
-// element's getters under the lock; those take only the element's own record
-// locks.
+// on several cores do not write a shared cache line. Key readers read the
+// element's records under the lock; those reads take no lock of the index.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,9 +37,11 @@
 #include <vector>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/ElementFiledKeys.h"
 #include "Resource/Entity/Logical/ElementIdSet.h"
 #include "Resource/Entity/Logical/ElementIndexKeys.h"
 #include "Resource/Entity/Logical/ElementIndexLock.h"
+#include "Resource/Entity/Logical/ElementKeyTable.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
@@ -146,7 +149,7 @@ public:
             }
             m_entries.clear();
             for (auto& slot : m_byKey) {
-                slot.clear();
+                slot.Clear();
             }
         }
         SortById(listed);
@@ -164,29 +167,11 @@ public:
     }
 
 private:
-    // A key the entry is filed under: the key table's own copy of the key
-    // (nodes of a hash table stay put when it grows), its slot in the low
-    // bits of the address (a key is aligned to 8 bytes). One word a key: a
-    // large site files five to seven keys an element.
-    class CFiledKey {
-    public:
-        CFiledKey() = default;
-        CFiledKey(std::size_t slot, const ElementKey* key)
-            : m_bits(reinterpret_cast<std::uintptr_t>(key) | static_cast<std::uintptr_t>(slot)) {}
-        std::size_t Slot() const { return static_cast<std::size_t>(m_bits & kSlotBits); }
-        const ElementKey& Key() const { return *reinterpret_cast<const ElementKey*>(m_bits & ~kSlotBits); }
-        bool operator==(const CFiledKey& other) const { return m_bits == other.m_bits; }
-
-    private:
-        static constexpr std::uintptr_t kSlotBits = alignof(ElementKey) - 1;
-        std::uintptr_t m_bits = 0;
-    };
-    static_assert(Keys::kSlotCount <= alignof(ElementKey), "a slot must fit in the low bits of a key's address");
+    static_assert(Keys::kSlotCount <= CElementFiledKeys::kMaxSlots, "a slot must fit in a filed key's head");
 
     struct Entry {
         Ref element;
-        std::uint32_t keyCount = 0;
-        std::unique_ptr<CFiledKey[]> keys;  // as last filed, each once
+        CElementFiledKeys keys;
     };
 
     static void SortById(std::vector<std::pair<ID, Ref>>& listed) {
@@ -199,56 +184,30 @@ private:
         Keys::Read(*entry.element, m_read);
         m_filed.clear();
         for (SlotKey& read : m_read) {
-            const auto [filed, added] = m_byKey[read.slot].try_emplace(std::move(read.key), id);
-            if (!added) {
-                filed->second.Insert(id);
-            }
-            const CFiledKey key(read.slot, &filed->first);
+            const std::array<std::uint32_t, 3> numbers = read.key.numbers;
+            const CElementKeyTable::FiledStruct filed = m_byKey[read.slot].Insert(std::move(read.key), id);
             // A key read twice (two floors of one id) is filed once.
-            if (std::find(m_filed.begin(), m_filed.end(), key) == m_filed.end()) {
-                m_filed.push_back(key);
+            if (filed.added) {
+                m_filed.push_back({read.slot, numbers, filed.text});
             }
         }
-        entry.keyCount = static_cast<std::uint32_t>(m_filed.size());
-        entry.keys.reset(m_filed.empty() ? nullptr : new CFiledKey[m_filed.size()]);
-        std::copy(m_filed.begin(), m_filed.end(), entry.keys.get());
+        entry.keys.Assign(m_filed);
     }
 
     void UnfileKeys(ID id, const Entry& entry) {
-        for (std::uint32_t i = 0; i < entry.keyCount; ++i) {
-            const CFiledKey& key = entry.keys[i];
-            auto& slot = m_byKey[key.Slot()];
-            const auto found = slot.find(key.Key());
-            if (found != slot.end() && !found->second.Erase(id)) {
-                slot.erase(found);
-            }
-        }
+        entry.keys.ForEach([&](std::size_t slot, const ElementKeyView& key) { m_byKey[slot].Erase(key, id); });
     }
 
     // The non-empty id set of the key, or null.
     const CElementIdSet* IdsOf(Slot slot, const ElementKey& key) const {
-        const auto& byKey = m_byKey[static_cast<std::size_t>(slot)];
-        const auto found = byKey.find(key);
-        return found == byKey.end() ? nullptr : &found->second;
+        return m_byKey[static_cast<std::size_t>(slot)].Find(key.View());
     }
 
     mutable CElementIndexLock m_mutex;
     std::unordered_map<ID, Entry> m_entries;
-    // Keys are hashed: only the ids under one key need an order. The hash
-    // cannot throw, so the table keeps no copy of it in each node (a key
-    // table has a node for nearly every key of every element).
-    struct KeyHash {
-        std::size_t operator()(const ElementKey& key) const noexcept {
-            std::size_t h = key.Text().empty() ? 0 : std::hash<std::string>()(key.Text());
-            for (const std::uint32_t number : key.numbers) {
-                h = (h ^ number) * 0x100000001b3ULL;
-            }
-            return h;
-        }
-    };
-    std::unordered_map<ElementKey, CElementIdSet, KeyHash> m_byKey[Keys::kSlotCount];
+    CElementKeyTable m_byKey[Keys::kSlotCount];
     std::vector<SlotKey> m_read;     // the keys just read; under the exclusive lock
-    std::vector<CFiledKey> m_filed;  // where they were filed; under the exclusive lock
+    std::vector<CElementFiledKeys::KeyStruct> m_filed;  // those filed; under the exclusive lock
 };
 
 }  // namespace Inventory

@@ -5,13 +5,16 @@
 // keys. Every kind starts with the two keys all finds share: the site (for
 // the per-site lists) and (site, channel number) (for the finds by number).
 // A reader may leave a slot out (the element then has no key there) or file
-// several keys in one slot (the floors of an elevator).
+// several keys in one slot (the floors of an elevator). Readers take the
+// element's fields from one snapshot (CElement::GetIndexFields), not one
+// record read a getter.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -27,6 +30,12 @@
 #include "Resource/Entity/Logical/ThirdPartyElement.h"
 
 namespace Inventory {
+
+// A key as the key tables hash and compare it, without owning its text.
+struct ElementKeyView {
+    std::array<std::uint32_t, 3> numbers{};
+    std::string_view text;  // empty: no text
+};
 
 // Up to three numbers and a text, ordered by the numbers, then the text.
 // Only the GUID keys of external-platform elements carry a text: it is held
@@ -55,6 +64,9 @@ struct ElementKey {
         static const std::string kNone;
         return m_text ? *m_text : kNone;
     }
+    ElementKeyView View() const { return {numbers, Text()}; }
+    // Hands the text over (a key table keeps it); the key has none after.
+    std::unique_ptr<const std::string> TakeText() { return std::move(m_text); }
 
     friend bool operator<(const ElementKey& l, const ElementKey& r) {
         if (l.numbers != r.numbers) {
@@ -84,10 +96,9 @@ enum CommonSlot : std::size_t {
     kCommonSlotCount = 2,
 };
 
-inline void ReadCommonKeys(const CElement& element, std::vector<SlotKey>& out) {
-    const ID site = element.GetWorkStationID();
-    out.push_back({kSlotSite, ElementKey(site)});
-    out.push_back({kSlotSiteNumber, ElementKey(site, element.GetChannelNo())});
+inline void ReadCommonKeys(const CElement::IndexFieldsStruct& fields, std::vector<SlotKey>& out) {
+    out.push_back({kSlotSite, ElementKey(fields.site)});
+    out.push_back({kSlotSiteNumber, ElementKey(fields.site, fields.channel_no)});
 }
 
 }  // namespace details
@@ -110,15 +121,16 @@ struct ElementIndexKeys<CCameraElement> {
         kSlotCount,
     };
     static void Read(const CCameraElement& camera, std::vector<SlotKey>& out) {
-        details::ReadCommonKeys(camera, out);
-        const ID site = camera.GetWorkStationID();
-        const ID device = camera.GetDeviceID();
-        out.push_back({kPhysics, ElementKey(camera.GetPhysicsID())});
-        const unsigned int channel = site == kHostWorkstationID ? camera.GetChannelID() : camera.GetRemoteChannelID();
+        const CElement::IndexFieldsStruct fields = camera.GetIndexFields();
+        details::ReadCommonKeys(fields, out);
+        const ID site = fields.site;
+        const ID device = fields.device;
+        out.push_back({kPhysics, ElementKey(fields.channel_id)});  // the physical id
+        const unsigned int channel = site == kHostWorkstationID ? fields.channel_id : fields.remote_channel_id;
         out.push_back({kSiteRemoteChannel, ElementKey(site, channel)});
         out.push_back({kSiteDevice, ElementKey(site, device)});
-        out.push_back({kSiteDeviceNumber, ElementKey(site, device, camera.GetCameraNo())});
-        out.push_back({kSiteDeviceOpcal, ElementKey(site, device, camera.GetOPCALNo())});
+        out.push_back({kSiteDeviceNumber, ElementKey(site, device, fields.channel_no)});  // the camera number
+        out.push_back({kSiteDeviceOpcal, ElementKey(site, device, fields.opcal_no)});
     }
 };
 
@@ -131,8 +143,9 @@ struct ElementIndexKeys<CDoorElement> {
         kSlotCount,
     };
     static void Read(const CDoorElement& door, std::vector<SlotKey>& out) {
-        details::ReadCommonKeys(door, out);
-        out.push_back({kDevice, ElementKey(door.GetDeviceID())});
+        const CElement::IndexFieldsStruct fields = door.GetIndexFields();
+        details::ReadCommonKeys(fields, out);
+        out.push_back({kDevice, ElementKey(fields.device)});
     }
 };
 
@@ -145,8 +158,9 @@ struct ElementIndexKeys<CAlarmInputElement> {
         kSlotCount,
     };
     static void Read(const CAlarmInputElement& input, std::vector<SlotKey>& out) {
-        details::ReadCommonKeys(input, out);
-        out.push_back({kPhysics, ElementKey(input.GetAlarmInputID())});
+        const CElement::IndexFieldsStruct fields = input.GetIndexFields();
+        details::ReadCommonKeys(fields, out);
+        out.push_back({kPhysics, ElementKey(fields.channel_id)});  // the alarm input id
     }
 };
 
@@ -159,8 +173,9 @@ struct ElementIndexKeys<CRadarElement> {
         kSlotCount,
     };
     static void Read(const CRadarElement& radar, std::vector<SlotKey>& out) {
-        details::ReadCommonKeys(radar, out);
-        out.push_back({kDevice, ElementKey(radar.GetDeviceID())});
+        const CElement::IndexFieldsStruct fields = radar.GetIndexFields();
+        details::ReadCommonKeys(fields, out);
+        out.push_back({kDevice, ElementKey(fields.device)});
     }
 };
 
@@ -173,7 +188,7 @@ struct ElementIndexKeys<CElevatorElement> {
         kSlotCount,
     };
     static void Read(const CElevatorElement& elevator, std::vector<SlotKey>& out) {
-        details::ReadCommonKeys(elevator, out);
+        details::ReadCommonKeys(elevator.GetIndexFields(), out);
         CElevatorElement::FloorList floors;
         elevator.GetRleatedFloorElements(floors);
         for (const CFloorElement::Ref& floor : floors) {
@@ -193,7 +208,7 @@ struct ElementIndexKeys<CThirdPartyElement> {
         kSlotCount,
     };
     static void Read(const CThirdPartyElement& element, std::vector<SlotKey>& out) {
-        details::ReadCommonKeys(element, out);
+        details::ReadCommonKeys(element.GetIndexFields(), out);
         out.push_back({kGuid, ElementKey(element.GetGuid())});
     }
 };
@@ -208,10 +223,11 @@ struct ElementIndexKeys<COtherElement> {
         kSlotCount,
     };
     static void Read(const COtherElement& element, std::vector<SlotKey>& out) {
-        details::ReadCommonKeys(element, out);
-        const auto type = static_cast<std::uint32_t>(element.GetElementType());
+        const CElement::IndexFieldsStruct fields = element.GetIndexFields();
+        details::ReadCommonKeys(fields, out);
+        const auto type = static_cast<std::uint32_t>(fields.type);
         out.push_back({kType, ElementKey(type)});
-        out.push_back({kDeviceType, ElementKey(element.GetDeviceID(), type)});
+        out.push_back({kDeviceType, ElementKey(fields.device, type)});
     }
 };
 

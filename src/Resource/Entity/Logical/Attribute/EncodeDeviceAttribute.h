@@ -84,6 +84,8 @@ public:
 protected:
     // The site the element belongs to (0: the central site).
     ID GetKeyWorkStationID() const;
+    // The key as it stands now, one snapshot for several fields.
+    std::shared_ptr<const DeviceKeyInElement> DeviceKey() const { return m_key.Get(); }
     // A modified element record brings a new key.
     void ReplaceDeviceKey(const EncodeDeviceAttribute& device);
 
