@@ -76,7 +76,9 @@ void CJsonObjectView::TakeShape() {
     m_generation = m_shape != nullptr ? m_shape->Generation() : 0;
 }
 
-const details::CObjectShape* CJsonObjectView::Shape() const {
+// Defined inline here, for the reads of this file: a read answered by a
+// remembered position costs a few comparisons, which a call would double.
+inline const details::CObjectShape* CJsonObjectView::Shape() const {
     return m_shape != nullptr && m_shape->Generation() == m_generation ? m_shape : nullptr;
 }
 
@@ -94,22 +96,17 @@ std::uint32_t CJsonObjectView::PositionHere(std::string_view name) const {
     return details::CObjectShape::kNone;
 }
 
-const void* CJsonObjectView::Find(std::string_view path) const {
+inline const void* CJsonObjectView::Find(std::string_view path) const {
     const JsonValue* node = AsValue(m_node);
     if (node == nullptr) {
         return nullptr;
     }
-    // The segments of prefix + path that follow the prefix, by the
-    // document's grammar: an empty path or segment reads nothing.
-    std::size_t begin = 0;
-    bool first = true;
     // Where this reading site found the member its path starts with, in an
     // object of the same names: the member there bears the name the path
     // starts with, or the site has changed its text. (Only plain keys are
     // remembered, so a name seen equal to the path's first segment is a
     // plain key too, the first member of that name.)
-    const details::CObjectShape* const shape = Shape();
-    if (shape != nullptr) {
+    if (const details::CObjectShape* const shape = Shape()) {
         const details::CObjectShape::RememberedStruct remembered = shape->Remembered(path);
         if (remembered.position != details::CObjectShape::kNone) {
             const auto member = node->MemberBegin() + remembered.position;
@@ -119,12 +116,20 @@ const void* CJsonObjectView::Find(std::string_view path) const {
                     return &member->value;
                 }
             } else if (path[segment] == '/' && details::NameIs(member->name, path.substr(0, segment))) {
-                node = &member->value;
-                begin = segment + 1;
-                first = false;
+                return Walk(path, &member->value, segment + 1);
             }
         }
     }
+    return Walk(path, node, 0);
+}
+
+// The segments of prefix + path from `begin` on, by the document's grammar,
+// from `start` (the view's object when `begin` is 0): an empty path or
+// segment reads nothing.
+const void* CJsonObjectView::Walk(std::string_view path, const void* start, std::size_t begin) const {
+    const JsonValue* node = AsValue(start);
+    const details::CObjectShape* const shape = Shape();
+    bool first = begin == 0;
     for (;;) {
         // Segments are short: one scan finds the end and whether the segment
         // is a plain key.

@@ -74,6 +74,7 @@ private:
     void TakeShape();
     const details::CObjectShape* Shape() const;
     const void* Find(std::string_view path) const;
+    const void* Walk(std::string_view path, const void* start, std::size_t begin) const;
     std::uint32_t PositionHere(std::string_view name) const;
     std::string PathOf(std::string_view path) const;
     CJsonObjectView ChildAt(const void* node) const;
