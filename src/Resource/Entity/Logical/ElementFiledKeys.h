@@ -38,6 +38,15 @@ public:
     CElementFiledKeys() = default;
     CElementFiledKeys(const CElementFiledKeys&) = delete;
     CElementFiledKeys& operator=(const CElementFiledKeys&) = delete;
+    CElementFiledKeys(CElementFiledKeys&& other) noexcept : m_bytes(other.m_bytes) { other.m_bytes[0] = 0; }
+    CElementFiledKeys& operator=(CElementFiledKeys&& other) noexcept {
+        if (this != &other) {
+            Release();
+            m_bytes = other.m_bytes;
+            other.m_bytes[0] = 0;
+        }
+        return *this;
+    }
     ~CElementFiledKeys() { Release(); }
 
     void Assign(const std::vector<KeyStruct>& keys) {

@@ -14,9 +14,11 @@
 // ElementFiledKeys.h), so an element is always filed exactly under the keys
 // it was last read with (also if it changes in between).
 //
-// Entries live in a hash table: a find by id is one or two cache misses,
-// where a tree of 100 000 entries costs a dozen and more. The two listings
-// in id order sort what they copy out.
+// Entries live in one array, found through a flat table of their places
+// (ElementSlotTable.h): a find by id is one or two cache misses, where a
+// tree of 100 000 entries costs a dozen and more, and an entry takes no
+// allocation of its own. The two listings in id order sort what they copy
+// out.
 //
 // Threads: one CElementIndexLock, shared for finds, exclusive for edits; finds
 // on several cores do not write a shared cache line. Key readers read the
@@ -32,7 +34,6 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "Resource/Entity/Logical/ElementIndexKeys.h"
 #include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "Resource/Entity/Logical/ElementKeyTable.h"
+#include "Resource/Entity/Logical/ElementSlotTable.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
@@ -59,45 +61,54 @@ public:
 
     Ref Find(ID id) const {
         std::shared_lock<CElementIndexLock> lock(m_mutex);
-        const auto found = m_entries.find(id);
-        return found == m_entries.end() ? Ref() : found->second.element;
+        const std::uint32_t place = PlaceOf(id);
+        return place == CElementSlotTable::kNone ? Ref() : m_entries[place].element;
     }
 
     // Files `element` under `id` unless the id is held already. Returns the
     // element held under the id afterwards (the one found, or `element`).
     Ref Insert(ID id, const Ref& element) {
         std::unique_lock<CElementIndexLock> lock(m_mutex);
-        const auto inserted = m_entries.try_emplace(id);
-        Entry& entry = inserted.first->second;
-        if (!inserted.second) {
-            return entry.element;
+        const auto place = static_cast<std::uint32_t>(m_entries.size());
+        m_entries.emplace_back(id, element);
+        if (!m_places.Insert(id, place, IdAt())) {
+            m_entries.pop_back();  // not the element's last reference: the caller holds one
+            return m_entries[PlaceOf(id)].element;
         }
-        entry.element = element;
-        FileKeys(id, entry);
+        FileKeys(id, m_entries.back());
         return element;
     }
 
     // Reads the keys of the element held under `id` again, after a change.
     void Reindex(ID id) {
         std::unique_lock<CElementIndexLock> lock(m_mutex);
-        const auto found = m_entries.find(id);
-        if (found == m_entries.end()) {
+        const std::uint32_t place = PlaceOf(id);
+        if (place == CElementSlotTable::kNone) {
             return;
         }
-        UnfileKeys(id, found->second);
-        FileKeys(id, found->second);
+        UnfileKeys(id, m_entries[place]);
+        FileKeys(id, m_entries[place]);
     }
 
     // Takes the entry out; the element removed, or empty when none was held.
     Ref Erase(ID id) {
         std::unique_lock<CElementIndexLock> lock(m_mutex);
-        const auto found = m_entries.find(id);
-        if (found == m_entries.end()) {
+        const std::uint32_t place = PlaceOf(id);
+        if (place == CElementSlotTable::kNone) {
             return Ref();
         }
-        Ref element = std::move(found->second.element);
-        UnfileKeys(id, found->second);
-        m_entries.erase(found);
+        Ref element = std::move(m_entries[place].element);
+        UnfileKeys(id, m_entries[place]);
+        m_places.Erase(id, IdAt());
+        // The last entry fills the gap.
+        const auto last = static_cast<std::uint32_t>(m_entries.size() - 1);
+        if (place != last) {
+            const ID moved = m_entries[last].id;
+            m_places.Erase(moved, IdAt());
+            m_entries[place] = std::move(m_entries[last]);
+            m_places.Insert(moved, place, IdAt());
+        }
+        m_entries.pop_back();
         return element;
     }
 
@@ -105,7 +116,7 @@ public:
     Ref FindFirst(Slot slot, const ElementKey& key) const {
         std::shared_lock<CElementIndexLock> lock(m_mutex);
         const CElementIdSet* const ids = IdsOf(slot, key);
-        return ids == nullptr ? Ref() : m_entries.at(ids->Smallest()).element;
+        return ids == nullptr ? Ref() : ElementOf(ids->Smallest());
     }
 
     // Appends every element that carries the key, in id order.
@@ -117,7 +128,7 @@ public:
             return;
         }
         out.reserve(out.size() + ids->Size());
-        ids->ForEach([&](ID id) { out.emplace_back(m_entries.at(id).element); });
+        ids->ForEach([&](ID id) { out.emplace_back(ElementOf(id)); });
     }
 
     // Replaces `out` by a copy of the whole index (references only).
@@ -126,8 +137,8 @@ public:
         {
             std::shared_lock<CElementIndexLock> lock(m_mutex);
             listed.reserve(m_entries.size());
-            for (const auto& entry : m_entries) {
-                listed.emplace_back(entry.first, entry.second.element);
+            for (const Entry& entry : m_entries) {
+                listed.emplace_back(entry.id, entry.element);
             }
         }
         SortById(listed);
@@ -144,10 +155,11 @@ public:
         {
             std::unique_lock<CElementIndexLock> lock(m_mutex);
             listed.reserve(m_entries.size());
-            for (auto& entry : m_entries) {
-                listed.emplace_back(entry.first, std::move(entry.second.element));
+            for (Entry& entry : m_entries) {
+                listed.emplace_back(entry.id, std::move(entry.element));
             }
-            m_entries.clear();
+            std::vector<Entry>().swap(m_entries);
+            m_places = CElementSlotTable();
             for (auto& slot : m_byKey) {
                 slot.Clear();
             }
@@ -170,9 +182,19 @@ private:
     static_assert(Keys::kSlotCount <= CElementFiledKeys::kMaxSlots, "a slot must fit in a filed key's head");
 
     struct Entry {
+        Entry(ID id_, const Ref& element_) : id(id_), element(element_) {}
+        ID id;
         Ref element;
         CElementFiledKeys keys;
     };
+
+    // The id of the entry at a place, for the table of places.
+    auto IdAt() const {
+        return [this](std::uint32_t place) { return m_entries[place].id; };
+    }
+    std::uint32_t PlaceOf(ID id) const { return m_places.Find(id, IdAt()); }
+    // The element of an id filed under a key: always held.
+    const Ref& ElementOf(ID id) const { return m_entries[PlaceOf(id)].element; }
 
     static void SortById(std::vector<std::pair<ID, Ref>>& listed) {
         std::sort(listed.begin(), listed.end(),
@@ -204,7 +226,10 @@ private:
     }
 
     mutable CElementIndexLock m_mutex;
-    std::unordered_map<ID, Entry> m_entries;
+    // The entries in no order (an erasure moves the last one into the gap),
+    // found by id through the table of their places.
+    std::vector<Entry> m_entries;
+    CElementSlotTable m_places;
     CElementKeyTable m_byKey[Keys::kSlotCount];
     std::vector<SlotKey> m_read;     // the keys just read; under the exclusive lock
     std::vector<CElementFiledKeys::KeyStruct> m_filed;  // those filed; under the exclusive lock

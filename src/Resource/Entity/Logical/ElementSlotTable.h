@@ -10,7 +10,9 @@
 // the element at a place through `IdAt`, which the list provides: an element
 // listed keeps its id.
 //
-// Not thread-safe: the area buffer's lock guards it.
+// An element index finds its entries by id through one as well.
+//
+// Not thread-safe: its owner's lock guards it.
 
 #include <cstddef>
 #include <cstdint>
