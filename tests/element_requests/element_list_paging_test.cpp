@@ -18,11 +18,13 @@
 #include "Download/DownloadErrors.h"
 #include "Download/WebServiceComm/ElementAttributeParse.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
+#include "Download/WebServiceComm/ListedElementPages.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "ElementRequestsFixture.h"
 #include "support/FakeTransport.h"
 #include "support/LogCapture.h"
+#include "Wirelink/JsonObjectView.h"
 
 namespace ElementRequestsTest {
 namespace {
@@ -394,6 +396,220 @@ INSTANTIATE_TEST_SUITE_P(Throws, ElementReadAheadThrowTest,
                          ::testing::Values(ThrowCase{"ReadingThePageAhead", 2, 0, 1},
                                            ThrowCase{"ApplyingWhileAPageIsInFlight", 0, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The pages of a kind that does not apply them: each is counted with its
+// answer, the next page is asked for, and only then is the page read in
+// full on the caller's thread. A probe kind whose own part can hold or throw
+// at a chosen element, against a scripted transport.
+struct ListedProbeRecord {
+    Inventory::EncodeDeviceAttribute device_attribute;
+    Inventory::ElementAttributeStruct element_attribute;
+    std::int32_t method = 0;
+    bool part_read = false;
+};
+
+struct ListedProbeList {
+    std::vector<ListedProbeRecord> element_list;
+    Wren::Base::Error::ErrorCode error_code;
+    std::uint32_t total_num = 0;
+};
+
+class ListedPagesTest : public ElementPagingTest {
+protected:
+    bool RunListed() {
+        Inventory::details::ListedRecordKind<ListedProbeRecord> records;
+        records.expected = static_cast<comm_method::ResourceType>(1003);
+        records.function = "ParseProbe";
+        records.read_part = [this](ListedProbeRecord& record, const Wirelink::CJsonObjectView&) {
+            record.part_read = true;
+            const Inventory::ID id = record.element_attribute.element_id;
+            if (id == throwAtElement) {
+                throw std::runtime_error("part failed");
+            }
+            if (id == holdAtElement) {
+                // The next page's request goes out while this page is read.
+                std::unique_lock<std::mutex> lock(mutex);
+                overlapped = asked.wait_for(lock, std::chrono::seconds(10), [this] { return pagesAsked >= 2; });
+            }
+        };
+        Inventory::details::CListedElementPages<ListedProbeList, ListedProbeRecord> pages(records);
+        Inventory::details::ElementListKind<ListedProbeList> kind;
+        kind.function = "GetProbeList";
+        kind.request = "ProbeList::GetProbeList";
+        kind.noun = "probe";
+        kind.element_type = static_cast<comm_method::ResourceType>(1003);
+        kind.comparison = TotalComparison::kUnsigned;
+        pages.Into(kind);
+        const auto read = kind.read;
+        kind.read = [this, read](std::string&& raw) {
+            if (++reads == throwOnRead) {
+                throw std::runtime_error("read failed");
+            }
+            return read(std::move(raw));
+        };
+        return Inventory::details::RunElementListRequest(listed, request, kind);
+    }
+
+    // Answers page n with answers[n - 1] and counts the pages asked for.
+    void Serve(std::vector<FakeAnswer> answers) {
+        Elements().ReplyWith([this, answers](const InventoryTest::FakeRequestStruct& r) {
+            const int page = BodyInt(r.body, "/ElementsRequest/PageIndex");
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                pagesAsked = std::max(pagesAsked, page);
+                asked.notify_all();
+            }
+            return page >= 1 && page <= static_cast<int>(answers.size()) ? answers[static_cast<std::size_t>(page - 1)]
+                                                                          : FakeAnswer::Empty();
+        });
+    }
+
+    std::vector<Inventory::ID> Ids() const {
+        std::vector<Inventory::ID> ids;
+        for (const ListedProbeRecord& record : listed.element_list) {
+            ids.push_back(record.element_attribute.element_id);
+        }
+        return ids;
+    }
+
+    static std::vector<Inventory::ID> Range(Inventory::ID first, int count) {
+        std::vector<Inventory::ID> ids;
+        for (int i = 0; i < count; ++i) {
+            ids.push_back(first + static_cast<Inventory::ID>(i));
+        }
+        return ids;
+    }
+
+    ListedProbeList listed;
+    std::mutex mutex;
+    std::condition_variable asked;
+    int pagesAsked = 0;
+    std::atomic<int> reads{0};
+    Inventory::ID holdAtElement = 0;
+    Inventory::ID throwAtElement = 0;
+    int throwOnRead = 0;
+    bool overlapped = false;
+};
+
+TEST_F(ListedPagesTest, TheNextPageIsAskedForWhileThePageBeforeIsReadAndTheRecordsAreThoseOfAWholeParse) {
+    Serve({Page(1, 1000, 2500), Page(1001, 1000, 2500), Page(2001, 500, 2500)});
+    holdAtElement = 1000;
+    EXPECT_TRUE(RunListed());
+    EXPECT_TRUE(overlapped) << "page 2 was asked for while page 1 was still being read";
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Ids(), Range(1, 2500));
+    for (const ListedProbeRecord& record : listed.element_list) {
+        ASSERT_TRUE(record.part_read);
+        ASSERT_EQ(record.element_attribute.name, "element " + std::to_string(record.element_attribute.element_id));
+    }
+    EXPECT_EQ(listed.total_num, 2500u);
+    EXPECT_FALSE(Inventory::details::IsPartialList(listed.error_code));
+}
+
+// The lines of a page come as one parse of it leaves them: its elements' in
+// answer order (a skipped one's type-check line right after its own), then
+// its "success", then the next page's "send info".
+TEST_F(ListedPagesTest, EachPageLogsItsElementsThenItsSuccessThenTheNextRequest) {
+    std::vector<ElementSpec> second = Cameras(1001, 1000, 1003);
+    second[4].type = 1001;                    // skipped: another kind
+    second[9].type = 1001;                    // kept: a deletion of any kind
+    second[9].method = 2;
+    Serve({Page(1, 1000, 2400), FakeAnswer::Ok(ElementPage(second, 2400)), Page(2001, 401, 2400)});
+    EXPECT_TRUE(RunListed());
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2, 3}));
+    std::vector<Inventory::ID> expected = Range(1, 2401);
+    expected.erase(expected.begin() + 1004);  // element 1005
+    EXPECT_EQ(Ids(), expected);
+    EXPECT_EQ(listed.element_list[1008].method, 2);
+
+    // Each line as a token: "send <page>", "element <id>", "skip", "success".
+    std::vector<std::string> tokens;
+    for (const auto& record : capture.Records()) {
+        const std::string& text = record.text;
+        const auto page = text.find("\"PageIndex\":");
+        if (text.find("Elements Request send info:") != std::string::npos && page != std::string::npos) {
+            tokens.push_back("send " + std::to_string(std::atoi(text.c_str() + page + 12)));
+        } else if (text.rfind("[XmlElementAttribute]Camera ID: ", 0) == 0) {
+            tokens.push_back("element " + std::to_string(std::atoi(text.c_str() + 32)));
+        } else if (text == "[ParseProbe]element_type miss match, get type:1003, response type:1001") {
+            tokens.push_back("skip");
+        } else if (text == "[GetProbeList][ProbeList::GetProbeList] success") {
+            tokens.push_back("success");
+        }
+    }
+    std::vector<std::string> want;
+    for (int page = 1; page <= 3; ++page) {
+        want.push_back("send " + std::to_string(page));
+        for (int id = (page - 1) * 1000 + 1; id <= std::min(page * 1000, 2401); ++id) {
+            want.push_back("element " + std::to_string(id));
+            if (id == 1005) {
+                want.push_back("skip");
+            }
+        }
+        want.push_back("success");
+    }
+    EXPECT_EQ(tokens, want);
+}
+
+// However a list ends early, it keeps the records of the pages before, whole,
+// and says it is incomplete or failed; nothing runs after an exception.
+struct ListedEndCase {
+    const char* name;
+    FakeAnswer second;
+    Inventory::ID throwAtElement;
+    int throwOnRead;
+    bool throws;
+    bool result;
+    int records;     // ids 1 to records, then
+    int sameAgain;   // ids 1 to sameAgain once more
+    bool partial;
+    int mainError;   // of the list's error; -1: not checked
+};
+
+class ListedPagesEndTest : public ListedPagesTest, public ::testing::WithParamInterface<ListedEndCase> {};
+
+TEST_P(ListedPagesEndTest, TheListKeepsWhatWasReadWholeAndIsNeverComplete) {
+    const ListedEndCase& c = GetParam();
+    throwAtElement = c.throwAtElement;
+    throwOnRead = c.throwOnRead;
+    Serve({Page(1, 1000, 3000), c.second, Page(2001, 1000, 3000)});
+    if (c.throws) {
+        EXPECT_THROW(RunListed(), std::runtime_error);
+    } else {
+        EXPECT_EQ(RunListed(), c.result);
+    }
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2})) << "page 3 is never asked for";
+    std::vector<Inventory::ID> ids = Range(1, c.records);
+    const std::vector<Inventory::ID> again = Range(1, c.sameAgain);
+    ids.insert(ids.end(), again.begin(), again.end());
+    EXPECT_EQ(Ids(), ids);
+    for (const ListedProbeRecord& record : listed.element_list) {
+        ASSERT_TRUE(record.part_read) << "no record is left half read";
+    }
+    if (!c.throws) {
+        EXPECT_EQ(Inventory::details::IsPartialList(listed.error_code), c.partial);
+        if (c.mainError != -1) {
+            EXPECT_EQ(listed.error_code.GetMainError(), c.mainError);
+        }
+    }
+    const std::size_t lines = capture.Records().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(capture.Records().size(), lines) << "nothing ran once the loop had given up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ListedPagesEndTest,
+    ::testing::Values(
+        ListedEndCase{"ErrorAnswerReadAhead", FakeAnswer::Envelope(17, 216), 0, 0, false, false, 1000, 0, false, 17},
+        ListedEndCase{"EmptyBodyAhead", FakeAnswer::Empty(), 0, 0, false, true, 1000, 0, true, 0},
+        // A server that ignores the page index: what arrived is kept, the paging fails.
+        ListedEndCase{"SamePageAgain", FakeAnswer::Ok(ElementPage(Cameras(1, 1000, 1003), 3000)), 0, 0, false, false,
+                      1000, 1000, false, -1},
+        ListedEndCase{"ThrowReadingWhileTheNextIsInFlight", FakeAnswer::Ok(ElementPage(Cameras(1001, 1000, 1003), 3000)),
+                      500, 0, true, false, 499, 0, false, -1},
+        ListedEndCase{"ThrowReadingTheNextAhead", FakeAnswer::Ok(ElementPage(Cameras(1001, 1000, 1003), 3000)), 0, 2,
+                      true, false, 1000, 0, false, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ElementRequestsTest

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Keystone/StandInPaths.h"
+#include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/Log.h"
 
 namespace Keystone {
@@ -35,7 +36,8 @@ void ReserveAnnouncedLength(ResponseSinkStruct& sink) {
     }
     const std::uint64_t room = std::min(static_cast<std::uint64_t>(announced), sink.limit);
     try {
-        sink.body.reserve(static_cast<size_t>(room));
+        // With the room a JSON answer needs to be parsed where it stands.
+        sink.body.reserve(static_cast<size_t>(room) + Wirelink::CRapidJsonProto::kInPlaceRoom);
     } catch (const std::exception&) {
         // Grows piece by piece instead.
     }

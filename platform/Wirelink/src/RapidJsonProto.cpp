@@ -109,6 +109,8 @@ bool CRapidJsonProto::parse(const std::string& text) {
     return Guarded(false, [&] { return m_impl->Parse(text); });
 }
 
+static_assert(CRapidJsonProto::kInPlaceRoom == details::kParsePadding, "the room parse(std::string&&) needs");
+
 bool CRapidJsonProto::parse(std::string&& text) {
     if (typeid(*this) != typeid(CRapidJsonProto)) {
         return parse(static_cast<const std::string&>(text));

@@ -51,27 +51,29 @@ AlarmInputAttributeStruct ReadAlarmInputPart(const Wirelink::CJsonObjectView& el
         std::move(linkedSubSystems));
 }
 
+ListedRecordKind<AlarmInputStruct> AlarmInputRecords() {
+    ListedRecordKind<AlarmInputStruct> kind;
+    kind.expected = comm_method::RESOURCE_ALARM_INPUT;
+    kind.function = "ParseRawAlarmInputElementData";
+    kind.read_part = [](AlarmInputStruct& input, const Wirelink::CJsonObjectView& at) {
+        input.alarm_input_attribute = ReadAlarmInputPart(at, input.device_attribute.device_category);
+    };
+    return kind;
+}
+
 }  // namespace
 
 bool ParseRawAlarmInputElementData(CmsAlarmInputElementList& list, const std::string& raw) {
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&list](const Wirelink::CJsonObjectView& at) {
-        AlarmInputStruct input;
-        if (!ReadListedElement(input.device_attribute, input.element_attribute, input.method, at,
-                               comm_method::RESOURCE_ALARM_INPUT, "ParseRawAlarmInputElementData")) {
-            return;
-        }
-        input.alarm_input_attribute = ReadAlarmInputPart(at, input.device_attribute.device_category);
-        list.element_list.push_back(std::move(input));
-    });
+    return CListedElementPages<CmsAlarmInputElementList, AlarmInputStruct>(AlarmInputRecords()).Parse(list, raw);
 }
 
 }  // namespace details
 
 bool CmsAlarmInputElementList::GetCmsAlarmInputElementList(CmsAlarmInputElementList& list,
                                                            const ElementRequest& request) {
-    auto kind = details::UnsignedTotalKind<CmsAlarmInputElementList>(
-        "GetCmsAlarmInputElementList", "CmsAlarmInputElementList::GetCmsAlarmInputElementList", "alarmin",
-        &details::ParseRawAlarmInputElementData);
+    details::CListedElementPages<CmsAlarmInputElementList, AlarmInputStruct> pages(details::AlarmInputRecords());
+    auto kind = details::UnsignedTotalKind(
+        "GetCmsAlarmInputElementList", "CmsAlarmInputElementList::GetCmsAlarmInputElementList", "alarmin", pages);
     kind.element_type = comm_method::RESOURCE_ALARM_INPUT;
     kind.texts.single_page = "b_singel_page success";
     return details::RunElementListRequest(list, request, kind);

@@ -253,8 +253,7 @@ struct ReadCameraPageStruct {
 
 // Reads the answer alone: nothing but the page is touched, so it may run on
 // another thread while an earlier page is applied.
-void ReadCameraPage(ReadCameraPageStruct& read, const std::string& raw) {
-    const std::shared_ptr<Wirelink::CRapidJsonProto> doc = ParseAnswer(raw);
+void ReadCameraPage(ReadCameraPageStruct& read, const std::shared_ptr<Wirelink::CRapidJsonProto>& doc) {
     ParseError(read.envelope, doc);
     if (!IsServerSuccess(read.envelope)) {
         return;
@@ -323,9 +322,9 @@ bool TakeCameraPage(CmsCameraElementList& list, int& total, ReadCameraPageStruct
 }
 
 // The camera page in the paging loop's two steps.
-PageTakeOf<CmsCameraElementList> ReadCameraPageForLoop(const std::string& raw) {
+PageTakeOf<CmsCameraElementList> ReadCameraPageForLoop(std::string&& raw) {
     auto read = std::make_shared<ReadCameraPageStruct>();
-    ReadCameraPage(*read, raw);
+    ReadCameraPage(*read, ParseAnswer(std::move(raw)));
     return [read](CmsCameraElementList& list, std::int32_t& total) {
         int pageTotal = -1;
         const bool taken = TakeCameraPage(list, pageTotal, *read);
@@ -338,7 +337,7 @@ PageTakeOf<CmsCameraElementList> ReadCameraPageForLoop(const std::string& raw) {
 
 bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std::string& raw) {
     ReadCameraPageStruct read;
-    ReadCameraPage(read, raw);
+    ReadCameraPage(read, ParseAnswer(raw));
     return TakeCameraPage(list, total, read);
 }
 

@@ -5,6 +5,7 @@
 #include "Download/WebServiceComm/CmsCameraElementList.h"
 #include "Download/WebServiceComm/ElementAttributeParse.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
+#include "Download/WebServiceComm/ListedElementPages.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Resource/Entity/Logical/CameraElement.h"
@@ -44,22 +45,6 @@ void ReadDoorPart(DoorStruct& door, const Wirelink::CJsonObjectView& at) {
 
 }  // namespace
 
-bool ForEachListedElement(const std::string& raw, Wren::Base::Error::ErrorCode& error, std::uint32_t& total,
-                          const ListedElementFn& element) {
-    const std::shared_ptr<Wirelink::CRapidJsonProto> doc = ParseAnswer(raw);
-    ParseError(error, doc);
-    if (!IsServerSuccess(error)) {
-        return false;
-    }
-    const int count = doc->get_count(kElementArrayPath);
-    total = static_cast<std::uint32_t>(doc->get_int(kElementTotalPath, -1));
-    const Wirelink::CJsonObjectView elements(*doc, kElementListPrefix);
-    for (int i = 1; i <= count; ++i) {
-        element(elements.Item(kElementName, i));
-    }
-    return true;
-}
-
 bool ReadListedElement(EncodeDeviceAttribute& device, ElementAttributeStruct& element, std::int32_t& method,
                        const Wirelink::CJsonObjectView& at, comm_method::ResourceType expected,
                        const char* function) {
@@ -95,23 +80,28 @@ bool FetchMissingRelatedCameras(const MissingCameraSet& missing, std::vector<Cam
     return true;
 }
 
+namespace {
+
+ListedRecordKind<DoorStruct> DoorRecords(MissingCameraSet& missing) {
+    ListedRecordKind<DoorStruct> kind;
+    kind.expected = comm_method::RESOURCE_DOOR;
+    kind.function = "ParseRawDoorElementData";
+    kind.read_part = &ReadDoorPart;
+    kind.missing = &missing;
+    return kind;
+}
+
+}  // namespace
+
 bool ParseRawDoorElementData(CmsDoorElementList& list, const std::string& raw, std::set<ID>& missing) {
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const Wirelink::CJsonObjectView& at) {
-        DoorStruct door;
-        if (!ReadListedElement(door.device_attribute, door.element_attribute, door.method, at,
-                               comm_method::RESOURCE_DOOR, "ParseRawDoorElementData")) {
-            return;
-        }
-        ReadDoorPart(door, at);
-        CollectMissingRelatedCameras(door.element_attribute, missing);
-        list.element_list.push_back(std::move(door));
-    });
+    return CListedElementPages<CmsDoorElementList, DoorStruct>(DoorRecords(missing)).Parse(list, raw);
 }
 
 }  // namespace details
 
 bool CmsDoorElementList::GetCmsDoorElementList(CmsDoorElementList& list, const ElementRequest& request) {
     MissingCameraSet missing;
+    details::CListedElementPages<CmsDoorElementList, DoorStruct> pages(details::DoorRecords(missing));
     details::ElementListKind<CmsDoorElementList> kind;
     kind.function = "GetCmsDoorElementList";
     kind.request = "CmsDoorElementList::GetCmsDoorElementList";
@@ -119,11 +109,8 @@ bool CmsDoorElementList::GetCmsDoorElementList(CmsDoorElementList& list, const E
     kind.texts = details::UnheadedListTexts();
     kind.element_type = comm_method::RESOURCE_DOOR;
     kind.comparison = details::TotalComparison::kUnsigned;
-    kind.parse = [&missing](CmsDoorElementList& l, const std::string& raw, std::int32_t& total) {
-        const bool parsed = details::ParseRawDoorElementData(l, raw, missing);
-        total = static_cast<std::int32_t>(l.total_num);
-        return parsed;
-    };
+    // Each page is read with its answer and completed while the next one is asked for.
+    pages.Into(kind);
     if (!details::RunElementListRequest(list, request, kind)) {
         return false;
     }

@@ -66,15 +66,7 @@ namespace details {
 bool ParseRawDoorElementData(CmsDoorElementList& list, const std::string& raw, std::set<ID>& missing);
 
 // The steps every element-list page parser shares, for the kinds that read
-// their part themselves:
-// Parses `raw`, reads the envelope into `error` (false when it is not a
-// success, nothing else touched), sets `total` from "TotalNum" (0xFFFFFFFF
-// when missing) and hands the prefix of every listed element to `element`, in
-// answer order, as a view of its object.
-using ListedElementFn = std::function<void(const Wirelink::CJsonObjectView& element)>;
-bool ForEachListedElement(const std::string& raw, Wren::Base::Error::ErrorCode& error, std::uint32_t& total,
-                          const ListedElementFn& element);
-
+// their part themselves (their pages: ListedElementPages.h).
 // Fills the common parts and the "Method" of one listed element; false (with
 // the type-check log line under `function`) when an element that is not
 // marked deleted is of another type than `expected`.

@@ -53,19 +53,21 @@ ElevatorAttributeStruct ReadElevatorPart(const Wirelink::CJsonObjectView& elemen
     return out;
 }
 
+ListedRecordKind<CmsElevator> ElevatorRecords(MissingCameraSet& missing) {
+    ListedRecordKind<CmsElevator> kind;
+    kind.expected = comm_method::RESOURCE_ELEVATOR;
+    kind.function = "ParseRawElevatorElementData";
+    kind.read_part = [](CmsElevator& elevator, const Wirelink::CJsonObjectView& at) {
+        elevator.elevator_attribute = ReadElevatorPart(at);
+    };
+    kind.missing = &missing;
+    return kind;
+}
+
 }  // namespace
 
 bool ParseRawElevatorElementData(CmsElevatorElementList& list, const std::string& raw, std::set<ID>& missing) {
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const Wirelink::CJsonObjectView& at) {
-        CmsElevator elevator;
-        if (!ReadListedElement(elevator.device_attribute, elevator.element_attribute, elevator.method, at,
-                               comm_method::RESOURCE_ELEVATOR, "ParseRawElevatorElementData")) {
-            return;
-        }
-        elevator.elevator_attribute = ReadElevatorPart(at);
-        CollectMissingRelatedCameras(elevator.element_attribute, missing);
-        list.element_list.push_back(std::move(elevator));
-    });
+    return CListedElementPages<CmsElevatorElementList, CmsElevator>(ElevatorRecords(missing)).Parse(list, raw);
 }
 
 }  // namespace details
@@ -73,11 +75,9 @@ bool ParseRawElevatorElementData(CmsElevatorElementList& list, const std::string
 bool CmsElevatorElementList::GetCmsElevatorElementList(CmsElevatorElementList& list, const ElementRequest& request) {
     // One set over all pages, so that each missing camera is asked for once.
     std::set<ID> missing;
-    auto kind = details::UnsignedTotalKind<CmsElevatorElementList>(
-        "GetCmsElevatorElementList", "CmsElevatorElementList::GetCmsElevatorElementList", "elevator",
-        [&missing](CmsElevatorElementList& l, const std::string& raw) {
-            return details::ParseRawElevatorElementData(l, raw, missing);
-        });
+    details::CListedElementPages<CmsElevatorElementList, CmsElevator> pages(details::ElevatorRecords(missing));
+    auto kind = details::UnsignedTotalKind(
+        "GetCmsElevatorElementList", "CmsElevatorElementList::GetCmsElevatorElementList", "elevator", pages);
     kind.element_type = comm_method::RESOURCE_ELEVATOR;
     kind.texts = details::UnheadedListTexts();
     if (!details::RunElementListRequest(list, request, kind)) {

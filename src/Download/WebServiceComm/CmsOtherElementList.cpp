@@ -11,18 +11,22 @@
 namespace Inventory {
 namespace details {
 
+namespace {
+
+// These kinds have no part of their own.
+ListedRecordKind<OtherElementStruct> OtherRecords(comm_method::ResourceType type, MissingCameraSet& missing) {
+    ListedRecordKind<OtherElementStruct> kind;
+    kind.expected = type;
+    kind.function = "ParseRawOtherElementData";
+    kind.missing = &missing;
+    return kind;
+}
+
+}  // namespace
+
 bool ParseRawOtherElementData(CmsOtherElementList& list, const std::string& raw, comm_method::ResourceType type,
                               std::set<ID>& missing) {
-    // These kinds have no part of their own.
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const Wirelink::CJsonObjectView& at) {
-        OtherElementStruct element;
-        if (!ReadListedElement(element.device_attribute, element.element_attribute, element.method, at, type,
-                               "ParseRawOtherElementData")) {
-            return;
-        }
-        CollectMissingRelatedCameras(element.element_attribute, missing);
-        list.element_list.push_back(std::move(element));
-    });
+    return CListedElementPages<CmsOtherElementList, OtherElementStruct>(OtherRecords(type, missing)).Parse(list, raw);
 }
 
 }  // namespace details
@@ -32,11 +36,9 @@ bool CmsOtherElementList::GetCmsOtherElementList(CmsOtherElementList& list, cons
     std::set<ID> missing;
     const comm_method::ResourceType type = request.element_type;
     // The short-page line says "alarm output" whatever the kind fetched.
-    auto kind = details::UnsignedTotalKind<CmsOtherElementList>(
-        "GetCmsOtherElementList", "CmsOtherElementList::GetCmsOtherElementList", "alarm output",
-        [&missing, type](CmsOtherElementList& l, const std::string& raw) {
-            return details::ParseRawOtherElementData(l, raw, type, missing);
-        });
+    details::CListedElementPages<CmsOtherElementList, OtherElementStruct> pages(details::OtherRecords(type, missing));
+    auto kind = details::UnsignedTotalKind(
+        "GetCmsOtherElementList", "CmsOtherElementList::GetCmsOtherElementList", "alarm output", pages);
     kind.texts = details::ElementListTextsStruct{"failed", "failed, strRawData empty", " failed", " success",
                                                  "b_singel_page success"};
     if (!details::RunElementListRequest(list, request, kind)) {

@@ -4,31 +4,39 @@
 
 #include "Download/WebServiceComm/CmsDoorElementList.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
+#include "Download/WebServiceComm/ListedElementPages.h"
 #include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 
 namespace Inventory {
 namespace details {
 
-bool ParseRawRadarElementData(CmsRadarElementList& list, const std::string& raw, std::set<ID>& missing) {
-    return ForEachListedElement(raw, list.error_code, list.total_num, [&](const Wirelink::CJsonObjectView& at) {
-        CmsRadar radar;
-        if (!ReadListedElement(radar.device_attribute, radar.element_attribute, radar.method, at,
-                               comm_method::RESOURCE_RADAR, "ParseRawRadarElementData")) {
-            return;
-        }
+namespace {
+
+ListedRecordKind<CmsRadar> RadarRecords(MissingCameraSet& missing) {
+    ListedRecordKind<CmsRadar> kind;
+    kind.expected = comm_method::RESOURCE_RADAR;
+    kind.function = "ParseRawRadarElementData";
+    kind.read_part = [](CmsRadar& radar, const Wirelink::CJsonObjectView& at) {
         // The arming state stays on the central layout for remote radars too.
         radar.radar_attribute.guard_status =
             static_cast<RadarStatus::ArmingStatus>(at.Int("Device/ChannelInfo/ArmingStatus", -1));
-        CollectMissingRelatedCameras(radar.element_attribute, missing);
-        list.element_list.push_back(std::move(radar));
-    });
+    };
+    kind.missing = &missing;
+    return kind;
+}
+
+}  // namespace
+
+bool ParseRawRadarElementData(CmsRadarElementList& list, const std::string& raw, std::set<ID>& missing) {
+    return CListedElementPages<CmsRadarElementList, CmsRadar>(RadarRecords(missing)).Parse(list, raw);
 }
 
 }  // namespace details
 
 bool CmsRadarElementList::GetCmsRadarElementList(CmsRadarElementList& list, const ElementRequest& request) {
     MissingCameraSet missing;
+    details::CListedElementPages<CmsRadarElementList, CmsRadar> pages(details::RadarRecords(missing));
     details::ElementListKind<CmsRadarElementList> kind;
     kind.function = "GetCmsRadarElementList";
     kind.request = "CmsRadarElementList::GetCmsRadarElementList";
@@ -37,11 +45,7 @@ bool CmsRadarElementList::GetCmsRadarElementList(CmsRadarElementList& list, cons
     kind.element_type = comm_method::RESOURCE_RADAR;
     // A page without "TotalNum" ends the paging.
     kind.comparison = details::TotalComparison::kSigned;
-    kind.parse = [&missing](CmsRadarElementList& l, const std::string& raw, std::int32_t& total) {
-        const bool parsed = details::ParseRawRadarElementData(l, raw, missing);
-        total = static_cast<std::int32_t>(l.total_num);
-        return parsed;
-    };
+    pages.Into(kind);
     if (!details::RunElementListRequest(list, request, kind)) {
         return false;
     }

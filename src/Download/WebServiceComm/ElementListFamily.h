@@ -3,9 +3,9 @@
 // common loop: their kind table (totals kept unsigned), and the step that
 // applies a downloaded list to the element store.
 //
-//   auto kind = details::UnsignedTotalKind<CmsAlarmInputElementList>(
-//       "GetCmsAlarmInputElementList", "CmsAlarmInputElementList::GetCmsAlarmInputElementList", "alarmin",
-//       [](CmsAlarmInputElementList& list, const std::string& raw) { return Parse(list, raw); });
+//   details::CListedElementPages<CmsAlarmInputElementList, AlarmInputStruct> pages(AlarmInputRecords());
+//   auto kind = details::UnsignedTotalKind(
+//       "GetCmsAlarmInputElementList", "CmsAlarmInputElementList::GetCmsAlarmInputElementList", "alarmin", pages);
 //   kind.element_type = comm_method::RESOURCE_ALARM_INPUT;
 //   details::RunElementListRequest(list, request, kind);
 //
@@ -26,6 +26,7 @@
 
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
+#include "Download/WebServiceComm/ListedElementPages.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/Logical/CameraStruct.h"
@@ -36,20 +37,17 @@
 namespace Inventory {
 namespace details {
 
-// `parse(list, raw)` parses one page into the list and sets its total_num;
-// the loop reads a missing total (0xFFFFFFFF) as no limit.
-template <typename List, typename Parse>
-ElementListKind<List> UnsignedTotalKind(const char* function, const char* request, const char* noun, Parse parse) {
+// The pages are those of `pages` (which the kind must not outlive); the
+// loop reads a missing total (0xFFFFFFFF) as no limit.
+template <typename List, typename Record>
+ElementListKind<List> UnsignedTotalKind(const char* function, const char* request, const char* noun,
+                                        CListedElementPages<List, Record>& pages) {
     ElementListKind<List> kind;
     kind.function = function;
     kind.request = request;
     kind.noun = noun;
     kind.comparison = TotalComparison::kUnsigned;
-    kind.parse = [parse = std::move(parse)](List& list, const std::string& raw, std::int32_t& total) {
-        const bool parsed = parse(list, raw);
-        total = static_cast<std::int32_t>(list.total_num);
-        return parsed;
-    };
+    pages.Into(kind);
     return kind;
 }
 

@@ -168,23 +168,53 @@ std::int64_t WidenTotal(std::int32_t total, TotalComparison comparison) {
 
 }  // namespace
 
-WebServiceRequestStruct MakeElementsRequest(const ElementRequest& request, const char* function) {
-    if (request.element_type == comm_method::RESOURCE_THIRD_PARTY_ELEMENT) {
-        return MakeThirdPartyRequest(request, function);
-    }
-    WebServiceRequestStruct send(function, "POST", kElementsPath);
-    send.body = ElementsBody(request);
-    send.timeoutMs = kElementsTimeoutMs;
-    DOWNLOAD_LOG_INFO_AS("ElementsRequestSend", "Elements Request send info:%s", send.body.c_str());
-    return send;
+namespace {
+
+bool IsThirdPartyRequest(const ElementRequest& request) {
+    return request.element_type == comm_method::RESOURCE_THIRD_PARTY_ELEMENT;
 }
 
-WebServiceRequestStruct MakeThirdPartyRequest(const ElementRequest& request, const char* function) {
+WebServiceRequestStruct BuildThirdPartyRequest(const ElementRequest& request, const char* function) {
     WebServiceRequestStruct send(function, "POST", kThirdPartyElementsPath);
     send.body = ThirdPartyBody(request);
     send.timeoutMs = kElementsTimeoutMs;
     send.module = kThirdPartyModule;
+    return send;
+}
+
+void LogThirdPartyRequest(const WebServiceRequestStruct& send) {
     DOWNLOAD_LOG_INFO_AS("ThirdPartyRequestSend", "send info:%s", send.body.c_str());
+}
+
+}  // namespace
+
+WebServiceRequestStruct BuildElementsRequest(const ElementRequest& request, const char* function) {
+    if (IsThirdPartyRequest(request)) {
+        return BuildThirdPartyRequest(request, function);
+    }
+    WebServiceRequestStruct send(function, "POST", kElementsPath);
+    send.body = ElementsBody(request);
+    send.timeoutMs = kElementsTimeoutMs;
+    return send;
+}
+
+void LogElementsRequest(const ElementRequest& request, const WebServiceRequestStruct& send) {
+    if (IsThirdPartyRequest(request)) {
+        LogThirdPartyRequest(send);
+    } else {
+        DOWNLOAD_LOG_INFO_AS("ElementsRequestSend", "Elements Request send info:%s", send.body.c_str());
+    }
+}
+
+WebServiceRequestStruct MakeElementsRequest(const ElementRequest& request, const char* function) {
+    WebServiceRequestStruct send = BuildElementsRequest(request, function);
+    LogElementsRequest(request, send);
+    return send;
+}
+
+WebServiceRequestStruct MakeThirdPartyRequest(const ElementRequest& request, const char* function) {
+    WebServiceRequestStruct send = BuildThirdPartyRequest(request, function);
+    LogThirdPartyRequest(send);
     return send;
 }
 
@@ -202,9 +232,13 @@ bool ThirdPartyRequestSend(const std::shared_ptr<Wirelink::CClientSendInfo>& sen
     return true;
 }
 
+bool KeepsElementType(comm_method::ResourceType expected, comm_method::ResourceType read, std::int32_t method) {
+    return method == RECORD_METHOD_DELETE || read == expected;
+}
+
 bool AcceptElementType(comm_method::ResourceType expected, comm_method::ResourceType read, std::int32_t method,
                        const char* function) {
-    if (method == RECORD_METHOD_DELETE || read == expected) {
+    if (KeepsElementType(expected, read, method)) {
         return true;
     }
     DOWNLOAD_LOG_ERROR_AS(function, "element_type miss match, get type:%d, response type:%d",
@@ -270,10 +304,16 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
     const std::size_t initial = paging.apply_page ? 0 : paging.records();
     std::size_t received = 0;
     bool result = false;
-    const auto makeSend = [&] {
-        WebServiceRequestStruct send = MakeElementsRequest(request, paging.function);
+    // The next request, without its "send info" line.
+    const auto buildSend = [&] {
+        WebServiceRequestStruct send = BuildElementsRequest(request, paging.function);
         send.sendFailedText = failedText.c_str();
         send.emptyBodyText = emptyText.c_str();
+        return send;
+    };
+    const auto makeSend = [&] {
+        WebServiceRequestStruct send = buildSend();
+        LogElementsRequest(request, send);
         return send;
     };
     // The next page's request, sent while the page in hand is applied; a
@@ -283,7 +323,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
     PageTake ahead;
     CRequestInFlight::Reader readAhead;
     if (paging.read) {
-        readAhead = [&ahead, &paging](const std::string& raw) { ahead = paging.read(raw); };
+        readAhead = [&ahead, &paging](std::string&& raw) { ahead = paging.read(std::move(raw)); };
     }
     std::unique_ptr<CRequestInFlight> next;  // destroyed (joined) before `ahead`
     for (;;) {
@@ -305,13 +345,20 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
 
         const std::size_t before = paging.records();
         std::int32_t pageTotal = -1;
-        if (!(take ? take(pageTotal) : paging.parse(raw, pageTotal))) {
+        if (!(take ? take(pageTotal) : paging.parse(std::move(raw), pageTotal))) {
             DOWNLOAD_LOG_ERROR_AS(paging.function, "%s, [MainError: %d],[SubError: %d]", parseFailedText.c_str(),
                                   error.GetMainError(), error.GetSubError());
             return false;
         }
-        DOWNLOAD_LOG_INFO_AS(paging.function, "%s", successText.c_str());
         result = true;
+        // The page's records as far as the paging counts them are in the
+        // list; the rest of them is read here, before the page's line.
+        const auto finishPage = [&] {
+            if (paging.complete_page) {
+                paging.complete_page();
+            }
+            DOWNLOAD_LOG_INFO_AS(paging.function, "%s", successText.c_str());
+        };
 
         const std::size_t after = paging.records();
         const std::size_t added = after >= before ? after - before : 0;
@@ -333,6 +380,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
         };
 
         if (!paged) {
+            finishPage();
             if (static_cast<std::int64_t>(held) < total && IsShortPage(added, request.page_size, paging.comparison)) {
                 logShortPage();
                 return true;
@@ -342,7 +390,11 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
             return true;
         }
 
-        switch (pager.AfterPage(total, held, added, fresh)) {
+        const CTotalNumPager::Step step = pager.AfterPage(total, held, added, fresh);
+        if (step != CTotalNumPager::Step::kNextPage) {
+            finishPage();
+        }
+        switch (step) {
             case CTotalNumPager::Step::kComplete:
                 applyPage();
                 return true;
@@ -362,13 +414,19 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
                 return false;
             case CTotalNumPager::Step::kNextPage:
                 request.page_index = pager.PageIndex();
-                if (paging.apply_page) {
-                    // The server builds the next page while this one is applied.
-                    next = std::make_unique<CRequestInFlight>(makeSend(), readAhead);
+                if (paging.apply_page || paging.complete_page) {
+                    // The server builds the next page while this one is
+                    // finished and applied.
+                    WebServiceRequestStruct send = buildSend();
+                    next = std::make_unique<CRequestInFlight>(send, readAhead);
                     if (readAhead) {
                         trim.Used();
                     }
+                    finishPage();
+                    LogElementsRequest(request, send);
                     applyPage();
+                } else {
+                    finishPage();
                 }
                 break;
         }

@@ -42,6 +42,15 @@
 // reads page N+1 on the thread that fetches it while page N is applied, and
 // takes it on the caller's thread once page N is done: the requests, their
 // order and every effect on the list and the store stay those of `parse`.
+// The body is the reader's to keep (it is parsed where it stands).
+//
+// `complete_page` (optional, with `read`, for a kind that does not apply its
+// pages) finishes the page taken last: its take has put the page's records
+// into the list as far as the paging counts them, and complete_page reads
+// the rest of them. It runs on the caller's thread before the page's
+// "success" line, once the next page's request (when the paging asks for
+// one) has gone out; that request's "send info" line follows the page's
+// "success" line, as when the page is parsed at once.
 //
 // The loop
 // --------
@@ -111,9 +120,13 @@ bool ElementsRequestSend(const std::shared_ptr<Wirelink::CClientSendInfo>& send,
 bool ThirdPartyRequestSend(const std::shared_ptr<Wirelink::CClientSendInfo>& send, const ElementRequest& request);
 
 // The same requests as WebServiceRequestStruct, for SendWebServiceRequest;
-// `function` heads the log lines of the send.
+// `function` heads the log lines of the send. Each logs its "send info" line.
 WebServiceRequestStruct MakeElementsRequest(const ElementRequest& request, const char* function);
 WebServiceRequestStruct MakeThirdPartyRequest(const ElementRequest& request, const char* function);
+// MakeElementsRequest in two steps: the request without its line, and the
+// line, for a request sent before the page ahead of it is done.
+WebServiceRequestStruct BuildElementsRequest(const ElementRequest& request, const char* function);
+void LogElementsRequest(const ElementRequest& request, const WebServiceRequestStruct& send);
 
 // The parsers' type check: true when an element whose type reads `read`
 // belongs in a list of `expected`, or is a deletion (method 2) of any type;
@@ -121,6 +134,8 @@ WebServiceRequestStruct MakeThirdPartyRequest(const ElementRequest& request, con
 // `function` and returns false.
 bool AcceptElementType(comm_method::ResourceType expected, comm_method::ResourceType read, std::int32_t method,
                        const char* function);
+// The same verdict without the line.
+bool KeepsElementType(comm_method::ResourceType expected, comm_method::ResourceType read, std::int32_t method);
 
 enum class TotalComparison { kSigned, kUnsigned };
 
@@ -161,7 +176,10 @@ struct ElementListKind {
     std::function<bool(List& list, const std::string& raw, std::int32_t& total)> parse;
     // Optional, instead of `parse`: the same parse in two steps (see the top
     // of this file). Runs on another thread than the caller's.
-    std::function<PageTakeOf<List>(const std::string& raw)> read;
+    std::function<PageTakeOf<List>(std::string&& raw)> read;
+    // Optional, with `read`: finishes the page taken last (see the top of
+    // this file).
+    std::function<void(List& list)> complete_page;
     // Optional: runs after each complete page; may clear element_list.
     std::function<void(List& list)> apply_page;
 };
@@ -175,8 +193,9 @@ struct ElementPagingStruct {
     std::optional<comm_method::ResourceType> element_type;
     TotalComparison comparison = TotalComparison::kUnsigned;
     Wren::Base::Error::ErrorCode* error = nullptr;  // the list's error_code
-    std::function<bool(const std::string& raw, std::int32_t& total)> parse;
-    std::function<PageTake(const std::string& raw)> read;  // may be empty; see ElementListKind
+    std::function<bool(std::string&& raw, std::int32_t& total)> parse;
+    std::function<PageTake(std::string&& raw)> read;  // may be empty; see ElementListKind
+    std::function<void()> complete_page;              // may be empty
     std::function<std::size_t()> records;                   // element_list.size()
     std::function<std::size_t(std::size_t from)> fresh;     // records from `from` on not seen before
     std::function<void()> apply_page;                       // may be empty
@@ -197,13 +216,16 @@ bool RunElementListRequest(List& list, const ElementRequest& request, const Elem
     paging.comparison = kind.comparison;
     paging.error = &list.error_code;
     if (kind.read) {
-        paging.read = [&](const std::string& raw) -> PageTake {
-            PageTakeOf<List> take = kind.read(raw);
+        paging.read = [&](std::string&& raw) -> PageTake {
+            PageTakeOf<List> take = kind.read(std::move(raw));
             return [&list, take = std::move(take)](std::int32_t& total) { return take(list, total); };
         };
-        paging.parse = [&](const std::string& raw, std::int32_t& total) { return paging.read(raw)(total); };
+        paging.parse = [&](std::string&& raw, std::int32_t& total) { return paging.read(std::move(raw))(total); };
+        if (kind.complete_page) {
+            paging.complete_page = [&] { kind.complete_page(list); };
+        }
     } else {
-        paging.parse = [&](const std::string& raw, std::int32_t& total) { return kind.parse(list, raw, total); };
+        paging.parse = [&](std::string&& raw, std::int32_t& total) { return kind.parse(list, raw, total); };
     }
     paging.records = [&] { return list.element_list.size(); };
     paging.fresh = [&](std::size_t from) {

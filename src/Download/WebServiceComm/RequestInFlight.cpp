@@ -25,7 +25,7 @@ void CRequestInFlight::Send() {
     try {
         m_outcome = SendWebServiceRequest(m_request, m_answer, m_error);
         if (m_outcome == SendOutcome::kAnswered && m_reader) {
-            m_reader(m_answer);
+            m_reader(std::move(m_answer));
         }
     } catch (...) {
         m_failure = std::current_exception();  // for Wait, on the caller's thread

@@ -8,9 +8,10 @@
 //   const SendOutcome outcome = next.Wait(raw, error);
 //
 // A reader, when given, runs on the same thread once the request is
-// answered (never for a failed send or an empty body), with the body Wait
-// then hands out: the caller's next page is parsed while it still applies the
-// one in hand. What the reader writes is the caller's to read once Wait
+// answered (never for a failed send or an empty body), and is handed the
+// body to keep: the caller's next page is parsed while it still applies the
+// one in hand, and Wait hands out what the reader left of the body (nothing,
+// when it took it). What the reader writes is the caller's to read once Wait
 // returned; an exception it throws is thrown again by Wait.
 //
 // The transport is shared by every thread, so the request goes out as it
@@ -31,7 +32,7 @@ namespace details {
 
 class CRequestInFlight {
 public:
-    using Reader = std::function<void(const std::string& answer)>;
+    using Reader = std::function<void(std::string&& answer)>;
 
     explicit CRequestInFlight(WebServiceRequestStruct request, Reader reader = Reader());
     ~CRequestInFlight();

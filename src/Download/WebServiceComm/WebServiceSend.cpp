@@ -1,6 +1,7 @@
 #include "Download/WebServiceComm/WebServiceSend.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Keystone/NetCommManager.h"
 #include "Wirelink/ClientRecvInfo.h"
@@ -78,7 +79,7 @@ SendOutcome SendWebServiceRequest(const WebServiceRequestStruct& request, std::s
         }
         return SendOutcome::kEmptyBody;
     }
-    answer = recv->GetVal_Receive_Data();
+    answer = recv->TakeVal_Receive_Data();
     return SendOutcome::kAnswered;
 }
 
@@ -100,6 +101,12 @@ std::string CRequestBody::Text() const { return m_doc->get_str(Wirelink::CRapidJ
 std::shared_ptr<Wirelink::CRapidJsonProto> ParseAnswer(const std::string& body) {
     auto doc = std::make_shared<Wirelink::CRapidJsonProto>();
     doc->parse(body);  // a body that is not JSON leaves the document empty
+    return doc;
+}
+
+std::shared_ptr<Wirelink::CRapidJsonProto> ParseAnswer(std::string&& body) {
+    auto doc = std::make_shared<Wirelink::CRapidJsonProto>();
+    doc->parse(std::move(body));
     return doc;
 }
 

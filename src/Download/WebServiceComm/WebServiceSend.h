@@ -123,6 +123,9 @@ private:
 // A parsed answer document; a body that is not JSON gives an empty document
 // (every read then takes its default).
 std::shared_ptr<Wirelink::CRapidJsonProto> ParseAnswer(const std::string& body);
+// The same, parsing the body where it stands instead of a copy of it (for a
+// caller that does not read the body again).
+std::shared_ptr<Wirelink::CRapidJsonProto> ParseAnswer(std::string&& body);
 
 }  // namespace details
 }  // namespace Inventory

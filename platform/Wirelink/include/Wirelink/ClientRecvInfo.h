@@ -16,6 +16,8 @@ public:
     // The response body; may be empty.
     const std::string& GetVal_Receive_Data() const { return m_body; }
     void SetVal_Receive_Data(std::string body) { m_body = std::move(body); }
+    // The body, moved out of the record (which then holds none).
+    std::string TakeVal_Receive_Data() { return std::exchange(m_body, std::string()); }
 
     const Wren::Base::Error::ErrorCode& GetVal_Error_code() const { return m_error; }
     void SetVal_Error_code(const Wren::Base::Error::ErrorCode& error) { m_error = error; }

@@ -50,6 +50,7 @@
 // Apart from the constructor, which allocates, no member throws: running out
 // of memory gives the read's default or a failed write.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,8 +80,10 @@ public:
     // JSON (the document is then empty).
     virtual bool parse(const std::string& text);
     // The same, parsing the caller's own text where it stands rather than a
-    // copy of it (a stand-in for the document is given a copy).
+    // copy of it (a stand-in for the document is given a copy). The text is
+    // not copied when its capacity holds kInPlaceRoom bytes beyond its end.
     bool parse(std::string&& text);
+    static constexpr std::size_t kInPlaceRoom = 16;
 
     // The document as text: compact for kCompact, indented otherwise. False
     // only when memory ran out (out is then empty).
