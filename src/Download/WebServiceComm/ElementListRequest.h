@@ -12,16 +12,16 @@
 // (XmlElementAttribute for the common parts, AcceptElementType for the type
 // check) and reports the page's "TotalNum". Then:
 //
-//   bool CmsDoorElementList::GetCmsDoorElementList(CmsDoorElementList& list, const ElementRequest& request) {
+//   bool CmsProbeElementList::GetCmsProbeElementList(CmsProbeElementList& list, const ElementRequest& request) {
 //       std::set<ID> missing;
-//       details::ElementListKind<CmsDoorElementList> kind;
-//       kind.function = "GetCmsDoorElementList";
-//       kind.request = "CmsDoorElementList::GetCmsDoorElementList";
-//       kind.noun = "door";                                  // "failed, door total: %d, door list size: %d"
+//       details::ElementListKind<CmsProbeElementList> kind;
+//       kind.function = "GetCmsProbeElementList";
+//       kind.request = "CmsProbeElementList::GetCmsProbeElementList";
+//       kind.noun = "probe";                                 // "failed, probe total: %d, probe list size: %d"
 //       kind.element_type = comm_method::RESOURCE_DOOR;      // unset: the caller's type is kept
 //       kind.comparison = details::TotalComparison::kUnsigned;
-//       kind.parse = [&](CmsDoorElementList& l, const std::string& raw, std::int32_t& total) {
-//           const bool ok = details::ParseRawDoorElementData(l, raw, missing);
+//       kind.parse = [&](CmsProbeElementList& l, const std::string& raw, std::int32_t& total) {
+//           const bool ok = details::ParseRawProbeElementData(l, raw, missing);
 //           total = static_cast<std::int32_t>(l.total_num);  // the page's "TotalNum" as read (-1: none)
 //           return ok;
 //       };
@@ -30,6 +30,10 @@
 //       }
 //       ...the kind's own step after the loop (related cameras)...
 //   }
+//
+// The door, alarm-input, elevator, radar and other-element lists give their
+// pages through CListedElementPages instead (ListedElementPages.h): the same
+// parse, in the `read` and `complete_page` steps below.
 //
 // `apply_page` (optional) runs after every complete page and may consume
 // the page's records (the camera request applies them to the element store
