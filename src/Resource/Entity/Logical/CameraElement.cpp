@@ -219,7 +219,9 @@ bool CCameraElement::IsDownloadFECPlaceType() const {
     return m_camera.Read(&CameraAttributeStruct::b_fec_place_type_downloaded);
 }
 
-void CCameraElement::GetWakeupInfo(WakeupStatus& out) const { out.wakeup_state = Attributes()->wakeup_state; }
+void CCameraElement::GetWakeupInfo(WakeupStatus& out) const { 
+    out.wakeup_state = Attribute(&details::HeldElementAttributeStruct::wakeup_state);
+}
 
 std::uint8_t CCameraElement::GetMultiStreamProto() const {
     return m_camera.Read(&CameraAttributeStruct::multi_stream_proto);

@@ -49,6 +49,10 @@ bool SameCodes(const std::vector<unsigned int>& stored, const std::vector<unsign
 }  // namespace
 }  // namespace details
 
+namespace {
+using Held = details::HeldElementAttributeStruct;
+}  // namespace
+
 CElement::CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device)
     : Keystone::CEntity(attr.element_id),
       CEncodeDeviceAttribute(device),
@@ -75,21 +79,21 @@ void CElement::ReplaceElementAttribute(const ElementAttributeStruct& attr) {
     CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, attr.permission);
 }
 
-comm_method::ResourceType CElement::GetElementType() const { return Attributes()->element_type; }
+comm_method::ResourceType CElement::GetElementType() const { return Attribute(&Held::element_type); }
 std::string CElement::GetGuid() const { return Attributes()->Guid(); }
 std::string CElement::GetName() const { return Attributes()->Name(); }
 ID CElement::GetWorkStationID() const { return GetKeyWorkStationID(); }
-unsigned int CElement::GetChannelNo() const { return Attributes()->channel_no; }
-std::int32_t CElement::GetChannelType() const { return Attributes()->channel_type; }
-unsigned int CElement::GetChannelID() const { return Attributes()->channel_id; }
-unsigned int CElement::GetRemoteChannelID() const { return Attributes()->remote_channel_id; }
-unsigned int CElement::GetOPCALNo() const { return Attributes()->opcal_no; }
-Stream::ProtocolType CElement::GetProtocolType() const { return Attributes()->protocol_type; }
-unsigned int CElement::GetPictureStorageConfigID() const { return Attributes()->picture_storage_cfg_id; }
-unsigned int CElement::GetChannelPort() const { return Attributes()->channel_port; }
-ID CElement::GetAreaID() const { return Attributes()->area_id; }
-bool CElement::IsOnline() const { return Attributes()->b_online; }
-bool CElement::IsEnable() const { return Attributes()->b_enable; }
+unsigned int CElement::GetChannelNo() const { return Attribute(&Held::channel_no); }
+std::int32_t CElement::GetChannelType() const { return Attribute(&Held::channel_type); }
+unsigned int CElement::GetChannelID() const { return Attribute(&Held::channel_id); }
+unsigned int CElement::GetRemoteChannelID() const { return Attribute(&Held::remote_channel_id); }
+unsigned int CElement::GetOPCALNo() const { return Attribute(&Held::opcal_no); }
+Stream::ProtocolType CElement::GetProtocolType() const { return Attribute(&Held::protocol_type); }
+unsigned int CElement::GetPictureStorageConfigID() const { return Attribute(&Held::picture_storage_cfg_id); }
+unsigned int CElement::GetChannelPort() const { return Attribute(&Held::channel_port); }
+ID CElement::GetAreaID() const { return Attribute(&Held::area_id); }
+bool CElement::IsOnline() const { return Attribute(&Held::b_online); }
+bool CElement::IsEnable() const { return Attribute(&Held::b_enable); }
 std::string CElement::GetChannelAdress() const { return Attributes()->ChannelAddress(); }
 void CElement::GetRawInfo(std::string& out) const { out = Attributes()->RawInfo(); }
 void CElement::GetPermission(std::vector<unsigned int>& out) const { out = Attributes()->Permission(); }

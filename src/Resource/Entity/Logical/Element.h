@@ -135,6 +135,11 @@ public:
 protected:
     // The current record, as one consistent snapshot.
     std::shared_ptr<const details::HeldElementAttributeStruct> Attributes() const { return m_attributes.Get(); }
+    // One number or flag of the current record, read without a snapshot.
+    template <typename Field>
+    Field Attribute(Field details::HeldElementAttributeStruct::*field) const {
+        return m_attributes.Read(field);
+    }
     // A kind's modify replaces the record whole, and registers its permission
     // codes again: the registry forgets every code when another user logs in,
     // and an element the next download modifies is not constructed again.

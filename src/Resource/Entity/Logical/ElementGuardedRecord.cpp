@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <thread>
 
 namespace Inventory {
 namespace details {
@@ -14,6 +15,19 @@ std::mutex& GuardedRecordEditMutex(const void* record) {
     // records (one element's) spread over the locks.
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(record));
     return locks[(address * 0x9E3779B97F4A7C15ull) >> 58];
+}
+
+CGuardedRecordReadLocks::Slot CGuardedRecordReadLocks::s_slots[std::size_t{1} << kBits];
+
+void CRecordReadLock::WaitUntilFree() noexcept {
+    // A holder copies a pointer or a few numbers; it takes longer only when
+    // its thread was preempted, so then give the core up.
+    constexpr int kSpinsBeforeYield = 64;
+    for (int spins = 0; m_held.load(std::memory_order_relaxed); ++spins) {
+        if (spins >= kSpinsBeforeYield) {
+            std::this_thread::yield();
+        }
+    }
 }
 
 }  // namespace details
