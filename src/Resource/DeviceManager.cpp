@@ -1,5 +1,7 @@
 #include "Resource/DeviceManager.h"
 
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include <boost/thread/locks.hpp>
@@ -25,7 +27,7 @@ void CDeviceManager::UninitManager() {
     }
     std::map<ID, SiteDevices> released;
     {
-        boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+        std::unique_lock<CElementIndexLock> lock(m_deviceMutex);
         released.swap(m_devices);
     }
     for (auto& site : released) {
@@ -42,7 +44,7 @@ void CDeviceManager::CreateDevice(const EncodeDeviceStruct& description) {
         // Built outside the lock: the device registers its permissions.
         Wren::Base::CScopedRefptr<CDevice> created(new CDevice(description));
         {
-            boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+            std::unique_lock<CElementIndexLock> lock(m_deviceMutex);
             auto& slot = m_devices[description.site_id][description.id];
             if (slot) {
                 held = slot;  // another thread added it meanwhile
@@ -76,7 +78,7 @@ Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByID(ID device) con
 }
 
 Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceBySiteIDAndDevice(ID site, ID device) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    std::shared_lock<CElementIndexLock> lock(m_deviceMutex);
     const auto siteDevices = m_devices.find(site);
     if (siteDevices == m_devices.end()) {
         return nullptr;
@@ -86,7 +88,7 @@ Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceBySiteIDAndDevice(I
 }
 
 Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByUserID(std::int64_t userId) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    std::shared_lock<CElementIndexLock> lock(m_deviceMutex);
     for (const auto& site : m_devices) {
         for (const auto& device : site.second) {
             if (device.second->GetUserID() == userId) {
@@ -100,7 +102,7 @@ Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByUserID(std::int64
 void CDeviceManager::GetAllDeviceByType(std::vector<Wren::Base::CScopedRefptr<CDevice>>& out,
                                         comm_method::ResourceType type) const {
     out.clear();
-    boost::shared_lock<boost::shared_mutex> lock(m_deviceMutex);
+    std::shared_lock<CElementIndexLock> lock(m_deviceMutex);
     const auto central = m_devices.find(kHostWorkstationID);
     if (central == m_devices.end()) {
         return;
@@ -123,7 +125,7 @@ void CDeviceManager::BatchDeleteDevice(const std::vector<ID>& ids, ID site) {
     for (ID id : ids) {
         Wren::Base::CScopedRefptr<CDevice> taken;
         {
-            boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+            std::unique_lock<CElementIndexLock> lock(m_deviceMutex);
             const auto siteDevices = m_devices.find(site);
             if (siteDevices == m_devices.end()) {
                 return;  // nothing of the site is held
@@ -145,7 +147,7 @@ void CDeviceManager::BatchDeleteDevice(const std::vector<ID>& ids, ID site) {
 void CDeviceManager::DeleteDeviceBySiteID(ID site) {
     SiteDevices released;
     {
-        boost::unique_lock<boost::shared_mutex> lock(m_deviceMutex);
+        std::unique_lock<CElementIndexLock> lock(m_deviceMutex);
         const auto found = m_devices.find(site);
         if (found == m_devices.end()) {
             return;

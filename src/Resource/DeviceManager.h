@@ -28,6 +28,7 @@
 #include <boost/thread/shared_mutex.hpp>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "Resource/Entity/Physical/Device/Device.h"
 #include "Resource/Entity/Physical/Device/DeviceManagerObserver.h"
 #include "Resource/Entity/Physical/Device/EncodeDeviceStruct.h"
@@ -126,8 +127,9 @@ private:
     mutable boost::shared_mutex m_downloadMutex;
     std::map<comm_method::ResourceType, bool> m_downloadedTypes;
 
-    // Devices by site, then by device id.
-    mutable boost::shared_mutex m_deviceMutex;
+    // Devices by site, then by device id. Every element the download makes
+    // looks its device up, so finds take a lock whose readers share no word.
+    mutable CElementIndexLock m_deviceMutex;
     std::map<ID, SiteDevices> m_devices;
 };
 

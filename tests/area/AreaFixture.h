@@ -37,7 +37,7 @@ class CAreaManagerTestAccess {
 public:
     static void PutEmptyIndexEntry(ID id) {
         AreaManagerData& data = *CAreaManager::Instance().m_data;
-        details::WriteLock lock(data.index_mutex);
+        details::IndexWriteLock lock(data.index_mutex);
         data.area_index[id];
     }
 };

@@ -59,7 +59,7 @@ CAreaManager::AreaRef CAreaManager::CreateArea(const AreaStruct& record, bool no
     } else {
         area = AreaRef(new CArea(record));
         {
-            details::WriteLock indexLock(m_data->index_mutex);
+            details::IndexWriteLock indexLock(m_data->index_mutex);
             if (!m_data->area_index.emplace(record.id, area).second) {
                 return AreaRef();  // cannot happen under the create lock
             }
@@ -87,7 +87,7 @@ bool CAreaManager::DeleteArea(ID id) {
     }
     AreaRef area;
     {
-        details::WriteLock lock(m_data->index_mutex);
+        details::IndexWriteLock lock(m_data->index_mutex);
         auto found = m_data->area_index.find(id);
         if (found == m_data->area_index.end() || !found->second) {
             return false;
@@ -125,7 +125,7 @@ bool CAreaManager::DeleteArea(ID id) {
 bool CAreaManager::ModifyArea(AreaStruct record) {
     AreaRef area;
     {
-        details::ReadLock lock(m_data->index_mutex);
+        details::IndexReadLock lock(m_data->index_mutex);
         auto found = m_data->area_index.find(record.id);
         if (found != m_data->area_index.end()) {
             area = found->second;
@@ -200,7 +200,7 @@ bool CAreaManager::ModifyArea(AreaStruct record) {
 }
 
 CAreaManager::AreaRef CAreaManager::FindAreaByID(ID id) const {
-    details::ReadLock lock(m_data->index_mutex);
+    details::IndexReadLock lock(m_data->index_mutex);
     auto found = m_data->area_index.find(id);
     return found == m_data->area_index.end() ? AreaRef() : found->second;
 }
@@ -274,7 +274,7 @@ bool CAreaManager::AddAreaToIndex(const AreaRef& area) {
     }
     bool inserted = false;
     {
-        details::WriteLock lock(m_data->index_mutex);
+        details::IndexWriteLock lock(m_data->index_mutex);
         inserted = m_data->area_index.emplace(area->GetID(), area).second;
     }
     if (!inserted) {
@@ -291,7 +291,7 @@ void CAreaManager::RemoveAreaFromIndex(ID id) {
         return;
     }
     {
-        details::WriteLock lock(m_data->index_mutex);
+        details::IndexWriteLock lock(m_data->index_mutex);
         m_data->area_index.erase(id);
     }
     RefreshDirectory(id);
@@ -303,7 +303,7 @@ void CAreaManager::UnInit() {
         m_data->root_lists.clear();
     }
     {
-        details::WriteLock lock(m_data->index_mutex);
+        details::IndexWriteLock lock(m_data->index_mutex);
         for (const AreaRef& area : details::AreasInIdOrder(m_data->area_index)) {
             Keystone::PostDestroyEntity(area);
         }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "Resource/Entity/Logical/Area.h"
 #include "Resource/Entity/Logical/AreaDirectory.h"
 #include "Resource/Entity/Logical/AreaStruct.h"
+#include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "Util/OrderedDelivery.h"
 
 namespace Inventory {
@@ -46,7 +48,9 @@ struct AreaManagerData {
     mutable boost::shared_mutex directory_mutex;
     CAreaDirectory directory;
 
-    mutable boost::shared_mutex index_mutex;
+    // Every element the download makes looks its host area up here, so finds
+    // take a lock whose readers share no word.
+    mutable CElementIndexLock index_mutex;
     std::unordered_map<ID, AreaRef> area_index;          // every area of every site
     std::map<ID, std::vector<TopAreaStruct>> top_areas;  // per site, as received
 
@@ -64,6 +68,8 @@ struct AreaManagerData {
 namespace details {
 using ReadLock = boost::shared_lock<boost::shared_mutex>;
 using WriteLock = boost::unique_lock<boost::shared_mutex>;
+using IndexReadLock = std::shared_lock<CElementIndexLock>;
+using IndexWriteLock = std::unique_lock<CElementIndexLock>;
 
 // The indexed areas in ascending id (the caller holds the index lock).
 inline std::vector<AreaManagerData::AreaRef> AreasInIdOrder(

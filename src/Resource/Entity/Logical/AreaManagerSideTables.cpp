@@ -82,7 +82,7 @@ bool CAreaManager::SetTopAreaInfo(ID site, const std::vector<TopAreaStruct>& top
     std::set<ID> set;
     std::string ids;
     {
-        details::WriteLock lock(m_data->index_mutex);
+        details::IndexWriteLock lock(m_data->index_mutex);
         auto& table = m_data->top_areas;
         if (site != INVALID_ID) {
             table.erase(site);
@@ -109,7 +109,7 @@ bool CAreaManager::SetTopAreaInfo(ID site, const std::vector<TopAreaStruct>& top
 
 bool CAreaManager::GetTopAreas(ID site, std::vector<TopAreaStruct>& out) const {
     {
-        details::ReadLock lock(m_data->index_mutex);
+        details::IndexReadLock lock(m_data->index_mutex);
         auto list = m_data->top_areas.find(site);
         if (list != m_data->top_areas.end()) {
             out = list->second;
@@ -121,7 +121,7 @@ bool CAreaManager::GetTopAreas(ID site, std::vector<TopAreaStruct>& out) const {
 }
 
 bool CAreaManager::GetAllTopAreas(std::vector<ID>& out) const {
-    details::ReadLock lock(m_data->index_mutex);
+    details::IndexReadLock lock(m_data->index_mutex);
     for (const auto& list : m_data->top_areas) {
         for (const TopAreaStruct& entry : list.second) {
             out.push_back(entry.id);
@@ -259,7 +259,7 @@ void CAreaManager::SetAreaCustomFields(const std::vector<AreaCustomField>& field
         if (!listed) {
             // The areas are changed after the index lock is released: an
             // area's record lock is never taken under the index lock.
-            details::ReadLock indexLock(m_data->index_mutex);
+            details::IndexReadLock indexLock(m_data->index_mutex);
             areas = details::AreasInIdOrder(m_data->area_index);
             listed = true;
         }
