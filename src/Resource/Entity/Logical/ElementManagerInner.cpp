@@ -89,7 +89,7 @@ void CElementManagerInner::UninitManager() {
     std::apply([](auto&... index) { (details::ReleaseLate(index.TakeAll()), ...); }, m_store->kinds);
     details::ReleaseLate(m_store->emaps.TakeAll());
     {
-        boost::unique_lock<boost::shared_mutex> lock(m_store->areaNameMutex);
+        std::unique_lock<CElementIndexLock> lock(m_store->areaNameMutex);
         m_store->areaNames.clear();
     }
     m_store->areas.Clear();
@@ -405,12 +405,12 @@ bool CElementManagerInner::IsElementExist(const comm_method::ResourceType& type,
 // ---- Area names -----------------------------------------------------------------------------------
 
 void CElementManagerInner::AddAreaInfor(ID area, const std::string& name) {
-    boost::unique_lock<boost::shared_mutex> lock(m_store->areaNameMutex);
+    std::unique_lock<CElementIndexLock> lock(m_store->areaNameMutex);
     m_store->areaNames[area] = name;
 }
 
 bool CElementManagerInner::GetAreaNameByID(ID area, std::string& name) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_store->areaNameMutex);
+    std::shared_lock<CElementIndexLock> lock(m_store->areaNameMutex);
     const auto found = m_store->areaNames.find(area);
     if (found == m_store->areaNames.end()) {
         return false;
@@ -420,7 +420,7 @@ bool CElementManagerInner::GetAreaNameByID(ID area, std::string& name) const {
 }
 
 void CElementManagerInner::DeleteAreaInfor(ID area) {
-    boost::unique_lock<boost::shared_mutex> lock(m_store->areaNameMutex);
+    std::unique_lock<CElementIndexLock> lock(m_store->areaNameMutex);
     m_store->areaNames.erase(area);
 }
 

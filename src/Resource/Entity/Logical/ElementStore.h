@@ -4,14 +4,15 @@
 // area-name index.
 
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <tuple>
-
-#include <boost/thread/shared_mutex.hpp>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/Logical/ElementIndex.h"
 #include "Resource/Entity/Logical/ElementIndexEmap.h"
+#include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "Resource/Entity/Logical/ElementStoreAreaBuffer.h"
 #include "Resource/Entity/Logical/ElementStoreKinds.h"
 #include "WrenBase/Error.h"
@@ -29,7 +30,8 @@ struct ElementStoreData {
     CEmapIndex emaps;
     CElementAreaBuffer areas;
 
-    mutable boost::shared_mutex areaNameMutex;
+    // Every element the download makes records its area's name here.
+    mutable CElementIndexLock areaNameMutex;
     std::map<ID, std::string> areaNames;
 
     template <typename Kind>
