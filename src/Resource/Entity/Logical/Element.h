@@ -81,8 +81,8 @@ public:
     void GetRelatedElements(RelatedElementMap& out) const;
     void GetElementAttributeStruct(ElementAttributeStruct& out) const;
 
-    // The fields the element store files the element under, read from one
-    // snapshot of each record (ElementIndexFields.cpp).
+    // The fields the element store files the element under, each record read
+    // once, in place (ElementIndexFields.cpp).
     struct IndexFieldsStruct {
         ID site;  // GetWorkStationID()
         ID device;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Resource/Entity/IBasePublicDef/InventoryEnums.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
@@ -84,8 +85,12 @@ public:
 protected:
     // The site the element belongs to (0: the central site).
     ID GetKeyWorkStationID() const;
-    // The key as it stands now, one snapshot for several fields.
-    std::shared_ptr<const DeviceKeyInElement> DeviceKey() const { return m_key.Get(); }
+    // What `read` returns for the key as it stands now, read in place: for
+    // numbers only (see CGuardedRecord::Peek).
+    template <typename ReadFunction>
+    auto PeekDeviceKey(ReadFunction&& read) const {
+        return m_key.Peek(std::forward<ReadFunction>(read));
+    }
     // A modified element record brings a new key.
     void ReplaceDeviceKey(const EncodeDeviceAttribute& device);
 
