@@ -10,7 +10,9 @@
 // id (ElementSlotTable.h); a removal empties its place, and the vector is
 // compacted once half of it is empty, so adding, finding and removing cost a
 // hash lookup and a list copies out in one pass. Areas and their types are
-// hashed too.
+// hashed too; a download adds the elements of one area and type in runs, so
+// Add remembers the last list it added to (lists and areas are only dropped
+// all together, by Clear, and a hash map's elements never move).
 //
 // One CElementIndexLock guards the whole buffer (shared for the copies and
 // counts, exclusive for edits).
@@ -42,10 +44,13 @@ public:
 
     AddResult Add(ID area, comm_method::ResourceType type, const ElementRef& element) {
         std::unique_lock<CElementIndexLock> lock(m_mutex);
-        auto& lists = m_areas[area];
-        const auto found = lists.find(type);
-        const bool opened = found == lists.end();
-        List& list = opened ? lists[type] : found->second;
+        bool opened = false;
+        if (m_lastAdded.list == nullptr || m_lastAdded.area != area || m_lastAdded.type != type) {
+            const auto placed = m_areas[area].try_emplace(type);
+            opened = placed.second;
+            m_lastAdded = LastAdded{area, type, &placed.first->second};
+        }
+        List& list = *m_lastAdded.list;
         if (!list.slot.Insert(element->GetID(), static_cast<std::uint32_t>(list.elements.size()), list.IdAt())) {
             return AddResult::kAlreadyListed;
         }
@@ -129,6 +134,7 @@ public:
         {
             std::unique_lock<CElementIndexLock> lock(m_mutex);
             released.swap(m_areas);
+            m_lastAdded = LastAdded{};
         }
         // The references are dropped here, outside the lock.
     }
@@ -184,8 +190,17 @@ private:
         }
     }
 
+    // The list Add added to last (nullptr: none since Clear); it stays in
+    // m_areas until Clear.
+    struct LastAdded {
+        ID area = INVALID_ID;
+        comm_method::ResourceType type = comm_method::RESOURCE_NONE;
+        List* list = nullptr;
+    };
+
     mutable CElementIndexLock m_mutex;
     Areas m_areas;
+    LastAdded m_lastAdded;  // under m_mutex
 };
 
 }  // namespace Inventory
