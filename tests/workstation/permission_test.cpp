@@ -122,6 +122,30 @@ TEST_F(CPermissionTest, TheSameUserLoggingInAgainKeepsTheCodes) {
     EXPECT_TRUE(Manager().CheckPermission(comm_method::RESOURCE_CAMERA, 5, 797));
 }
 
+TEST_F(CPermissionTest, ARegistrationForAnotherUserDropsTheCodesOfTheFirst) {
+    struct Case {
+        const char* what;
+        const char* name;
+        std::int64_t id;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same user", "alice", 11, true},
+        {"another name, the same id", "alicia", 11, false},
+        {"the same name, another id", "alice", 12, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Manager().UninitManager();
+        LogIn("alice", 11);
+        Manager().SetPermission(comm_method::RESOURCE_CAMERA, 5, {797});
+        LogIn(c.name, c.id);
+        Manager().SetPermission(comm_method::RESOURCE_CAMERA, 6, {798});
+        EXPECT_TRUE(Manager().CheckPermission(comm_method::RESOURCE_CAMERA, 6, 798));
+        EXPECT_EQ(Manager().CheckPermission(comm_method::RESOURCE_CAMERA, 5, 797), c.same);
+    }
+}
+
 // Another user's login drops every code; a resource the next download
 // reports again is modified, not made again, and must register its codes
 // anew so that the registry agrees with the resource itself.

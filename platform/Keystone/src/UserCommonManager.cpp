@@ -7,6 +7,11 @@ LoginInfoStruct CUserCommonManager::GetLoginInfo() const {
     return m_loginInfo;
 }
 
+bool CUserCommonManager::IsLoggedInAs(const std::string& userName, std::int64_t userId) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_loginInfo.user_id == userId && m_loginInfo.user_name == userName;
+}
+
 void CUserCommonManager::SetLoginInfo(const LoginInfoStruct& info) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_loginInfo = info;

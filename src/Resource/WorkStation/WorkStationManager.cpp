@@ -146,6 +146,14 @@ public:
         permission_owner = user;
     }
 
+    // With the permission lock held: whether the codes belong to the user
+    // logged in now (adopting that user would change nothing).
+    bool HeldForCurrentUserNTS() const {
+        return permission_owner &&
+               Keystone::CUserCommonManager::Instance().IsLoggedInAs(permission_owner->user_name,
+                                                                     permission_owner->user_id);
+    }
+
     // With the permission lock held (shared is enough): whether the codes
     // belong to someone other than `user`.
     bool HeldForAnotherUserNTS(const std::optional<details::PermissionOwner>& user) const {
@@ -347,10 +355,14 @@ void CWorkStationManager::NotifyObserversEIT(const CWorkStationManagerObserver::
 
 void CWorkStationManager::SetPermission(comm_method::ResourceType type, ID id,
                                         const std::vector<unsigned int>& codes) {
-    const auto user = details::CurrentUser();
     details::SharedCodes shared = details::SharedPermissionCodes(codes);
     details::PermissionWriteLock lock(m_data->permission_mutex);
-    m_data->AdoptUserNTS(user);
+    // Every element made registers its codes, and the user rarely changes:
+    // the login is copied only when it is not the codes' owner. (The login's
+    // own lock is held for a comparison and calls out of nothing.)
+    if (!m_data->HeldForCurrentUserNTS()) {
+        m_data->AdoptUserNTS(details::CurrentUser());
+    }
     m_data->permissions.Set(type, id, std::move(shared));
 }
 

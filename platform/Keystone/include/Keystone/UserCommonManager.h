@@ -20,6 +20,9 @@ struct LoginInfoStruct {
 class CUserCommonManager : public Wren::Base::CSingleton<CUserCommonManager> {
 public:
     LoginInfoStruct GetLoginInfo() const;
+    // Whether the client is logged in as that user, without a copy of the
+    // login info.
+    bool IsLoggedInAs(const std::string& userName, std::int64_t userId) const;
     void SetLoginInfo(const LoginInfoStruct& info);
 
     // 0 for the standard client; callers only tell 0 from other values.
