@@ -355,7 +355,10 @@ void CWorkStationManager::NotifyObserversEIT(const CWorkStationManagerObserver::
 
 void CWorkStationManager::SetPermission(comm_method::ResourceType type, ID id,
                                         const std::vector<unsigned int>& codes) {
-    details::SharedCodes shared = details::SharedPermissionCodes(codes);
+    SetPermission(type, id, details::SharedPermissionCodes(codes));
+}
+
+void CWorkStationManager::SetPermission(comm_method::ResourceType type, ID id, details::SharedCodes codes) {
     details::PermissionWriteLock lock(m_data->permission_mutex);
     // Every element made registers its codes, and the user rarely changes:
     // the login is copied only when it is not the codes' owner. (The login's
@@ -363,7 +366,7 @@ void CWorkStationManager::SetPermission(comm_method::ResourceType type, ID id,
     if (!m_data->HeldForCurrentUserNTS()) {
         m_data->AdoptUserNTS(details::CurrentUser());
     }
-    m_data->permissions.Set(type, id, std::move(shared));
+    m_data->permissions.Set(type, id, std::move(codes));
 }
 
 void CWorkStationManager::GetPermission(std::vector<unsigned int>& out, comm_method::ResourceType type,

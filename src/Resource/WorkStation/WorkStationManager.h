@@ -38,6 +38,7 @@
 #include "Download/WebServiceComm/CmsLogicalSession.h"
 #include "Resource/Entity/IBasePublicDef/DownloadRequest.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/SharedCodeList.h"
 #include "Resource/WorkStation/WorkStation.h"
 #include "Resource/WorkStation/WorkStationManagerObserver.h"
 #include "WrenBase/Error.h"
@@ -112,6 +113,9 @@ public:
 
     // Registers the codes the user holds on a resource, replacing earlier ones.
     void SetPermission(comm_method::ResourceType type, ID id, const std::vector<unsigned int>& codes);
+    // The same for codes already shared (SharedPermissionCodes; none for an
+    // empty list), as an element's record holds them.
+    void SetPermission(comm_method::ResourceType type, ID id, details::SharedCodes codes);
     // Replaces `out` by the registered codes; leaves it as it was when none are.
     void GetPermission(std::vector<unsigned int>& out, comm_method::ResourceType type, ID id) const;
     // Whether the user holds `code` on the resource. Preview (0) also counts

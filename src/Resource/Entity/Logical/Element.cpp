@@ -54,16 +54,20 @@ using Held = details::HeldElementAttributeStruct;
 }  // namespace
 
 CElement::CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device)
-    : Keystone::CEntity(attr.element_id),
-      CEncodeDeviceAttribute(device),
-      m_attributes(std::make_shared<const details::HeldElementAttributeStruct>(attr)) {
-    RegisterWithManagers(attr, device);
+    : CElement(attr, device, std::make_shared<const details::HeldElementAttributeStruct>(attr)) {}
+
+CElement::CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device,
+                   std::shared_ptr<const details::HeldElementAttributeStruct> held)
+    : Keystone::CEntity(attr.element_id), CEncodeDeviceAttribute(device), m_attributes(held) {
+    RegisterWithManagers(*held, attr, device);
 }
 
 CElement::~CElement() = default;
 
-void CElement::RegisterWithManagers(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device) const {
-    CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, attr.permission);
+void CElement::RegisterWithManagers(const details::HeldElementAttributeStruct& held,
+                                    const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device) const {
+    // The record shares the list already: the registry takes that one.
+    CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, held.SharedPermission());
     if (device.device_id == INVALID_ID) {
         return;
     }
@@ -75,8 +79,10 @@ void CElement::RegisterWithManagers(const ElementAttributeStruct& attr, const En
 
 void CElement::ReplaceElementAttribute(const ElementAttributeStruct& attr) {
     const auto previous = Attributes();
-    m_attributes.Replace(std::make_shared<const details::HeldElementAttributeStruct>(attr, previous.get()));
-    CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, attr.permission);
+    auto next = std::make_shared<const details::HeldElementAttributeStruct>(attr, previous.get());
+    details::SharedCodes permission = next->SharedPermission();
+    m_attributes.Replace(std::move(next));
+    CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, std::move(permission));
 }
 
 comm_method::ResourceType CElement::GetElementType() const { return Attribute(&Held::element_type); }

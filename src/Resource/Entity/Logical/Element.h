@@ -158,8 +158,13 @@ protected:
     void ReplaceEncodeDeviceAttribute(const EncodeDeviceAttribute& device) { ReplaceDeviceKey(device); }
 
 private:
-    // Registers the permission codes and, when needed, the placeholder device.
-    void RegisterWithManagers(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device) const;
+    // Holds `held`, made from `attr`.
+    CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device,
+             std::shared_ptr<const details::HeldElementAttributeStruct> held);
+    // Registers the permission codes (as the list `held` shares them) and,
+    // when needed, the placeholder device.
+    void RegisterWithManagers(const details::HeldElementAttributeStruct& held, const ElementAttributeStruct& attr,
+                              const EncodeDeviceAttribute& device) const;
 
     details::CGuardedRecord<details::HeldElementAttributeStruct> m_attributes;
 };
