@@ -404,6 +404,9 @@ value:
                 return read;
             }
             goto next;
+        // An object and an array open alike, but kept as two cases: one
+        // test of which it is, on every opening, costs about 1 % of a
+        // download's instructions.
         case '{':
             ++p;
             if (!handler.StartObject()) {
