@@ -65,12 +65,9 @@ bool ReadDouble(std::string_view text, double& value) {
 
 }  // namespace
 
-bool ReadJsonNumber(std::string_view text, JsonNumberStruct& number) {
+bool ReadOtherJsonNumber(std::string_view text, JsonNumberStruct& number) {
     if (text.empty()) {
         return false;
-    }
-    if (ReadShortJsonInteger(text, number)) {
-        return true;
     }
     const char* const begin = text.data();
     const char* const end = begin + text.size();

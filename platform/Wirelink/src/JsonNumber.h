@@ -20,8 +20,7 @@ struct JsonNumberStruct {
 };
 
 // Most numbers are ids, counts and flags of a few digits: nine digits and a
-// sign fit an int or an unsigned, read here as ReadJsonNumber reads them.
-// False for any other text (ReadJsonNumber reads those).
+// sign fit an int or an unsigned. False for any other text.
 inline bool ReadShortJsonInteger(std::string_view text, JsonNumberStruct& number) {
     const bool negative = !text.empty() && text[0] == '-';
     const std::size_t digits = text.size() - (negative ? 1 : 0);
@@ -46,10 +45,16 @@ inline bool ReadShortJsonInteger(std::string_view text, JsonNumberStruct& number
     return true;
 }
 
+// Any number but those ReadShortJsonInteger reads (JsonNumber.cpp).
+bool ReadOtherJsonNumber(std::string_view text, JsonNumberStruct& number);
+
 // `text` is a number as the JSON grammar has it (the reader checked it).
 // False when it lies beyond the range of a double, which no JSON text written
 // back could carry; a decimal too close to zero reads as a zero of its sign.
-bool ReadJsonNumber(std::string_view text, JsonNumberStruct& number);
+// Inline, so that the short integers most texts are take no call.
+inline bool ReadJsonNumber(std::string_view text, JsonNumberStruct& number) {
+    return ReadShortJsonInteger(text, number) || ReadOtherJsonNumber(text, number);
+}
 
 }  // namespace details
 }  // namespace Wirelink

@@ -31,8 +31,7 @@ public:
     // it would cut the text short.
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
         JsonNumberStruct number;
-        const std::string_view text(str, length);
-        if (!ReadShortJsonInteger(text, number) && !ReadJsonNumber(text, number)) {
+        if (!ReadJsonNumber(std::string_view(str, length), number)) {
             return false;
         }
         switch (number.kind) {
