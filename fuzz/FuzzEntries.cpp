@@ -214,6 +214,12 @@ void JsonViewReads(Wirelink::CRapidJsonProto& doc, const Wirelink::CJsonObjectVi
         view.Has(path) != doc.has_node(full)) {
         __builtin_trap();
     }
+    std::string into = "stale";
+    std::string spare = "stale";
+    view.StringInto(into, path, "-");
+    if (into != doc.get_string(full, "-") || view.StringView(path, spare) != doc.get_string(full, "")) {
+        __builtin_trap();
+    }
 }
 
 void JsonView(const std::string& input) {

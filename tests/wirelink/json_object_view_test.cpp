@@ -57,6 +57,11 @@ void ExpectSameReads(CRapidJsonProto& doc, const CJsonObjectView& view, const st
     const std::string full = prefix + path;
     SCOPED_TRACE(full);
     EXPECT_EQ(view.String(path, "dflt"), doc.get_string(full, "dflt"));
+    std::string into(40, 'x');  // replaced whole, its storage reused
+    view.StringInto(into, path, "dflt");
+    EXPECT_EQ(into, doc.get_string(full, "dflt"));
+    std::string spare = "stale";
+    EXPECT_EQ(view.StringView(path, spare), doc.get_string(full, ""));
     EXPECT_EQ(view.Int(path, -99), doc.get_int(full, -99));
     EXPECT_EQ(view.Int64(path, -99), doc.get_int64(full, -99));
     EXPECT_EQ(view.Bool(path, true), doc.get_bool(full, true));
@@ -299,11 +304,16 @@ TEST(JsonObjectView, AStandInDocumentIsReadByPath) {
     doc.values = {{"/E[2]/Name", "gate"}, {"/E[2]/Device/ID", "12"}, {"/E[2]/Area[2]/ID", "5"}};
     const CJsonObjectView view(doc, "/E[2]/");
     EXPECT_EQ(view.String("Name", ""), "gate");
+    std::string name;
+    view.StringInto(name, "Name", "");
+    std::string spare;
+    EXPECT_EQ(name, "gate");
+    EXPECT_EQ(view.StringView("Name", spare), "gate");
     EXPECT_EQ(view.Child("Device").Int("ID", -1), 12);
     EXPECT_EQ(view.Count("Area"), 2);
     EXPECT_EQ(view.Item("Area", 2).Int("ID", -1), 5);
     EXPECT_EQ(view.Text(""), "");
-    EXPECT_EQ(doc.asked, (std::vector<std::string>{"/E[2]/Name", "/E[2]/Device/ID", "/E[2]/Area", "/E[2]/Area[2]/ID",
+    EXPECT_EQ(doc.asked, (std::vector<std::string>{"/E[2]/Name", "/E[2]/Name", "/E[2]/Name", "/E[2]/Device/ID", "/E[2]/Area", "/E[2]/Area[2]/ID",
                                                    "/E[2]"}));
 }
 

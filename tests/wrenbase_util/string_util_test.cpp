@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,6 +48,29 @@ TEST(String2ArrayTypes, WorksForSignedTargets) {
     std::vector<int> out;
     StringUtil::String2Array("5,-1,x", ',', out);
     EXPECT_EQ(out, (std::vector<int>{5, -1}));
+}
+
+// The split reads each piece itself, without strtoull: every piece that
+// counts gives what strtoull gives for it, in 64 bits and narrowed.
+TEST(String2ArrayTypes, ReadsEachPieceAsStrtoull) {
+    const char* const pieces[] = {"0", "-0", "+0", "007", "+5", "-5", "\t\n\v\f\r 12 \r", "4294967295", "4294967296",
+                                  "-4294967296", "9223372036854775807", "9223372036854775808", "18446744073709551615",
+                                  "18446744073709551616", "-18446744073709551615", "-18446744073709551616",
+                                  "99999999999999999999999999", "-99999999999999999999999999", "184467440737095516150"};
+    for (const char* piece : pieces) {
+        std::vector<std::uint64_t> wide;
+        std::vector<std::int32_t> narrow;
+        StringUtil::String2Array(piece, ',', wide);
+        StringUtil::String2Array(piece, ',', narrow);
+        const unsigned long long rule = std::strtoull(piece, nullptr, 10);
+        EXPECT_EQ(wide, std::vector<std::uint64_t>{rule}) << '"' << piece << '"';
+        EXPECT_EQ(narrow, std::vector<std::int32_t>{static_cast<std::int32_t>(rule)}) << '"' << piece << '"';
+    }
+    for (const char* skipped : {"- 5", "+-5", "5 5", "0x10", "1e3", "\x01" "5", "5\xB2", "-", " "}) {
+        std::vector<std::uint64_t> out = {1};
+        StringUtil::String2Array(skipped, ',', out);
+        EXPECT_TRUE(out.empty()) << '"' << skipped << '"';
+    }
 }
 
 struct NumberCase {

@@ -32,6 +32,15 @@ struct SegmentBytesStruct {
 };
 constexpr SegmentBytesStruct kSegmentBytes;
 
+bool HasBracket(std::string_view path) {
+    for (const char c : path) {
+        if (c == '[' || c == ']') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Element `index` (from 1) of an array node, or null.
 const JsonValue* ItemOf(const JsonValue* node, std::uint64_t index) {
     if (node == nullptr || !node->IsArray() || index == 0 || index > node->Size()) {
@@ -208,10 +217,14 @@ CJsonObjectView CJsonObjectView::Item(std::string_view path, int index) const {
             return CJsonObjectView(*m_byPath, PathOf(path) + "[" + std::to_string(index) + "]/");
         });
     }
-    // The item is what the joined text "path[index]" names: a last segment
-    // that already has an index, or a key ending in ']', reads otherwise
-    // than the item of the node at `path` would. Short texts are joined on
-    // the stack.
+    // The item is what the joined text "path[index]" names. Without a
+    // bracket in the path that is the item of the node at `path` (an index
+    // below 1 names nothing); a last segment that already has an index, or
+    // a key ending in ']', reads otherwise, so such a path is joined (on the
+    // stack when it is short) and walked.
+    if (index > 0 && !path.empty() && !HasBracket(path)) {
+        return ChildAt(ItemOf(AsValue(Find(path)), static_cast<std::uint64_t>(index)));
+    }
     char digits[16];
     const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, index);
     const std::size_t length = path.size() + static_cast<std::size_t>(number.ptr - digits) + 2;
@@ -262,6 +275,40 @@ std::string CJsonObjectView::String(std::string_view path, const std::string& de
         }
         return defaultValue;
     });
+}
+
+void CJsonObjectView::StringInto(std::string& out, std::string_view path, std::string_view defaultValue) const {
+    try {
+        if (m_byPath != nullptr) {
+            out = m_byPath->get_string(PathOf(path), std::string(defaultValue));
+            return;
+        }
+        const JsonValue* node = AsValue(Find(path));
+        if (node != nullptr && node->IsString()) {
+            // The source is the document, never `out`: append skips assign's
+            // check for overlap.
+            out.clear();
+            out.append(node->GetString(), node->GetStringLength());
+        } else if (node == nullptr || !details::ReadText(*node, out)) {
+            out.assign(defaultValue.data(), defaultValue.size());
+        }
+    } catch (...) {
+        out.clear();  // as String gives
+    }
+}
+
+std::string_view CJsonObjectView::StringView(std::string_view path, std::string& spare) const {
+    if (m_byPath == nullptr) {
+        const JsonValue* node = AsValue(Find(path));
+        if (node == nullptr) {
+            return std::string_view();
+        }
+        if (node->IsString()) {
+            return std::string_view(node->GetString(), node->GetStringLength());
+        }
+    }
+    StringInto(spare, path, "");
+    return spare;
 }
 
 std::int64_t CJsonObjectView::Int64(std::string_view path, std::int64_t defaultValue) const {

@@ -1,5 +1,7 @@
 #include "ObjectShape.h"
 
+#include <cstring>
+
 namespace Wirelink {
 namespace details {
 namespace {
@@ -19,18 +21,71 @@ std::uint32_t QuickHash(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+std::uint64_t Word64(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+std::uint32_t Word32(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Bytes 0, n/2 and n-1 of a name of one to three bytes (all of them).
+std::uint64_t ShortBytes(const char* p, std::size_t n) {
+    return static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+           static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+}
+
+}  // namespace
+
+CObjectShape::FitStruct CObjectShape::FitOf(std::string_view name) {
+    FitStruct fit;
+    const std::size_t n = name.size();
+    fit.length = static_cast<std::uint32_t>(n);
+    if (n >= 8) {
+        fit.head = Word64(name.data());
+        fit.tail = Word64(name.data() + n - 8);
+    } else if (n >= 4) {
+        fit.head = Word32(name.data());
+        fit.tail = Word32(name.data() + n - 4);
+    } else if (n > 0) {
+        fit.head = ShortBytes(name.data(), n);
+    }
+    return fit;
+}
+
 bool CObjectShape::Fits(const JsonValue& object) const {
-    if (object.MemberCount() != m_ends.size()) {
+    const std::size_t count = m_fit.size();
+    if (object.MemberCount() != count) {
         return false;
     }
     const auto members = object.MemberBegin();
-    std::uint32_t begin = 0;
-    for (std::uint32_t position = 0; position < m_ends.size(); ++position) {
-        const std::uint32_t end = m_ends[position];
-        if (!NameIs(members[position].name, std::string_view(m_names.data() + begin, end - begin))) {
+    const FitStruct* const fit = m_fit.data();
+    for (std::size_t position = 0; position < count; ++position) {
+        const JsonValue& name = members[position].name;
+        const std::size_t n = name.GetStringLength();
+        if (n != fit[position].length) {
             return false;
         }
-        begin = end;
+        const char* const text = name.GetString();
+        // The same loads as NameIs: never a byte outside either name.
+        if (n >= 8) {
+            if (Word64(text) != fit[position].head || Word64(text + n - 8) != fit[position].tail ||
+                (n > 16 && !SameBytes(text + 8, NameAt(static_cast<std::uint32_t>(position)).data() + 8, n - 16))) {
+                return false;
+            }
+        } else if (n >= 4) {
+            if (Word32(text) != fit[position].head || Word32(text + n - 4) != fit[position].tail) {
+                return false;
+            }
+        } else if (n > 0 && ShortBytes(text, n) != fit[position].head) {
+            return false;
+        }
     }
     return true;
 }
@@ -41,11 +96,15 @@ void CObjectShape::Take(const JsonValue& object) {
     m_generation = 0;
     m_names.clear();
     m_ends.clear();
+    m_fit.clear();
     const std::uint32_t members = object.MemberCount();
     m_ends.reserve(members);
+    m_fit.reserve(members);
     for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
-        m_names.append(member->name.GetString(), member->name.GetStringLength());
+        const std::string_view name(member->name.GetString(), member->name.GetStringLength());
+        m_names.append(name.data(), name.size());
         m_ends.push_back(static_cast<std::uint32_t>(m_names.size()));
+        m_fit.push_back(FitOf(name));
     }
     std::uint32_t slots = 16;
     while (slots < members * 2u && slots < (1u << 31)) {

@@ -94,6 +94,16 @@ private:
         return std::string_view(m_names.data() + begin, m_ends[position] - begin);
     }
 
+    // Each name as Fits compares it: its length and the words (or bytes)
+    // NameIs would load from it, so that a fit reads no name of the shape.
+    struct FitStruct {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::uint32_t length = 0;
+    };
+    static FitStruct FitOf(std::string_view name);
+
+    std::vector<FitStruct> m_fit;      // per member, in order
     std::string m_names;               // the names one after another
     std::vector<std::uint32_t> m_ends;  // where each name ends in m_names
     // Open addressing over the names: position + 1 per slot, 0 for an empty

@@ -20,7 +20,8 @@ namespace {
 
 std::vector<std::int32_t> SplitIntegers(const Wirelink::CJsonObjectView& at, std::string_view path) {
     std::vector<std::int32_t> values;
-    Wren::Base::StringUtil::String2Array(at.String(path, ""), ',', values);
+    std::string spare;
+    Wren::Base::StringUtil::String2Array(at.StringView(path, spare), ',', values);
     return values;
 }
 

@@ -19,7 +19,8 @@ namespace {
 template <typename T>
 std::vector<T> ReadNumberList(const Wirelink::CJsonObjectView& at, std::string_view path) {
     std::vector<T> numbers;
-    Wren::Base::StringUtil::String2Array(at.String(path, ""), ',', numbers);
+    std::string spare;
+    Wren::Base::StringUtil::String2Array(at.StringView(path, spare), ',', numbers);
     return numbers;
 }
 
@@ -30,8 +31,8 @@ FloorElementStruct ReadFloor(const Wirelink::CJsonObjectView& floor) {
     FloorElementStruct out;
     out.id = static_cast<ID>(base.Int64("ID", -1));
     out.remote_id = static_cast<ID>(base.Int64("IDInRemoteSite", -1));
-    out.guid = base.String("GUID", "");
-    out.name = base.String("Name", "");
+    base.StringInto(out.guid, "GUID", "");
+    base.StringInto(out.name, "Name", "");
     out.floor_no = static_cast<unsigned int>(base.Int64("FloorNo", -1));
     out.lock_state = static_cast<DoorLockStateType>(floor.Int("FloorStatus/LockState", -1));
     out.open_policy = static_cast<DoorOpenPolicyStateType>(floor.Int("FloorStatus/PolicyState", -1));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "Download/DownloadLog.h"
@@ -23,7 +24,7 @@ constexpr const char* kStreamKeyName = "StreamSecretKey";
 // The only device class the element keeps.
 constexpr int kKeptDeviceClass = 6;
 
-std::vector<unsigned int> SplitCodes(const std::string& text) {
+std::vector<unsigned int> SplitCodes(std::string_view text) {
     std::vector<unsigned int> codes;
     // Room for every code at once (the split keeps it): lists run to dozens.
     if (!text.empty()) {
@@ -33,32 +34,39 @@ std::vector<unsigned int> SplitCodes(const std::string& text) {
     return codes;
 }
 
+std::vector<unsigned int> SplitCodes(const Wirelink::CJsonObjectView& at, std::string_view path) {
+    std::string spare;
+    return SplitCodes(at.StringView(path, spare));
+}
+
 void ReadDevicePart(EncodeDeviceAttribute& device, const Wirelink::CJsonObjectView& at,
                     const Wirelink::CJsonObjectView& d) {
-    device.tovik_sub_serial = d.String("TovikSubSerial", "");
-    device.login_address = d.String("LoginAddress", "");
+    d.StringInto(device.tovik_sub_serial, "TovikSubSerial", "");
+    d.StringInto(device.login_address, "LoginAddress", "");
     device.device_category = d.Int("DeviceCategory", comm_method::RESOURCE_ENCODE_DEVICE);
     device.device_sub_category = d.Int("DeviceSubCategory", 0);
     device.ip_version = d.Int("IPVersion", -1);
     device.device_id = static_cast<ID>(d.Int("ID", -1));
     device.protocol_type_category = d.Int("ProtocolTypeCategory", -1);
-    device.alias = d.String("Alias", "");
+    d.StringInto(device.alias, "Alias", "");
 
-    const std::string cipher = d.String(kStreamKeyName, "");
+    std::string spare;
+    const std::string_view cipher = d.StringView(kStreamKeyName, spare);
     const int encryptType = d.Int("SecureEncryptType", -1);
     if (!cipher.empty()) {
         WipeSecretText(device.stream_secret_key);
         // The element keys are enciphered for the central site.
-        device.stream_secret_key = DecryptSecretField(cipher, encryptType, kHostWorkstationID);
+        device.stream_secret_key = DecryptSecretField(std::string(cipher), encryptType, kHostWorkstationID);
     }
     if (d.Int("DeviceClass", -1) == kKeptDeviceClass) {
         device.device_class = kKeptDeviceClass;
     }
-    device.device_permission = SplitCodes(at.String("Device/DeviceInfo/Permission", ""));
+    device.device_permission = SplitCodes(at, "Device/DeviceInfo/Permission");
 }
 
 void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonObjectView& at) {
     const int n = at.Count("Area");
+    element.area_path.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 1; i <= n; ++i) {
         const Wirelink::CJsonObjectView a = at.Item("Area", i);
         const ID id = static_cast<ID>(a.Int("ID", -1));
@@ -103,16 +111,21 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     const Wirelink::CJsonObjectView d = at.Child(central ? "Device/DeviceInfo/BaseInfo" : "RsmDevice");
     channel = at.Child(central ? "Device/ChannelInfo" : "RsmChannel");
     const Wirelink::CJsonObjectView& c = channel;
-    device.ovlink_protocol_version =
-        d.String(central ? "AddByOvlink/OvlinkProtocolVersion" : "OvlinkProtocolVersion", "");
+    d.StringInto(device.ovlink_protocol_version, central ? "AddByOvlink/OvlinkProtocolVersion" : "OvlinkProtocolVersion",
+                 "");
     ReadDevicePart(device, at, d);
 
-    element = ElementAttributeStruct(static_cast<unsigned int>(c.Int("ID", -1)), at.String("GUID", ""),
-                                     at.String("Name", ""), static_cast<unsigned int>(c.Int("No", -1)),
-                                     c.Int("Type", -1), at.Int("Online", -1) == 1,
-                                     static_cast<comm_method::ResourceType>(at.Int("Type", -1)));
+    // Every field read below; the rest at its default.
+    element = ElementAttributeStruct();
+    element.channel_id = static_cast<unsigned int>(c.Int("ID", -1));
+    at.StringInto(element.guid, "GUID", "");
+    at.StringInto(element.name, "Name", "");
+    element.channel_no = static_cast<unsigned int>(c.Int("No", -1));
+    element.channel_type = c.Int("Type", -1);
+    element.b_online = at.Int("Online", -1) == 1;
+    element.element_type = static_cast<comm_method::ResourceType>(at.Int("Type", -1));
     element.wakeup_state = at.Int("WakeupState", -1);
-    element.permission = SplitCodes(at.String("Permission", ""));
+    element.permission = SplitCodes(at, "Permission");
     element.protocol_type = static_cast<Stream::ProtocolType>(c.Int("ProtocolType", -1));
     element.b_enable = at.Int("Disabled", 0) == 0;
     element.picture_storage_cfg_id = static_cast<unsigned int>(at.Int("PictureStorageCfg/SettingID", -1));
@@ -121,8 +134,8 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     element.element_id = static_cast<ID>(at.Int("ID", -1));
     XmlRelatedElement(element.related_elements, at);
     element.area_id = static_cast<ID>(at.Int("AreaID", -1));
-    element.area_name = at.String("AreaName", "");
-    element.channel_address = c.String("RelatedChannelAddress", "");
+    at.StringInto(element.area_name, "AreaName", "");
+    c.StringInto(element.channel_address, "RelatedChannelAddress", "");
     element.channel_port = static_cast<unsigned int>(c.Int("RelatedChannelPort", -1));
 
     // A central-site element is always enabled; a disabled element of a
@@ -133,11 +146,12 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
         element.b_online = false;
     }
 
-    const std::string abilities = at.String("AbilitySet", "");
+    std::string spare;
+    const std::string_view abilities = at.StringView("AbilitySet", spare);
     element.ability = SplitCodes(abilities);
-    DOWNLOAD_LOG_INFO_AS("XmlElementAttribute", "Camera ID: %d,name: %s, AbilitySet:%s, wake up:%d",
-                         static_cast<int>(element.element_id), element.name.c_str(), abilities.c_str(),
-                         element.wakeup_state);
+    DOWNLOAD_LOG_INFO_AS("XmlElementAttribute", "Camera ID: %d,name: %s, AbilitySet:%.*s, wake up:%d",
+                         static_cast<int>(element.element_id), element.name.c_str(),
+                         static_cast<int>(abilities.size()), abilities.data(), element.wakeup_state);
 
     ReadAreaPath(element, at);
 

@@ -58,6 +58,13 @@ public:
     int Count(std::string_view path) const;
     bool Has(std::string_view path) const;
     std::string String(std::string_view path, const std::string& defaultValue) const;
+    // What String(path, defaultValue) returns, into `out` in place (its
+    // storage reused).
+    void StringInto(std::string& out, std::string_view path, std::string_view defaultValue) const;
+    // What String(path, "") returns, without a copy for a string: its text
+    // where the document holds it (good as long as the view), any other
+    // value's text in `spare`.
+    std::string_view StringView(std::string_view path, std::string& spare) const;
     int Int(std::string_view path, int defaultValue) const;
     std::int64_t Int64(std::string_view path, std::int64_t defaultValue) const;
     bool Bool(std::string_view path, bool defaultValue) const;

@@ -2,6 +2,7 @@
 // Text and number conversions. None of them throws on bad text: a
 // conversion that cannot read a number gives 0, a list skips the piece.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +20,43 @@ unsigned long long ParseUnsignedWrapped(const std::string& text) noexcept;
 // An optional sign and at least one decimal digit, blanks around allowed.
 bool IsDecimalPiece(std::string_view piece) noexcept;
 std::string_view TrimBlanks(std::string_view text) noexcept;
+
+// The blanks strtoul skips in the C locale: ' ', '\t', '\n', '\v', '\f', '\r'.
+inline bool IsBlankByte(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether `piece` is an IsDecimalPiece, and if so its value as strtoull reads
+// it: a '-' negates modulo 2^64, a value too large for 64 bits saturates
+// (whatever its sign). In one pass and without a copy: code lists are split
+// by the thousand while a page is read.
+inline bool ReadDecimalPiece(std::string_view piece, unsigned long long& value) noexcept {
+    std::size_t begin = 0;
+    std::size_t end = piece.size();
+    while (begin < end && IsBlankByte(piece[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsBlankByte(piece[end - 1])) {
+        --end;
+    }
+    const bool negative = begin < end && piece[begin] == '-';
+    if (begin < end && (negative || piece[begin] == '+')) {
+        ++begin;
+    }
+    if (begin == end) {
+        return false;
+    }
+    unsigned long long result = 0;
+    bool saturated = false;
+    for (; begin < end; ++begin) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(piece[begin])) - '0';
+        if (digit > 9) {
+            return false;
+        }
+        saturated = saturated || __builtin_mul_overflow(result, 10ull, &result) ||
+                    __builtin_add_overflow(result, static_cast<unsigned long long>(digit), &result);
+    }
+    value = saturated ? ~0ull : negative ? 0ull - result : result;
+    return true;
+}
 }  // namespace details
 
 // Reads a decimal number by strtoul rules and narrows it to T by wrapping:
@@ -38,21 +76,25 @@ std::string T2String(T value) {
 // Empties out, then appends one number per piece of text between separators.
 // Empty pieces ("1,,3") and pieces that are not decimal numbers ("abc",
 // "12x") are skipped; blanks around a number are allowed.
+// Each number narrows to T as String2T narrows it.
 template <typename T>
-void String2Array(const std::string& text, char separator, std::vector<T>& out) {
+void String2Array(std::string_view text, char separator, std::vector<T>& out) {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "String2Array reads integers");
     out.clear();
-    std::string_view rest(text);
-    while (true) {
-        const size_t end = rest.find(separator);
-        const std::string_view piece = rest.substr(0, end);
-        if (details::IsDecimalPiece(piece)) {
-            out.push_back(String2T<T>(std::string(details::TrimBlanks(piece))));
+    std::size_t begin = 0;
+    for (;;) {
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != separator) {
+            ++end;
         }
-        if (end == std::string_view::npos) {
+        unsigned long long value = 0;
+        if (details::ReadDecimalPiece(text.substr(begin, end - begin), value)) {
+            out.push_back(static_cast<T>(value));
+        }
+        if (end == text.size()) {
             break;
         }
-        rest.remove_prefix(end + 1);
+        begin = end + 1;
     }
 }
 
