@@ -1,10 +1,10 @@
 #include "IndustryConnect/IndustryConnectManager.h"
 
 #include <cstdint>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
-
-#include <boost/thread/locks.hpp>
 
 #include "HostDeckBackend/FrameworkManagerInterface.h"
 #include "Wirelink/RapidJsonProto.h"
@@ -137,7 +137,7 @@ void CIndustryConnectManager::Init() {
         details::ReadDeclarations(path, declared);
     }
 
-    boost::unique_lock<boost::shared_mutex> lock(m_mutex);
+    std::unique_lock<CElementIndexLock> lock(m_mutex);
     m_supportRemote.insert(declared.supportRemote.begin(), declared.supportRemote.end());
     m_cacheRawData.insert(declared.cacheRawData.begin(), declared.cacheRawData.end());
     m_elementNumCalculate.insert(declared.elementNumCalculate.begin(), declared.elementNumCalculate.end());
@@ -146,12 +146,12 @@ void CIndustryConnectManager::Init() {
 void CIndustryConnectManager::Unit() {}
 
 bool CIndustryConnectManager::CheckSupportRemoteRes(comm_method::ResourceType type) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+    std::shared_lock<CElementIndexLock> lock(m_mutex);
     return m_supportRemote.count(type) != 0;
 }
 
 void CIndustryConnectManager::GetSupportRemoteRes(TypeSet& out) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+    std::shared_lock<CElementIndexLock> lock(m_mutex);
     out = m_supportRemote;
 }
 
@@ -160,14 +160,14 @@ void CIndustryConnectManager::GetSupportRemoteEmapRes(TypeSet& out) const {
 }
 
 bool CIndustryConnectManager::CheckCacheRawDataRes(comm_method::ResourceType type) const {
-    boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+    std::shared_lock<CElementIndexLock> lock(m_mutex);
     return m_cacheRawData.count(type) != 0;
 }
 
 void CIndustryConnectManager::GetStatisticsResourceType(std::string& /*out*/) const {}
 
 CIndustryConnectManager::TypeSet CIndustryConnectManager::GetElementNumCalculateRes() const {
-    boost::shared_lock<boost::shared_mutex> lock(m_mutex);
+    std::shared_lock<CElementIndexLock> lock(m_mutex);
     return m_elementNumCalculate;
 }
 

@@ -19,9 +19,8 @@
 #include <set>
 #include <string>
 
-#include <boost/thread/shared_mutex.hpp>
-
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "WrenBase/Singleton.h"
 
 namespace Inventory {
@@ -77,7 +76,9 @@ private:
     CIndustryConnectManager() = default;
     ~CIndustryConnectManager() = default;
 
-    mutable boost::shared_mutex m_mutex;  // guards the three sets
+    // Guards the three sets. Every element parsed asks whether its raw text
+    // is kept: readers must not share one counter.
+    mutable CElementIndexLock m_mutex;
     TypeSet m_supportRemote;
     TypeSet m_cacheRawData;
     TypeSet m_elementNumCalculate;

@@ -217,6 +217,57 @@ TEST(JsonObjectView, ReadsFromOneSiteFollowEachElementsOwnMembers) {
     EXPECT_EQ(CJsonObjectView(doc, "/E[9]/").Int("Ab/c", -1), -1);
 }
 
+// A site of a longer path (or one whose first segment the shape lacks) is
+// remembered with its text: each element's inner objects still decide, and
+// so does a text changed in place.
+TEST(JsonObjectView, RememberedPathsFollowEachElementsInnerObjects) {
+    const std::string head = R"("N0":0,"N1":1,"N2":2,"N3":3,"N4":4,"N5":5,"N6":6,"N7":7,"N8":8,)";
+    const std::string usual = R"({"I":{"B":{"K":1,"L":{"Z":{"Y":2}}},"C":3}})";
+    const std::vector<std::string> devices = {
+        usual,
+        usual,
+        R"({"I":{"C":3,"B":{"L":{"Z":{"Y":4}},"K":5}}})",         // inner members moved
+        R"({"I":{"B":7,"B":{"K":6,"L":{"Z":{"Y":2}}},"C":3}})",    // a repeated name before
+        R"({"I":{"X":0,"B":{"K":8,"K":9,"L":{"Z":{"Y":2}}}}})",     // at another place, repeated after
+        R"({"I":[{"B":{"K":1}}]})",                                 // not an object
+        R"({"J":{}})",                                              // missing
+        R"({"I":{"B":{"K":"10","L":{"Z":{"Y":null}}},"C":3}})",
+        R"({"I":{"B/K":11,"B":{"K":12}}})",
+        usual,
+    };
+    std::string text = R"({"E":[)";
+    for (const std::string& device : devices) {
+        text += (text.back() == '[' ? "{" : ",{") + head + R"("D":)" + device + "}";
+    }
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(text + "]}"));
+    const std::vector<std::string> sites = {"D/I/B/K", "D/I/C", "D/I/B/L/Z/Y", "D/I/B/L/Z", "D/I/B", "Zz/q",
+                                            "Zz", "D/I/B[1]/K", "D/I/B/K/", "D/J"};
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 1; i <= devices.size(); ++i) {
+            const std::string prefix = "/E[" + std::to_string(i) + "]/";
+            const CJsonObjectView view(doc, prefix);
+            for (const std::string& site : sites) {
+                ExpectSameReads(doc, view, prefix, site);
+            }
+            // One site's text changing in place between the reads.
+            std::string changing = "D/I/B/K";
+            for (const char* now : {"D/I/B/K", "D/I/C/K", "D/I[B/K", "Zz/B/K", "D/I/B/K", "D/I/B]K", "D/I/B/K"}) {
+                changing = now;
+                EXPECT_EQ(view.Int(changing, -1), doc.get_int(prefix + now, -1)) << prefix << now;
+            }
+            std::string absent = "Zz/q";
+            for (const char* now : {"Zz/q", "D/I1", "Zz/q", "N0/q", "N0", "Zz/q"}) {
+                absent = now;
+                EXPECT_EQ(view.Has(absent), doc.has_node(prefix + now)) << prefix << now;
+            }
+        }
+    }
+    EXPECT_EQ(CJsonObjectView(doc, "/E[4]/").Int("D/I/B/K", -1), -1);  // the first "B" is a number
+    EXPECT_EQ(CJsonObjectView(doc, "/E[5]/").Int("D/I/B/K", -1), 8);
+    EXPECT_EQ(CJsonObjectView(doc, "/E[9]/").Int("D/I/B/K", -1), 12);
+}
+
 // More reading sites than a shape remembers, and elements whose members
 // move between them: each read still finds its element's own member.
 TEST(JsonObjectView, ManySitesOnElementsOfOneShapeAndOfMovedMembers) {

@@ -32,6 +32,18 @@ struct SegmentBytesStruct {
 };
 constexpr SegmentBytesStruct kSegmentBytes;
 
+// The position of the first member called `key`, or kNone.
+std::uint32_t MemberPosition(const JsonValue& object, std::string_view key) {
+    const auto members = object.MemberBegin();
+    const std::uint32_t count = object.MemberCount();
+    for (std::uint32_t position = 0; position < count; ++position) {
+        if (details::NameIs(members[position].name, key)) {
+            return position;
+        }
+    }
+    return details::CObjectShape::kNone;
+}
+
 bool HasBracket(std::string_view path) {
     for (const char c : path) {
         if (c == '[' || c == ']') {
@@ -105,37 +117,111 @@ std::uint32_t CJsonObjectView::PositionHere(std::string_view name) const {
     return details::CObjectShape::kNone;
 }
 
+namespace {
+
+// A path remembered with its text: the levels after the first from the
+// member found for the first, each checked to be the first member of its
+// name in its object; null when the element differs there (it is walked).
+const void* FollowRemembered(const details::PathMemoryStruct& memory, std::string_view path, const JsonValue* node) {
+    for (std::uint32_t level = 1; level < memory.levels; ++level) {
+        if (!node->IsObject()) {
+            return nullptr;
+        }
+        const std::uint32_t position = memory.positions[level];
+        if (position >= node->MemberCount()) {
+            return nullptr;
+        }
+        const std::uint32_t begin = memory.ends[level - 1] + 1;
+        const std::string_view key = path.substr(begin, memory.ends[level] - begin);
+        const auto members = node->MemberBegin();
+        if (!details::NameIs(members[position].name, key)) {
+            return nullptr;
+        }
+        for (std::uint32_t before = 0; before < position; ++before) {
+            if (details::NameIs(members[before].name, key)) {
+                return nullptr;
+            }
+        }
+        node = &members[position].value;
+    }
+    return node;
+}
+
+}  // namespace
+
 inline const void* CJsonObjectView::Find(std::string_view path) const {
     const JsonValue* node = AsValue(m_node);
     if (node == nullptr) {
         return nullptr;
+    }
+    const details::CObjectShape* const shape = Shape();
+    if (shape == nullptr) {
+        return Walk(path, node, 0, nullptr);
     }
     // Where this reading site found the member its path starts with, in an
     // object of the same names: the member there bears the name the path
     // starts with, or the site has changed its text. (Only plain keys are
     // remembered, so a name seen equal to the path's first segment is a
     // plain key too, the first member of that name.)
-    if (const details::CObjectShape* const shape = Shape()) {
-        const details::CObjectShape::RememberedStruct remembered = shape->Remembered(path);
-        if (remembered.position != details::CObjectShape::kNone) {
-            const auto member = node->MemberBegin() + remembered.position;
-            const std::size_t segment = remembered.segment;
-            if (segment == path.size()) {
-                if (details::NameIs(member->name, path)) {
-                    return &member->value;
-                }
-            } else if (path[segment] == '/' && details::NameIs(member->name, path.substr(0, segment))) {
-                return Walk(path, &member->value, segment + 1);
-            }
+    const details::CObjectShape::RememberedStruct remembered = shape->Remembered(path);
+    if (remembered.position != details::CObjectShape::kNone && remembered.segment == path.size()) {
+        const auto member = node->MemberBegin() + remembered.position;
+        if (details::NameIs(member->name, path)) {
+            return &member->value;
         }
     }
-    return Walk(path, node, 0);
+    return FindFurther(path, remembered.position, remembered.segment);
+}
+
+// The rest of Find, out of line: a path of several segments, a key the
+// shape lacks, a site not remembered.
+const void* CJsonObjectView::FindFurther(std::string_view path, std::uint32_t position, std::size_t segment) const {
+    const JsonValue* const node = AsValue(m_node);
+    const details::CObjectShape* const shape = Shape();
+    if (position != details::CObjectShape::kNone && segment < path.size()) {
+        const auto member = node->MemberBegin() + position;
+        if (path[segment] == '/' && details::NameIs(member->name, path.substr(0, segment))) {
+            // Its other levels as the site found them, when its text is
+            // the one remembered.
+            const details::PathMemoryStruct* const memory = shape->PathMemory(path);
+            if (memory != nullptr && memory->levels > 1 && memory->positions[0] == position) {
+                if (const void* found = FollowRemembered(*memory, path, &member->value)) {
+                    return found;
+                }
+            }
+            details::PathMemoryStruct trail;
+            trail.levels = 1;
+            trail.ends[0] = static_cast<std::uint32_t>(segment);
+            trail.positions[0] = position;
+            const void* const found = Walk(path, &member->value, segment + 1, &trail);
+            if (found != nullptr) {
+                shape->RememberPath(path, trail);
+            }
+            return found;
+        }
+    } else if (position == details::CObjectShape::kNone) {
+        const details::PathMemoryStruct* const memory = shape->PathMemory(path);
+        if (memory != nullptr && memory->levels == 0) {
+            return nullptr;  // no member of the first segment in this shape
+        }
+    }
+    details::PathMemoryStruct trail;
+    const void* const found = Walk(path, node, 0, &trail);
+    // A first segment that is a plain key the shape lacks reads nothing in
+    // any object of the shape.
+    if (trail.lacksFirst) {
+        trail.levels = 0;
+        trail.lacksFirst = false;
+        shape->RememberPath(path, trail);
+    }
+    return found;
 }
 
 // The segments of prefix + path from `begin` on, by the document's grammar,
 // from `start` (the view's object when `begin` is 0): an empty path or
 // segment reads nothing.
-const void* CJsonObjectView::Walk(std::string_view path, const void* start, std::size_t begin) const {
+const void* CJsonObjectView::Walk(std::string_view path, const void* start, std::size_t begin,
+                                  details::PathMemoryStruct* trail) const {
     const JsonValue* node = AsValue(start);
     const details::CObjectShape* const shape = Shape();
     bool first = begin == 0;
@@ -162,17 +248,38 @@ const void* CJsonObjectView::Walk(std::string_view path, const void* start, std:
         if (!node->IsObject()) {
             return nullptr;
         }
+        if (!plain && trail != nullptr) {
+            trail->levels = details::PathMemoryStruct::kUnusable;  // only paths of plain keys are remembered
+            trail = nullptr;
+        }
+        std::uint32_t position = details::CObjectShape::kNone;
         if (first) {
-            const std::uint32_t position = PositionHere(segment.key);
+            position = PositionHere(segment.key);
             if (position == details::CObjectShape::kNone) {
+                if (trail != nullptr && shape != nullptr) {
+                    trail->lacksFirst = true;
+                }
                 return nullptr;
             }
             if (shape != nullptr && plain) {
                 shape->Remember(path, position, end);
             }
-            node = &(node->MemberBegin() + position)->value;
         } else {
-            node = details::FindMemberLinear(*node, segment.key);
+            position = MemberPosition(*node, segment.key);
+            if (position == details::CObjectShape::kNone) {
+                return nullptr;
+            }
+        }
+        node = &(node->MemberBegin() + position)->value;
+        if (trail != nullptr) {
+            if (trail->levels == details::PathMemoryStruct::kLevels) {
+                trail->levels = details::PathMemoryStruct::kUnusable;  // too deep to remember
+                trail = nullptr;
+            } else {
+                trail->ends[trail->levels] = static_cast<std::uint32_t>(end);
+                trail->positions[trail->levels] = position;
+                ++trail->levels;
+            }
         }
         first = false;
         if (segment.hasIndex) {

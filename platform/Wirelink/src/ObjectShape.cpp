@@ -127,6 +127,10 @@ void CObjectShape::Take(const JsonValue& object) {
     for (SiteStruct& site : m_sites) {
         site = SiteStruct();
     }
+    for (PathMemoryStruct& path : m_paths) {
+        path.text = nullptr;
+        path.length = 0;
+    }
 }
 
 std::uint32_t CObjectShape::Position(std::string_view name) const {

@@ -11,6 +11,7 @@
 // name read, so neither can give another member than a scan would.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,30 @@
 
 namespace Wirelink {
 namespace details {
+
+// What a reading site of a longer path found, kept with a copy of its text:
+// a site whose text is unchanged has the same segments, all plain keys.
+// `levels` 0: the shape has no member of the first segment (the path reads
+// nothing in an object of that shape); otherwise the path's `levels`
+// segments end at `ends` and were found at `positions`, the first in an
+// object of the shape, the others in objects that may differ from element
+// to element (so checked on every read).
+struct PathMemoryStruct {
+    static constexpr unsigned kLevels = 4;
+    static constexpr std::size_t kText = 48;
+
+    // Levels of a walk that may not be remembered (a segment with an index,
+    // or more than kLevels).
+    static constexpr std::uint32_t kUnusable = UINT32_MAX;
+
+    const char* text = nullptr;
+    std::uint32_t length = 0;
+    std::uint32_t levels = 0;
+    bool lacksFirst = false;  // while walking: the shape has no member of the first segment
+    std::uint32_t ends[kLevels] = {};
+    std::uint32_t positions[kLevels] = {};
+    char copy[kText] = {};
+};
 
 class CObjectShape {
 public:
@@ -65,6 +90,38 @@ public:
         set[0] = entry;
     }
 
+    // The memory of a site whose text is as it was, or null.
+    const PathMemoryStruct* PathMemory(std::string_view site) const {
+        if (site.size() > PathMemoryStruct::kText) {
+            return nullptr;
+        }
+        const PathMemoryStruct* const set = PathSetOf(site);
+        for (unsigned way = 0; way < kWays; ++way) {
+            const PathMemoryStruct& entry = set[way];
+            if (entry.text == site.data() && entry.length == site.size() &&
+                SameBytes(entry.copy, site.data(), site.size())) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+    // `memory`'s text, length and copy are ignored: the site's are taken.
+    // A site longer than PathMemoryStruct::kText is not remembered.
+    void RememberPath(std::string_view site, const PathMemoryStruct& memory) const {
+        if (site.empty() || site.size() > PathMemoryStruct::kText || memory.levels > PathMemoryStruct::kLevels) {
+            return;
+        }
+        PathMemoryStruct* const set = PathSetOf(site);
+        PathMemoryStruct* entry = &set[0];
+        if (!(set[0].text == site.data() && set[0].length == site.size())) {
+            set[1] = set[0];
+        }
+        *entry = memory;
+        entry->text = site.data();
+        entry->length = static_cast<std::uint32_t>(site.size());
+        std::memcpy(entry->copy, site.data(), site.size());
+    }
+
     std::uint32_t Members() const { return static_cast<std::uint32_t>(m_ends.size()); }
     // Changes with every Take, so that a reader holding the shape can tell
     // that it now describes another object.
@@ -89,6 +146,11 @@ private:
         return static_cast<unsigned>((address ^ (address >> 7) ^ site.size()) % kSets);
     }
     SiteStruct* SetOf(std::string_view site) const { return &m_sites[SetIndex(site) * kWays]; }
+    // Fewer sites read longer paths.
+    static constexpr unsigned kPathSets = 16;
+    PathMemoryStruct* PathSetOf(std::string_view site) const {
+        return &m_paths[(SetIndex(site) % kPathSets) * kWays];
+    }
     std::string_view NameAt(std::uint32_t position) const {
         const std::uint32_t begin = position == 0 ? 0 : m_ends[position - 1];
         return std::string_view(m_names.data() + begin, m_ends[position] - begin);
@@ -112,6 +174,7 @@ private:
     std::uint32_t m_mask = 0;
     std::uint64_t m_generation = 0;
     mutable SiteStruct m_sites[kSites];
+    mutable PathMemoryStruct m_paths[kPathSets * kWays];
 };
 
 // The shapes a document's readers met last. Like the document, it serves one
@@ -123,7 +186,7 @@ public:
     const CObjectShape* ShapeFor(const JsonValue& object) noexcept;
 
 private:
-    static constexpr unsigned kShapes = 8;
+    static constexpr unsigned kShapes = 12;
     CObjectShape m_shapes[kShapes];
     unsigned m_nextVictim = 0;
     std::uint64_t m_generations = 0;

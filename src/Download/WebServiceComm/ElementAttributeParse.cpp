@@ -70,10 +70,11 @@ void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonObjectVi
     for (int i = 1; i <= n; ++i) {
         const Wirelink::CJsonObjectView a = at.Item("Area", i);
         const ID id = static_cast<ID>(a.Int("ID", -1));
-        auto brief = std::make_shared<CAreaInfoBrief>();
-        brief->SetAreaName(a.String("Name", ""));
-        brief->SetAreaType(static_cast<AreaType>(a.Int("AreaType", -1)));
-        element.area_path.emplace_back(id, std::move(brief));
+        // The brief's record filled in place, then wrapped.
+        auto record = std::make_shared<AreaInfoBrief>();
+        a.StringInto(record->area_name, "Name", "");
+        record->area_type = static_cast<AreaType>(a.Int("AreaType", -1));
+        element.area_path.emplace_back(id, std::make_shared<CAreaInfoBrief>(std::move(record)));
     }
 }
 

@@ -37,6 +37,7 @@ class CRapidJsonProto;
 namespace details {
 class CObjectShape;
 class CShapeCache;
+struct PathMemoryStruct;
 }  // namespace details
 
 class CJsonObjectView {
@@ -76,12 +77,16 @@ public:
 private:
     // Objects with more members than this are read through a shape of their
     // names; smaller ones are scanned.
-    static constexpr unsigned kScanUpTo = 8;
+    static constexpr unsigned kScanUpTo = 2;
 
     void TakeShape();
     const details::CObjectShape* Shape() const;
     const void* Find(std::string_view path) const;
-    const void* Walk(std::string_view path, const void* start, std::size_t begin) const;
+    const void* FindFurther(std::string_view path, std::uint32_t position, std::size_t segment) const;
+    // `trail` (when not null) gets the segments walked, for the shape's
+    // memory of the path.
+    const void* Walk(std::string_view path, const void* start, std::size_t begin,
+                     details::PathMemoryStruct* trail) const;
     std::uint32_t PositionHere(std::string_view name) const;
     std::string PathOf(std::string_view path) const;
     CJsonObjectView ChildAt(const void* node) const;
