@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -71,6 +72,7 @@
 
 // The library's own JSON reader, checked against RapidJSON's.
 #include "JsonReader.h"
+#include "JsonReferenceParse.h"
 #include "JsonText.h"
 
 namespace InventoryFuzz {
@@ -105,6 +107,18 @@ public:
     bool Uint64(uint64_t) { return Add("?"); }
     bool Double(double) { return Add("?"); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) { return Text("#", text, length, copy); }
+    // The library's reader gives its short integers with their value: the
+    // same event as RapidJSON's text, once the value is checked against it.
+    bool Integer(const char* text, rapidjson::SizeType length, bool negative, std::uint64_t magnitude) {
+        std::uint64_t value = 0;
+        for (rapidjson::SizeType at = negative ? 1 : 0; at < length; ++at) {
+            value = value * 10 + static_cast<unsigned>(text[at] - '0');
+        }
+        if (negative != (text[0] == '-') || value != magnitude) {
+            __builtin_trap();
+        }
+        return RawNumber(text, length, false);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool copy) { return Text("s", text, length, copy); }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return Text("k", text, length, copy); }
     bool StartObject() { return ++depth <= Wirelink::CRapidJsonProto::kMaxDepth && Add("{"); }
@@ -164,6 +178,26 @@ void ReaderFormsAgree(const std::string& text) {
     }
 }
 
+// The library's parse against RapidJSON's reader and document handler: the
+// same verdict and the same document, to the byte but for where the texts
+// lie (the same kinds, numbers, string offsets, member order, containers'
+// sizes and capacities).
+void DocumentsAgree(const std::string& text) {
+    std::vector<char> own(text.begin(), text.end());
+    own.resize(text.size() + Wirelink::details::kParsePadding, '\0');
+    std::vector<char> reference = own;
+    Wirelink::details::JsonDocument ownDocument;
+    Wirelink::details::JsonDocument referenceDocument;
+    constexpr int kMaxDepth = Wirelink::CRapidJsonProto::kMaxDepth;
+    const bool ownOk = Wirelink::details::ParseJsonInPlace(own.data(), text.size(), kMaxDepth, ownDocument);
+    const bool referenceOk =
+        Wirelink::details::ParseJsonByRapidJson(reference.data(), text.size(), kMaxDepth, referenceDocument);
+    if (ownOk != referenceOk ||
+        !Wirelink::details::SameJsonValues(ownDocument, own.data(), referenceDocument, reference.data())) {
+        __builtin_trap();
+    }
+}
+
 // Reads and rewrites the document at a path taken from the input, then checks
 // that its text reads back: "path\njson".
 void JsonDocument(const std::string& input) {
@@ -172,6 +206,7 @@ void JsonDocument(const std::string& input) {
     const std::string text = cut == std::string::npos ? input : input.substr(cut + 1);
 
     ReaderFormsAgree(text);
+    DocumentsAgree(text);
     Wirelink::CRapidJsonProto doc;
     doc.parse(text);
     doc.get_count(path);

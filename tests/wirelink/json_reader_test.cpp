@@ -4,6 +4,7 @@
 // same bytes left in the text.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include <rapidjson/reader.h>
 
 #include "JsonReader.h"
+#include "JsonReferenceParse.h"
+#include "JsonText.h"
 
 namespace {
 
@@ -32,6 +35,13 @@ public:
     bool Uint64(uint64_t) { return Add("?"); }
     bool Double(double) { return Add("?"); }
     bool RawNumber(const char* text, SizeType length, bool copy) { return Text("#", text, length, copy); }
+    // The reader's integers: logged as RapidJSON's reader gives them, as
+    // text, after a check of the value read with them.
+    bool Integer(const char* text, SizeType length, bool negative, uint64_t magnitude) {
+        EXPECT_EQ(negative, text[0] == '-');
+        EXPECT_EQ(magnitude, std::stoull(std::string(text + (negative ? 1 : 0), length - (negative ? 1 : 0))));
+        return RawNumber(text, length, false);
+    }
     bool String(const char* text, SizeType length, bool copy) { return Text("s", text, length, copy); }
     bool Key(const char* text, SizeType length, bool copy) { return Text("k", text, length, copy); }
     bool StartObject() { return ++m_depth <= kMaxDepth && Add("{"); }
@@ -95,6 +105,21 @@ ReadStruct ReadOwn(const std::string& text) {
     return read;
 }
 
+// The document the library's parse builds against the one RapidJSON's
+// reader and document handler build: the same verdict, and the same values
+// to the byte, strings at the same offsets of their texts.
+void ExpectTheSameDocument(const std::string& text) {
+    std::vector<char> own = Padded(text);
+    std::vector<char> reference = own;
+    Wirelink::details::JsonDocument ownDocument;
+    Wirelink::details::JsonDocument referenceDocument;
+    const bool ownOk = Wirelink::details::ParseJsonInPlace(own.data(), text.size(), kMaxDepth, ownDocument);
+    const bool referenceOk =
+        Wirelink::details::ParseJsonByRapidJson(reference.data(), text.size(), kMaxDepth, referenceDocument);
+    EXPECT_EQ(ownOk, referenceOk);
+    EXPECT_TRUE(Wirelink::details::SameJsonValues(ownDocument, own.data(), referenceDocument, reference.data()));
+}
+
 std::string Nested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
 }
@@ -134,6 +159,13 @@ TEST(JsonReader, AgreesWithRapidJsonAtTheEdgesOfTheGrammar) {
         {"bytes that are not UTF-8 are kept", "[\"\xff\xc0\x80\xed\xa0\x80\",\"\\n\xfe\"]", kParseErrorNone},
         {"numbers", "[0,-0,1.5,-12.25e-3,1E+2,2e0,123456789012345678,-1234567890123456789012,18446744073709551616]",
          kParseErrorNone},
+        {"integers at the edges of their kinds",
+         "[4294967295,4294967296,-2147483648,-2147483649,999999999999999999,-999999999999999999,"
+         "1000000000000000000,-9223372036854775808,9223372036854775807,18446744073709551615,-0,0]",
+         kParseErrorNone},
+        {"containers of every size",
+         R"({"a":{},"b":[],"c":[{"x":1,"y":[true,null,"z"]},[[]],{}],"d":"s","e":-7,"f":2.5})", kParseErrorNone},
+        {"a number the reader takes but a double cannot hold", "[1e308,-1.8e308]", kParseErrorNone},
         {"a leading zero", "[01]", kParseErrorArrayMissCommaOrSquareBracket},
         {"a minus alone", "[-]", kParseErrorValueInvalid},
         {"a fraction missing", "[1.]", kParseErrorNumberMissFraction},
@@ -167,6 +199,7 @@ TEST(JsonReader, AgreesWithRapidJsonAtTheEdgesOfTheGrammar) {
         EXPECT_EQ(own.end, reference.end);
         EXPECT_EQ(own.events, reference.events);
         EXPECT_TRUE(own.text == reference.text) << "the text is rewritten otherwise";
+        ExpectTheSameDocument(c.text);
     }
 }
 

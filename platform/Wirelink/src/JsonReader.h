@@ -339,20 +339,63 @@ struct StringEndStruct {
     return s;
 }
 
+// A number's end past its integer digits, [digits, q): its fraction, then
+// for a number RapidJSON could refuse for its size (more than 18 integer
+// digits, or an exponent) RapidJSON's own walk. Null when refused, with the
+// error set. Out of line: most numbers are short integers.
+[[gnu::noinline]] inline char* OtherNumberEnd(char* start, char* digits, char* q, const char* head,
+                                              rapidjson::ParseResult& error) {
+    using namespace rapidjson;
+    bool exact = q - digits > 18;
+    if (!exact && *q == '.') {
+        ++q;
+        if (!IsDigit(q)) {
+            error.Set(kParseErrorNumberMissFraction, static_cast<std::size_t>(q - head));
+            return nullptr;
+        }
+        do {
+            ++q;
+        } while (IsDigit(q));
+    }
+    exact = exact || *q == 'e' || *q == 'E';
+    if (!exact) {
+        return q;
+    }
+    const char* const end = NumberEndAsRapidJson(start, head, error);
+    return end == nullptr ? nullptr : start + (end - start);
+}
+
+// What a value's first byte began: a value read whole (or refused), or a
+// container the reader goes into.
+enum class ValueStartEnum { kRead, kRefused, kObject, kArray };
+
 }  // namespace reader
 
 // Reads the NUL-terminated `text` (see above) into `handler`'s events.
+//
+// Besides RapidJSON's handler interface the handler takes
+// Integer(str, length, negative, magnitude) where RapidJSON's reader gives
+// RawNumber(str, length, false) for an integer of at most 18 digits (no
+// fraction, no exponent): the reader has read its digits already, so the
+// handler need not read them again; a handler that keeps numbers as text
+// may take it for RawNumber.
 template <typename Handler>
 JsonReadResultStruct ReadJsonInSitu(char* text, Handler& handler) {
     using namespace rapidjson;
     using reader::Byte;
     using reader::IsDigit;
     using reader::SkipSpace;
+    using reader::ValueStartEnum;
 
     JsonReadResultStruct read;
     const auto fail = [&](ParseErrorCode code, const char* at) {
         read.result.Set(code, static_cast<std::size_t>(at - text));
         return read;
+    };
+    // The same, for the value readers below.
+    const auto refuse = [&](ParseErrorCode code, const char* at) {
+        read.result.Set(code, static_cast<std::size_t>(at - text));
+        return false;
     };
 
     // The containers around the current one: how many members or elements
@@ -363,7 +406,6 @@ JsonReadResultStruct ReadJsonInSitu(char* text, Handler& handler) {
     };
     std::vector<OpenStruct> open;
     open.reserve(32);
-    std::size_t depth = 0;  // open.size(), kept at hand
     SizeType count = 0;
     bool inObject = false;
 
@@ -386,138 +428,211 @@ JsonReadResultStruct ReadJsonInSitu(char* text, Handler& handler) {
         p = after;
         const SizeType length = static_cast<SizeType>(end - head);
         if (!(key ? handler.Key(head, length, false) : handler.String(head, length, false))) {
-            read.result.Set(kParseErrorTermination, static_cast<std::size_t>(p - text));
-            return false;
+            return refuse(kParseErrorTermination, p);
         }
         return true;
+    };
+
+    // Reads the number at p; p moves past it. Its integer digits are read
+    // into their value on the way, which is all most numbers need.
+    const auto readNumber = [&](char*& p) __attribute__((always_inline)) {
+        char* const start = p;
+        const bool negative = *p == '-';
+        char* q = p + (negative ? 1 : 0);
+        char* const digits = q;
+        std::uint64_t magnitude = 0;  // wraps past 19 digits, where it is not used
+        unsigned digit = Byte(q) - static_cast<unsigned>('0');
+        if (digit == 0) {
+            ++q;
+        } else if (digit <= 9) {
+            do {
+                magnitude = magnitude * 10 + digit;
+                digit = Byte(++q) - static_cast<unsigned>('0');
+            } while (digit <= 9);
+        } else {
+            return refuse(kParseErrorValueInvalid, q);
+        }
+        if (q - digits <= 18 && *q != '.' && *q != 'e' && *q != 'E') {
+            p = q;
+            if (!handler.Integer(start, static_cast<SizeType>(q - start), negative, magnitude)) {
+                return refuse(kParseErrorTermination, start);
+            }
+            return true;
+        }
+        q = reader::OtherNumberEnd(start, digits, q, text, read.result);
+        if (q == nullptr) {
+            return false;
+        }
+        p = q;
+        if (!handler.RawNumber(start, static_cast<SizeType>(q - start), false)) {
+            return refuse(kParseErrorTermination, start);
+        }
+        return true;
+    };
+
+    // null, true or false at p; p moves past it.
+    const auto readLiteral = [&](char*& p) __attribute__((always_inline)) {
+        const char* const word = *p == 'n' ? "null" : *p == 't' ? "true" : "false";
+        std::size_t at = 1;
+        for (; word[at] != '\0'; ++at) {
+            if (p[at] != word[at]) {
+                return refuse(kParseErrorValueInvalid, p + at);
+            }
+        }
+        const bool accepted = *p == 'n' ? handler.Null() : handler.Bool(*p == 't');
+        p += at;
+        if (!accepted) {
+            return refuse(kParseErrorTermination, p);
+        }
+        return true;
+    };
+
+    // The value whose first byte is at p: a string, number or literal is
+    // read whole; an opening is only told, so that the reader goes on in the
+    // loop of its kind. Inlined in each of the loops below, so that the one
+    // it is read in knows what container it is in without a test.
+    const auto readValue = [&](char*& p) __attribute__((always_inline)) {
+        switch (*p) {
+            case '"':
+                return readString(p, false) ? ValueStartEnum::kRead : ValueStartEnum::kRefused;
+            case '{':
+                return ValueStartEnum::kObject;
+            case '[':
+                return ValueStartEnum::kArray;
+            case 'n':
+            case 't':
+            case 'f':
+                return readLiteral(p) ? ValueStartEnum::kRead : ValueStartEnum::kRefused;
+            default:
+                return readNumber(p) ? ValueStartEnum::kRead : ValueStartEnum::kRefused;
+        }
     };
 
     char* p = SkipSpace(text);
     if (*p == '\0') {
         return fail(kParseErrorDocumentEmpty, p);
     }
-
-value:
-    switch (*p) {
-        case '"':
-            if (!readString(p, false)) {
-                return read;
-            }
-            goto next;
-        // An object and an array open alike, but kept as two cases: one
-        // test of which it is, on every opening, costs about 1 % of a
-        // download's instructions.
-        case '{':
-            ++p;
-            if (!handler.StartObject()) {
-                return fail(kParseErrorTermination, p);
-            }
-            p = SkipSpace(p);
-            if (*p == '}') {
-                ++p;
-                if (!handler.EndObject(0)) {
-                    return fail(kParseErrorTermination, p);
-                }
-                goto next;
-            }
-            open.push_back(OpenStruct{count, inObject});
-            ++depth;
-            count = 0;
-            inObject = true;
-            goto key;
-        case '[':
-            ++p;
-            if (!handler.StartArray()) {
-                return fail(kParseErrorTermination, p);
-            }
-            p = SkipSpace(p);
-            if (*p == ']') {
-                ++p;
-                if (!handler.EndArray(0)) {
-                    return fail(kParseErrorTermination, p);
-                }
-                goto next;
-            }
-            open.push_back(OpenStruct{count, inObject});
-            ++depth;
-            count = 0;
-            inObject = false;
-            goto value;
-        case 'n':
-        case 't':
-        case 'f': {
-            const char* const word = *p == 'n' ? "null" : *p == 't' ? "true" : "false";
-            std::size_t at = 1;
-            for (; word[at] != '\0'; ++at) {
-                if (p[at] != word[at]) {
-                    return fail(kParseErrorValueInvalid, p + at);
-                }
-            }
-            const bool accepted = *p == 'n' ? handler.Null() : handler.Bool(*p == 't');
-            p += at;
-            if (!accepted) {
-                return fail(kParseErrorTermination, p);
-            }
-            goto next;
-        }
-        default: {
-            // The common numbers (no exponent, integers of up to 18 digits)
-            // cannot be refused for their size; the rest are walked as
-            // RapidJSON walks them.
-            char* const start = p;
-            char* q = p + (*p == '-' ? 1 : 0);
-            char* const digits = q;
-            if (*q == '0') {
-                ++q;
-            } else if (*q >= '1' && *q <= '9') {
-                do {
-                    ++q;
-                } while (IsDigit(q));
-            } else {
-                return fail(kParseErrorValueInvalid, q);
-            }
-            bool exact = q - digits > 18;
-            if (!exact && *q == '.') {
-                ++q;
-                if (!IsDigit(q)) {
-                    return fail(kParseErrorNumberMissFraction, q);
-                }
-                do {
-                    ++q;
-                } while (IsDigit(q));
-            }
-            exact = exact || *q == 'e' || *q == 'E';
-            if (exact) {
-                const char* const end = reader::NumberEndAsRapidJson(start, text, read.result);
-                if (end == nullptr) {
-                    return read;
-                }
-                q = start + (end - start);
-            }
-            p = q;
-            if (!handler.RawNumber(start, static_cast<SizeType>(q - start), false)) {
-                return fail(kParseErrorTermination, start);
-            }
-            goto next;
-        }
+    switch (readValue(p)) {
+        case ValueStartEnum::kRead: goto closed;
+        case ValueStartEnum::kRefused: return read;
+        case ValueStartEnum::kObject: goto openObject;
+        case ValueStartEnum::kArray: goto openArray;
     }
 
-key:
+    // Answers carry no white space between their tokens: after a name or a
+    // value the byte that should follow is looked at first, and white space
+    // skipped only when it is not there.
+
+openObject:
+    ++p;
+    if (!handler.StartObject()) {
+        return fail(kParseErrorTermination, p);
+    }
+    p = SkipSpace(p);
+    if (*p == '}') {
+        ++p;
+        if (!handler.EndObject(0)) {
+            return fail(kParseErrorTermination, p);
+        }
+        goto closed;
+    }
+    open.push_back(OpenStruct{count, inObject});
+    count = 0;
+    inObject = true;
+member:
     if (*p != '"') {
         return fail(kParseErrorObjectMissName, p);
     }
     if (!readString(p, true)) {
         return read;
     }
-    p = SkipSpace(p);
     if (*p != ':') {
-        return fail(kParseErrorObjectMissColon, p);
+        p = SkipSpace(p);
+        if (*p != ':') {
+            return fail(kParseErrorObjectMissColon, p);
+        }
     }
     p = SkipSpace(p + 1);
-    goto value;
+    switch (readValue(p)) {
+        case ValueStartEnum::kRead: break;
+        case ValueStartEnum::kRefused: return read;
+        case ValueStartEnum::kObject: goto openObject;
+        case ValueStartEnum::kArray: goto openArray;
+    }
+memberRead:
+    ++count;
+    if (*p != ',' && *p != '}') {
+        p = SkipSpace(p);
+    }
+    if (*p == ',') {
+        p = SkipSpace(p + 1);
+        goto member;
+    }
+    if (*p != '}') {
+        return fail(kParseErrorObjectMissCommaOrCurlyBracket, p);
+    }
+    ++p;
+    {
+        const SizeType members = count;
+        count = open.back().count;
+        inObject = open.back().object;
+        open.pop_back();
+        if (!handler.EndObject(members)) {
+            return fail(kParseErrorTermination, p);
+        }
+    }
+    goto closed;
 
-next:
-    if (depth == 0) {
+openArray:
+    ++p;
+    if (!handler.StartArray()) {
+        return fail(kParseErrorTermination, p);
+    }
+    p = SkipSpace(p);
+    if (*p == ']') {
+        ++p;
+        if (!handler.EndArray(0)) {
+            return fail(kParseErrorTermination, p);
+        }
+        goto closed;
+    }
+    open.push_back(OpenStruct{count, inObject});
+    count = 0;
+    inObject = false;
+element:
+    switch (readValue(p)) {
+        case ValueStartEnum::kRead: break;
+        case ValueStartEnum::kRefused: return read;
+        case ValueStartEnum::kObject: goto openObject;
+        case ValueStartEnum::kArray: goto openArray;
+    }
+elementRead:
+    ++count;
+    if (*p != ',' && *p != ']') {
+        p = SkipSpace(p);
+    }
+    if (*p == ',') {
+        p = SkipSpace(p + 1);
+        goto element;
+    }
+    if (*p != ']') {
+        return fail(kParseErrorArrayMissCommaOrSquareBracket, p);
+    }
+    ++p;
+    {
+        const SizeType elements = count;
+        count = open.back().count;
+        inObject = open.back().object;
+        open.pop_back();
+        if (!handler.EndArray(elements)) {
+            return fail(kParseErrorTermination, p);
+        }
+    }
+    // fall through: a container closed
+
+closed:
+    // A value ended: the text's, or one in the container that is open now.
+    if (open.empty()) {
         p = SkipSpace(p);
         if (*p != '\0') {
             return fail(kParseErrorDocumentRootNotSingular, p);
@@ -525,33 +640,10 @@ next:
         read.end = static_cast<std::size_t>(p - text);
         return read;
     }
-    ++count;
-    p = SkipSpace(p);
-    if (*p == ',') {
-        p = SkipSpace(p + 1);
-        if (inObject) {
-            goto key;
-        }
-        goto value;
+    if (inObject) {
+        goto memberRead;
     }
-    {
-        const char close = inObject ? '}' : ']';
-        if (*p != close) {
-            return fail(inObject ? kParseErrorObjectMissCommaOrCurlyBracket : kParseErrorArrayMissCommaOrSquareBracket,
-                        p);
-        }
-        ++p;
-        const SizeType closed = count;
-        const bool wasObject = inObject;
-        count = open.back().count;
-        inObject = open.back().object;
-        open.pop_back();
-        --depth;
-        if (!(wasObject ? handler.EndObject(closed) : handler.EndArray(closed))) {
-            return fail(kParseErrorTermination, p);
-        }
-    }
-    goto next;
+    goto elementRead;
 }
 
 }  // namespace details
