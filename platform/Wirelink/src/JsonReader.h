@@ -83,19 +83,38 @@ inline bool IsDigit(const char* p) { return static_cast<unsigned>(Byte(p) - '0')
     return p;
 }
 
+#if defined(__SSE2__)
+// For the scan below, 16 of each: 0x02, which turns '"' into 0x20 and keeps
+// the control bytes below it; 0x20; '\\'.
+[[gnu::visibility("hidden")]] alignas(16) inline constexpr unsigned char kStringStops[3][16] = {
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20},
+    {'\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\'},
+};
+#endif
+
 // The first byte at or after p that ends a plain run of a string. Stops at
 // the text's NUL at the latest.
 [[gnu::always_inline]] inline char* StringStop(char* p) {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i control = _mm_set1_epi8(0x1F);
+    // Inlined in the reader's loop, whose calls clobber every vector
+    // register, constants made once for the whole loop were copied to the
+    // stack for every string and read back from there on every 16 bytes:
+    // loaded through a pointer the compiler cannot follow, they are loaded
+    // once a string and stay in registers.
+    const __m128i* constants = reinterpret_cast<const __m128i*>(kStringStops);
+    asm volatile("" : "+r"(constants));
+    const __m128i flip = _mm_load_si128(constants);
+    const __m128i space = _mm_load_si128(constants + 1);
+    const __m128i backslash = _mm_load_si128(constants + 2);
     for (;; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // A byte is a control byte when the unsigned minimum with 0x1F leaves it as it is.
-        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                           _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        // With 0x02 flipped, '"' and the control bytes are those at most
+        // 0x20: those the unsigned minimum with 0x20 leaves as they are.
+        const __m128i flipped = _mm_xor_si128(bytes, flip);
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(flipped, space), flipped),
+                                          _mm_cmpeq_epi8(bytes, backslash));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
         if (mask != 0) {
             return p + __builtin_ctz(mask);
         }
