@@ -14,7 +14,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <type_traits>
 
 #include "JsonNumber.h"
 #include "RapidJson.h"
@@ -29,16 +28,15 @@ namespace details {
 // then the storage pointer, whose top 16 bits hold the value's flags (its
 // 48-bit pointers), taken here from an empty container of the kind.
 template <typename Item>
-void SetJsonContainer(void* value, rapidjson::Type kind, Item* items, rapidjson::SizeType count) {
+void SetJsonContainer(std::uint64_t (&value)[2], rapidjson::Type kind, Item* items, rapidjson::SizeType count) {
     static_assert(RAPIDJSON_48BITPOINTER_OPTIMIZATION == 1, "the flags share the pointer's word");
     static_assert(sizeof(JsonValue) == 2 * sizeof(std::uint64_t), "a value is two words");
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "size, then capacity, in the first word");
     const JsonValue empty(kind);
     std::uint64_t words[2];
     std::memcpy(words, static_cast<const void*>(&empty), sizeof words);
-    words[0] = static_cast<std::uint64_t>(count) | static_cast<std::uint64_t>(count) << 32;
-    words[1] |= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(items));
-    std::memcpy(value, words, sizeof words);
+    value[0] = static_cast<std::uint64_t>(count) | static_cast<std::uint64_t>(count) << 32;
+    value[1] = words[1] | static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(items));
 }
 
 class CJsonDocumentBuilder {
@@ -80,9 +78,18 @@ public:
         }
         return false;
     }
-    // Strings are parsed in place: the values point into the text.
+    // Strings are parsed in place: the values point into the text. Most
+    // values are names and strings, so their two words are written as
+    // RapidJSON's constructor of a string that is not copied writes them:
+    // the length, then the pointer beside the flags.
     [[gnu::always_inline]] bool String(const char* str, rapidjson::SizeType length, bool) {
-        return Put(JsonValue(str, length));
+        if (m_top == m_end) {
+            Grow();
+        }
+        m_top->words[0] = length;
+        m_top->words[1] = m_stringFlags | static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(str));
+        ++m_top;
+        return true;
     }
     [[gnu::always_inline]] bool Key(const char* str, rapidjson::SizeType length, bool copy) {
         return String(str, length, copy);
@@ -102,11 +109,19 @@ public:
     // After a read that succeeded: the text's value, moved to `target`.
     void MoveRootTo(JsonValue& target) {
         --m_top;
-        target = *std::launder(reinterpret_cast<JsonValue*>(m_top));
+        JsonValue root;
+        std::memcpy(static_cast<void*>(&root), m_top->words, sizeof(JsonValue));
+        target = root;
     }
 
 private:
-    using SlotStruct = std::aligned_storage_t<sizeof(JsonValue), alignof(JsonValue)>;
+    // A value's bytes as two words: stored as words, they are known not to
+    // be the builder's own pointers.
+    struct SlotStruct {
+        std::uint64_t words[2];
+    };
+    static_assert(sizeof(SlotStruct) == sizeof(JsonValue) && alignof(SlotStruct) >= alignof(JsonValue),
+                  "a slot holds a value");
     static_assert(sizeof(JsonValue::Member) == 2 * sizeof(JsonValue), "a member is its name's and value's slots");
 
     // A value owns nothing until its container closes: its bytes move as
@@ -115,7 +130,10 @@ private:
         if (m_top == m_end) {
             Grow();
         }
-        std::memcpy(static_cast<void*>(m_top), static_cast<const void*>(&value), sizeof(JsonValue));
+        std::uint64_t words[2];
+        std::memcpy(words, static_cast<const void*>(&value), sizeof words);
+        m_top->words[0] = words[0];
+        m_top->words[1] = words[1];
         ++m_top;
         return true;
     }
@@ -140,7 +158,7 @@ private:
         if (m_top == m_end) {
             Grow();
         }
-        SetJsonContainer(m_top, kind, stored, count);
+        SetJsonContainer(m_top->words, kind, stored, count);
         ++m_top;
     }
 
@@ -157,10 +175,21 @@ private:
         m_end = m_slots.get() + capacity;
     }
 
+    // The flags of a string that is not copied, in their place in its
+    // pointer's word.
+    static std::uint64_t StringFlags() {
+        static const char kEmpty[] = "";
+        const JsonValue empty(kEmpty, 0);
+        std::uint64_t words[2];
+        std::memcpy(words, static_cast<const void*>(&empty), sizeof words);
+        return words[1] - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(kEmpty));
+    }
+
     static constexpr std::size_t kFirstCapacity = 256;
 
     JsonAllocator& m_allocator;
     const int m_maxDepth;
+    const std::uint64_t m_stringFlags = StringFlags();
     int m_depth = 0;
     std::unique_ptr<SlotStruct[]> m_slots;
     SlotStruct* m_top = nullptr;
