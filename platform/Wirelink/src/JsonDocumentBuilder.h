@@ -4,9 +4,11 @@
 // values of the same kinds, strings pointing into the text, members in their
 // order, and the same blocks taken from the document's allocator in the same
 // order (each container's storage when it closes, sized to what it holds).
-// The values under construction are kept on a stack of its own, whose ends
-// the reader's loop keeps at hand, instead of RapidJSON's, reached through
-// the document on every event.
+// The values under construction are kept on a stack of its own, written as
+// two words each, instead of going through the document's handler and its
+// stack on every event; the layout of a value it relies on is checked by
+// tests and the json_proto fuzz target against RapidJSON's own document,
+// byte for byte.
 
 #include <cstddef>
 #include <cstdint>

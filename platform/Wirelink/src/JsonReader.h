@@ -6,7 +6,8 @@
 // the same order, with the same string pointers into the text, the same
 // bytes rewritten in the text, and for a text it refuses the same error code
 // at the same offset; so a document built from its events is the one
-// RapidJSON's reader would build.
+// RapidJSON's reader would build. (Short integers come with their value as
+// well: see ReadJsonInSitu.)
 //
 // Like RapidJSON's reader it takes the first NUL byte for the end of the
 // text, does not check that strings are valid UTF-8 (their bytes are kept as
@@ -46,7 +47,11 @@ struct ByteClassesStruct {
     bool space[256] = {};
     bool stringStop[256] = {};  // ends a plain run of a string: '"', '\\' or a control byte
     char escaped[256] = {};     // the byte a two-character escape stands for, or 0
+    bool numberGoesOn[256] = {};  // after integer digits: a fraction or an exponent follows
     constexpr ByteClassesStruct() {
+        numberGoesOn[static_cast<unsigned char>('.')] = true;
+        numberGoesOn[static_cast<unsigned char>('e')] = true;
+        numberGoesOn[static_cast<unsigned char>('E')] = true;
         space[static_cast<unsigned char>(' ')] = true;
         space[static_cast<unsigned char>('\n')] = true;
         space[static_cast<unsigned char>('\r')] = true;
@@ -471,7 +476,7 @@ JsonReadResultStruct ReadJsonInSitu(char* text, Handler& handler) {
         } else {
             return refuse(kParseErrorValueInvalid, q);
         }
-        if (q - digits <= 18 && *q != '.' && *q != 'e' && *q != 'E') {
+        if (q - digits <= 18 && !reader::kBytes.numberGoesOn[Byte(q)]) {
             p = q;
             if (!handler.Integer(start, static_cast<SizeType>(q - start), negative, magnitude)) {
                 return refuse(kParseErrorTermination, start);
