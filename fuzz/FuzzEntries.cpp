@@ -257,6 +257,23 @@ void JsonViewReads(Wirelink::CRapidJsonProto& doc, const Wirelink::CJsonObjectVi
     }
 }
 
+// A key table reads what its view reads by each key.
+void JsonKeyReads(const Wirelink::CJsonObjectView& view) {
+    static const Wirelink::CJsonKeys kKeys = {"ID", "Name", "A", "SiteID", "Type", "Online", "B", "Device"};
+    const Wirelink::CJsonMembers members(view, kKeys);
+    for (std::size_t key = 0; key < kKeys.Size(); ++key) {
+        const std::string_view name = kKeys[key];
+        std::string into = "stale";
+        std::string spare = "stale";
+        members.StringInto(into, key, "-");
+        if (into != view.String(name, "-") || members.StringView(key, spare) != view.String(name, "") ||
+            members.Int(key, -7) != view.Int(name, -7) || members.Int64(key, -7) != view.Int64(name, -7) ||
+            members.Bool(key, true) != view.Bool(name, true) || members.Bool(key, false) != view.Bool(name, false)) {
+            __builtin_trap();
+        }
+    }
+}
+
 void JsonView(const std::string& input) {
     const std::size_t first = input.find('\n');
     const std::size_t second = first == std::string::npos ? std::string::npos : input.find('\n', first + 1);
@@ -272,6 +289,7 @@ void JsonView(const std::string& input) {
                                          "SiteID", "Type", "Online", "A/B/C"};
     const Wirelink::CJsonObjectView view(doc, prefix);
     JsonViewReads(doc, view, prefix, path);
+    JsonKeyReads(view);
     for (const char* known : kPaths) {
         JsonViewReads(doc, view, prefix, known);
     }
@@ -294,6 +312,7 @@ void JsonView(const std::string& input) {
             JsonViewReads(doc, element, elementPrefix, known);
         }
         JsonViewReads(doc, element, elementPrefix, path);
+        JsonKeyReads(element);
     }
 }
 

@@ -268,6 +268,87 @@ TEST(JsonObjectView, RememberedPathsFollowEachElementsInnerObjects) {
     EXPECT_EQ(CJsonObjectView(doc, "/E[9]/").Int("D/I/B/K", -1), 12);
 }
 
+// A key table reads what the view reads by each key: on every element of a
+// list whose shapes differ from one element to the next (moved, missing,
+// repeated, other kinds of members), on small objects, on nothing, and for
+// a table with a key that is no plain name (read by path).
+TEST(JsonObjectView, KeyTablesReadWhatTheViewReadsByEachKey) {
+    const Wirelink::CJsonKeys plain = {"Int",  "Big",  "Huge", "Fraction", "True", "Text", "Empty",  "Null",
+                                       "Twice", "TwiceObject", "Object", "List", "Quoted", "Nul", "Missing", "Pad39",
+                                       "A", "B", "Root", "Zero", "One", "Nowhere"};
+    const Wirelink::CJsonKeys byPath = {"Int", "Object/In", "List[2]"};
+    const std::vector<std::string> elements = {
+        Object(10), Object(10), Object(40), Object(0),
+        R"({"Int":"7","Big":{"x":1},"Zero":1,"Twice":3,"Missing":4,"A":1,"B":2,"C":3,"D":4,"E":5})",
+        R"({"Zero":1,"Int":"7","Big":{"x":1},"Twice":3,"Missing":4,"A":1,"B":2,"C":3,"D":4,"E":5})",
+        R"({"Int":1,"Int":2,"Big":null,"Twice":3,"A":1,"B":2,"C":3,"D":4,"E":5,"Huge":-1})",
+        R"({"Int":5,"Big":6})", R"({"Int":5})", R"({})", R"(7)", Object(10),
+    };
+    std::string text = R"({"E":[)";
+    for (const std::string& element : elements) {
+        text += (text.back() == '[' ? "" : ",") + element;
+    }
+    // Objects of more shapes than the document keeps, to remake them.
+    text += R"(],"F":[)";
+    for (int kind = 0; kind < 20; ++kind) {
+        const std::string k = std::to_string(kind);
+        text += (kind == 0 ? "" : ",") + std::string(R"({"K)") + k + R"(":1,"L)" + k + R"(":2,"M)" + k + R"(":3})";
+    }
+    CRapidJsonProto doc;
+    ASSERT_TRUE(doc.parse(text + "]}"));
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i <= elements.size() + 1; ++i) {
+            const CJsonObjectView view =
+                i <= elements.size() ? CJsonObjectView(doc, "/E[" + std::to_string(i) + "]/") : CJsonObjectView();
+            for (const Wirelink::CJsonKeys* keys : {&plain, &byPath}) {
+                const Wirelink::CJsonMembers members(view, *keys);
+                for (std::size_t key = 0; key < keys->Size(); ++key) {
+                    const std::string_view name = (*keys)[key];
+                    SCOPED_TRACE(std::to_string(i) + " " + std::string(name));
+                    EXPECT_EQ(members.Int(key, -99), view.Int(name, -99));
+                    EXPECT_EQ(members.Int64(key, -99), view.Int64(name, -99));
+                    EXPECT_EQ(members.Bool(key, true), view.Bool(name, true));
+                    EXPECT_EQ(members.Bool(key, false), view.Bool(name, false));
+                    std::string into = "stale";
+                    members.StringInto(into, key, "dflt");
+                    EXPECT_EQ(into, view.String(name, "dflt"));
+                    std::string spare;
+                    EXPECT_EQ(members.StringView(key, spare), view.String(name, ""));
+                }
+            }
+            // Views made after a table, which remake every shape, leave it
+            // reading its own element.
+            const Wirelink::CJsonMembers members(view, plain);
+            for (int kind = 1; kind <= 20; ++kind) {
+                EXPECT_EQ(CJsonObjectView(doc, "/F[" + std::to_string(kind) + "]/").Int("M" + std::to_string(kind - 1), 0), 3);
+            }
+            for (std::size_t key = 0; key < plain.Size(); ++key) {
+                std::string into;
+                members.StringInto(into, key, "dflt");
+                EXPECT_EQ(into, view.String(plain[key], "dflt")) << i << " " << plain[key];
+            }
+        }
+    }
+}
+
+// A stand-in document's key table reads through its operations.
+TEST(JsonObjectView, AKeyTableOfAStandInReadsByPath) {
+    class CNames : public CRapidJsonProto {
+    public:
+        int get_int(const std::string& path, int defaultValue) override {
+            asked.push_back(path);
+            return path == "/E/Int" ? 5 : defaultValue;
+        }
+        std::vector<std::string> asked;
+    } doc;
+    const Wirelink::CJsonKeys keys = {"Int", "Other"};
+    const CJsonObjectView view(doc, "/E/");
+    const Wirelink::CJsonMembers members(view, keys);
+    EXPECT_EQ(members.Int(0, -1), 5);
+    EXPECT_EQ(members.Int(1, -1), -1);
+    EXPECT_EQ(doc.asked, (std::vector<std::string>{"/E/Int", "/E/Other"}));
+}
+
 // More reading sites than a shape remembers, and elements whose members
 // move between them: each read still finds its element's own member.
 TEST(JsonObjectView, ManySitesOnElementsOfOneShapeAndOfMovedMembers) {

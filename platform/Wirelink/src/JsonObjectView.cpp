@@ -1,6 +1,7 @@
 #include "Wirelink/JsonObjectView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -69,6 +70,62 @@ Result Guarded(Result fallback, Work&& work) noexcept {
     } catch (...) {
         return fallback;
     }
+}
+
+// The reads of a node found (null: nothing there), shared by the view and
+// the key tables.
+int IntAt(const JsonValue* node, int defaultValue) {
+    if (node == nullptr) {
+        return defaultValue;
+    }
+    if (node->IsInt()) {
+        return node->GetInt();  // the usual case, which the general read gives too
+    }
+    std::int64_t value = 0;
+    // The low 32 bits, as the document's get_int keeps them.
+    return details::ReadInteger(*node, value) ? static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)))
+                                              : defaultValue;
+}
+
+std::int64_t Int64At(const JsonValue* node, std::int64_t defaultValue) {
+    std::int64_t value = 0;
+    return node != nullptr && details::ReadInteger(*node, value) ? value : defaultValue;
+}
+
+bool BoolAt(const JsonValue* node, bool defaultValue) {
+    bool value = false;
+    return node != nullptr && details::ReadBoolean(*node, value) ? value : defaultValue;
+}
+
+// What String gives, into `out`.
+void StringAt(const JsonValue* node, std::string& out, std::string_view defaultValue) noexcept {
+    try {
+        if (node != nullptr && node->IsString()) {
+            // The source is the document, never `out`: append skips assign's
+            // check for overlap (and an empty text needs no call).
+            out.clear();
+            if (node->GetStringLength() != 0) {
+                out.append(node->GetString(), node->GetStringLength());
+            }
+        } else if (node == nullptr || !details::ReadText(*node, out)) {
+            out.assign(defaultValue.data(), defaultValue.size());
+        }
+    } catch (...) {
+        out.clear();  // as String gives
+    }
+}
+
+// What String(path, "") gives: a string's own text, any other value's in
+// `spare`.
+std::string_view StringViewAt(const JsonValue* node, std::string& spare) {
+    if (node == nullptr) {
+        return std::string_view();
+    }
+    if (node->IsString()) {
+        return std::string_view(node->GetString(), node->GetStringLength());
+    }
+    StringAt(node, spare, "");
+    return spare;
 }
 
 }  // namespace
@@ -385,67 +442,44 @@ std::string CJsonObjectView::String(std::string_view path, const std::string& de
 }
 
 void CJsonObjectView::StringInto(std::string& out, std::string_view path, std::string_view defaultValue) const {
-    try {
-        if (m_byPath != nullptr) {
+    if (m_byPath != nullptr) {
+        try {
             out = m_byPath->get_string(PathOf(path), std::string(defaultValue));
-            return;
+        } catch (...) {
+            out.clear();  // as String gives
         }
-        const JsonValue* node = AsValue(Find(path));
-        if (node != nullptr && node->IsString()) {
-            // The source is the document, never `out`: append skips assign's
-            // check for overlap.
-            out.clear();
-            out.append(node->GetString(), node->GetStringLength());
-        } else if (node == nullptr || !details::ReadText(*node, out)) {
-            out.assign(defaultValue.data(), defaultValue.size());
-        }
-    } catch (...) {
-        out.clear();  // as String gives
+        return;
     }
+    StringAt(AsValue(Find(path)), out, defaultValue);
 }
 
 std::string_view CJsonObjectView::StringView(std::string_view path, std::string& spare) const {
-    if (m_byPath == nullptr) {
-        const JsonValue* node = AsValue(Find(path));
-        if (node == nullptr) {
-            return std::string_view();
-        }
-        if (node->IsString()) {
-            return std::string_view(node->GetString(), node->GetStringLength());
-        }
+    if (m_byPath != nullptr) {
+        StringInto(spare, path, "");
+        return spare;
     }
-    StringInto(spare, path, "");
-    return spare;
+    return StringViewAt(AsValue(Find(path)), spare);
 }
 
 std::int64_t CJsonObjectView::Int64(std::string_view path, std::int64_t defaultValue) const {
     if (m_byPath != nullptr) {
         return Guarded(defaultValue, [&] { return m_byPath->get_int64(PathOf(path), defaultValue); });
     }
-    std::int64_t value = 0;
-    const JsonValue* node = AsValue(Find(path));
-    return node != nullptr && details::ReadInteger(*node, value) ? value : defaultValue;
+    return Int64At(AsValue(Find(path)), defaultValue);
 }
 
 int CJsonObjectView::Int(std::string_view path, int defaultValue) const {
     if (m_byPath != nullptr) {
         return Guarded(defaultValue, [&] { return m_byPath->get_int(PathOf(path), defaultValue); });
     }
-    std::int64_t value = 0;
-    const JsonValue* node = AsValue(Find(path));
-    // The low 32 bits, as the document's get_int keeps them.
-    return node != nullptr && details::ReadInteger(*node, value)
-               ? static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)))
-               : defaultValue;
+    return IntAt(AsValue(Find(path)), defaultValue);
 }
 
 bool CJsonObjectView::Bool(std::string_view path, bool defaultValue) const {
     if (m_byPath != nullptr) {
         return Guarded(defaultValue, [&] { return m_byPath->get_bool(PathOf(path), defaultValue); });
     }
-    bool value = false;
-    const JsonValue* node = AsValue(Find(path));
-    return node != nullptr && details::ReadBoolean(*node, value) ? value : defaultValue;
+    return BoolAt(AsValue(Find(path)), defaultValue);
 }
 
 std::string CJsonObjectView::Text(const std::string& defaultValue) const {
@@ -461,6 +495,86 @@ std::string CJsonObjectView::Text(const std::string& defaultValue) const {
         }
         return defaultValue;
     });
+}
+
+namespace {
+
+std::atomic<std::uint64_t> g_keySerials{0};
+
+bool IsPlainKey(std::string_view key) {
+    if (key.empty()) {
+        return false;
+    }
+    for (const char c : key) {
+        if (kSegmentBytes.special[static_cast<unsigned char>(c)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CJsonKeys::CJsonKeys(std::initializer_list<std::string_view> keys)
+    : m_serial(g_keySerials.fetch_add(1, std::memory_order_relaxed) + 1) {
+    m_names.reserve(keys.size());
+    for (const std::string_view key : keys) {
+        m_names.emplace_back(key);
+        m_plain = m_plain && IsPlainKey(key);
+    }
+    m_views.assign(m_names.begin(), m_names.end());
+}
+
+CJsonMembers::CJsonMembers(const CJsonObjectView& view, const CJsonKeys& keys) : m_view(view), m_keys(keys) {
+    // A key that is no plain name reads by the path grammar: through the view.
+    if (view.m_byPath != nullptr || !keys.AllPlain() || keys.Size() > kMostKeys) {
+        return;
+    }
+    const JsonValue* const node = AsValue(view.m_node);
+    const details::CObjectShape* const shape = view.Shape();
+    if (node == nullptr || shape == nullptr) {
+        return;
+    }
+    // The shape gives each name's first member, as a scan of the object
+    // would; copied, as the shape may be remade for another object later.
+    const std::uint32_t* const positions = shape->PositionsOf(keys.Serial(), keys.Names(), keys.Size());
+    if (positions == nullptr) {
+        return;
+    }
+    std::memcpy(m_positions, positions, keys.Size() * sizeof *positions);
+    m_members = &*node->MemberBegin();
+    m_direct = true;
+}
+
+inline const void* CJsonMembers::Node(std::size_t key) const {
+    const std::uint32_t position = m_positions[key];
+    return position == details::CObjectShape::kNone
+               ? nullptr
+               : &(static_cast<const JsonValue::Member*>(m_members) + position)->value;
+}
+
+int CJsonMembers::Int(std::size_t key, int defaultValue) const {
+    return m_direct ? IntAt(AsValue(Node(key)), defaultValue) : m_view.Int(m_keys[key], defaultValue);
+}
+
+std::int64_t CJsonMembers::Int64(std::size_t key, std::int64_t defaultValue) const {
+    return m_direct ? Int64At(AsValue(Node(key)), defaultValue) : m_view.Int64(m_keys[key], defaultValue);
+}
+
+bool CJsonMembers::Bool(std::size_t key, bool defaultValue) const {
+    return m_direct ? BoolAt(AsValue(Node(key)), defaultValue) : m_view.Bool(m_keys[key], defaultValue);
+}
+
+void CJsonMembers::StringInto(std::string& out, std::size_t key, std::string_view defaultValue) const {
+    if (m_direct) {
+        StringAt(AsValue(Node(key)), out, defaultValue);
+    } else {
+        m_view.StringInto(out, m_keys[key], defaultValue);
+    }
+}
+
+std::string_view CJsonMembers::StringView(std::size_t key, std::string& spare) const {
+    return m_direct ? StringViewAt(AsValue(Node(key)), spare) : m_view.StringView(m_keys[key], spare);
 }
 
 }  // namespace Wirelink

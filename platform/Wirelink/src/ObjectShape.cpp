@@ -94,6 +94,9 @@ void CObjectShape::Take(const JsonValue& object) {
     // Unusable until it is whole: running out of memory below leaves no
     // half-made shape behind.
     m_generation = 0;
+    for (KeyedStruct& keyed : m_keyed) {
+        keyed.serial = 0;
+    }
     m_names.clear();
     m_ends.clear();
     m_fit.clear();
@@ -131,6 +134,7 @@ void CObjectShape::Take(const JsonValue& object) {
         path.text = nullptr;
         path.length = 0;
     }
+
 }
 
 std::uint32_t CObjectShape::Position(std::string_view name) const {
@@ -145,12 +149,41 @@ std::uint32_t CObjectShape::Position(std::string_view name) const {
     }
 }
 
+const std::uint32_t* CObjectShape::PositionsOf(std::uint64_t serial, const std::string_view* names,
+                                               std::size_t count) const noexcept {
+    for (const KeyedStruct& keyed : m_keyed) {
+        if (keyed.serial == serial) {
+            return keyed.positions.data();
+        }
+    }
+    KeyedStruct& keyed = m_keyed[m_nextKeyed];
+    m_nextKeyed = (m_nextKeyed + 1) % kKeyed;
+    keyed.serial = 0;
+    try {
+        keyed.positions.resize(count);
+    } catch (...) {
+        return nullptr;
+    }
+    for (std::size_t key = 0; key < count; ++key) {
+        keyed.positions[key] = Position(names[key]);
+    }
+    keyed.serial = serial;
+    return keyed.positions.data();
+}
+
 const CObjectShape* CShapeCache::ShapeFor(const JsonValue& object) noexcept {
-    for (const CObjectShape& shape : m_shapes) {
+    // A parser makes its views in the same order for every element, so the
+    // shape after the one found last is the likeliest. (At most one kept
+    // shape fits any object: one is made only when none fits.)
+    for (unsigned tried = 1; tried <= kShapes; ++tried) {
+        const unsigned at = (m_lastFound + tried) % kShapes;
+        const CObjectShape& shape = m_shapes[at];
         if (shape.Generation() != 0 && shape.Fits(object)) {
+            m_lastFound = at;
             return &shape;
         }
     }
+    m_lastFound = m_nextVictim;
     CObjectShape& victim = m_shapes[m_nextVictim];
     m_nextVictim = (m_nextVictim + 1) % kShapes;
     try {

@@ -122,6 +122,12 @@ public:
         std::memcpy(entry->copy, site.data(), site.size());
     }
 
+    // The Position of each of `count` names, kept for the table `serial`
+    // (not 0) until the shape is taken again; null when there was no memory
+    // for them.
+    const std::uint32_t* PositionsOf(std::uint64_t serial, const std::string_view* names,
+                                     std::size_t count) const noexcept;
+
     std::uint32_t Members() const { return static_cast<std::uint32_t>(m_ends.size()); }
     // Changes with every Take, so that a reader holding the shape can tell
     // that it now describes another object.
@@ -175,6 +181,14 @@ private:
     std::uint64_t m_generation = 0;
     mutable SiteStruct m_sites[kSites];
     mutable PathMemoryStruct m_paths[kPathSets * kWays];
+    // The positions of the key tables read from objects of this shape.
+    struct KeyedStruct {
+        std::uint64_t serial = 0;  // 0: none
+        std::vector<std::uint32_t> positions;
+    };
+    static constexpr unsigned kKeyed = 4;
+    mutable KeyedStruct m_keyed[kKeyed];
+    mutable unsigned m_nextKeyed = 0;
 };
 
 // The shapes a document's readers met last. Like the document, it serves one
@@ -189,6 +203,7 @@ private:
     static constexpr unsigned kShapes = 12;
     CObjectShape m_shapes[kShapes];
     unsigned m_nextVictim = 0;
+    unsigned m_lastFound = kShapes - 1;  // the shape ShapeFor gave last
     std::uint64_t m_generations = 0;
 };
 

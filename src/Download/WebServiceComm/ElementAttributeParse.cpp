@@ -39,26 +39,48 @@ std::vector<unsigned int> SplitCodes(const Wirelink::CJsonObjectView& at, std::s
     return SplitCodes(at.StringView(path, spare));
 }
 
+// The plain members read from every element, its device part and its
+// channel part, found at once for each (see CJsonMembers).
+enum ElementKey : std::size_t {
+    kSiteID, kGUID, kName, kOnline, kType, kWakeupState, kPermission, kDisabled, kID, kAreaID, kAreaName, kAbilitySet,
+};
+const Wirelink::CJsonKeys kElementKeys = {"SiteID", "GUID",     "Name", "Online", "Type",     "WakeupState",
+                                          "Permission", "Disabled", "ID", "AreaID", "AreaName", "AbilitySet"};
+enum DeviceKey : std::size_t {
+    kTovikSubSerial, kLoginAddress, kDeviceCategory, kDeviceSubCategory, kIPVersion, kDeviceID,
+    kProtocolTypeCategory, kAlias, kStreamSecretKey, kSecureEncryptType, kDeviceClass,
+};
+const Wirelink::CJsonKeys kDeviceKeys = {"TovikSubSerial", "LoginAddress", "DeviceCategory",  "DeviceSubCategory",
+                                         "IPVersion",      "ID",           "ProtocolTypeCategory", "Alias",
+                                         kStreamKeyName,   "SecureEncryptType", "DeviceClass"};
+enum ChannelKey : std::size_t {
+    kChannelID, kNo, kChannelType, kProtocolType, kCameraOPCALNo, kRemoteID, kRelatedChannelAddress,
+    kRelatedChannelPort,
+};
+const Wirelink::CJsonKeys kChannelKeys = {"ID",       "No",       "Type",  "ProtocolType", "CameraOPCALNo",
+                                          "RemoteID", "RelatedChannelAddress", "RelatedChannelPort"};
+
 void ReadDevicePart(EncodeDeviceAttribute& device, const Wirelink::CJsonObjectView& at,
-                    const Wirelink::CJsonObjectView& d) {
-    d.StringInto(device.tovik_sub_serial, "TovikSubSerial", "");
-    d.StringInto(device.login_address, "LoginAddress", "");
-    device.device_category = d.Int("DeviceCategory", comm_method::RESOURCE_ENCODE_DEVICE);
-    device.device_sub_category = d.Int("DeviceSubCategory", 0);
-    device.ip_version = d.Int("IPVersion", -1);
-    device.device_id = static_cast<ID>(d.Int("ID", -1));
-    device.protocol_type_category = d.Int("ProtocolTypeCategory", -1);
-    d.StringInto(device.alias, "Alias", "");
+                    const Wirelink::CJsonObjectView& view) {
+    const Wirelink::CJsonMembers d(view, kDeviceKeys);
+    d.StringInto(device.tovik_sub_serial, kTovikSubSerial, "");
+    d.StringInto(device.login_address, kLoginAddress, "");
+    device.device_category = d.Int(kDeviceCategory, comm_method::RESOURCE_ENCODE_DEVICE);
+    device.device_sub_category = d.Int(kDeviceSubCategory, 0);
+    device.ip_version = d.Int(kIPVersion, -1);
+    device.device_id = static_cast<ID>(d.Int(kDeviceID, -1));
+    device.protocol_type_category = d.Int(kProtocolTypeCategory, -1);
+    d.StringInto(device.alias, kAlias, "");
 
     std::string spare;
-    const std::string_view cipher = d.StringView(kStreamKeyName, spare);
-    const int encryptType = d.Int("SecureEncryptType", -1);
+    const std::string_view cipher = d.StringView(kStreamSecretKey, spare);
+    const int encryptType = d.Int(kSecureEncryptType, -1);
     if (!cipher.empty()) {
         WipeSecretText(device.stream_secret_key);
         // The element keys are enciphered for the central site.
         device.stream_secret_key = DecryptSecretField(std::string(cipher), encryptType, kHostWorkstationID);
     }
-    if (d.Int("DeviceClass", -1) == kKeptDeviceClass) {
+    if (d.Int(kDeviceClass, -1) == kKeptDeviceClass) {
         device.device_class = kKeptDeviceClass;
     }
     device.device_permission = SplitCodes(at, "Device/DeviceInfo/Permission");
@@ -106,38 +128,40 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
 
 void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
                          const Wirelink::CJsonObjectView& at, Wirelink::CJsonObjectView& channel) {
-    const ID site = static_cast<ID>(at.Int("SiteID", 0));
+    const Wirelink::CJsonMembers e(at, kElementKeys);
+    const ID site = static_cast<ID>(e.Int(kSiteID, 0));
     device.workstation_id = site;
     const bool central = site == kHostWorkstationID;
     const Wirelink::CJsonObjectView d = at.Child(central ? "Device/DeviceInfo/BaseInfo" : "RsmDevice");
     channel = at.Child(central ? "Device/ChannelInfo" : "RsmChannel");
-    const Wirelink::CJsonObjectView& c = channel;
+    const Wirelink::CJsonMembers c(channel, kChannelKeys);
     d.StringInto(device.ovlink_protocol_version, central ? "AddByOvlink/OvlinkProtocolVersion" : "OvlinkProtocolVersion",
                  "");
     ReadDevicePart(device, at, d);
 
     // Every field read below; the rest at its default.
     element = ElementAttributeStruct();
-    element.channel_id = static_cast<unsigned int>(c.Int("ID", -1));
-    at.StringInto(element.guid, "GUID", "");
-    at.StringInto(element.name, "Name", "");
-    element.channel_no = static_cast<unsigned int>(c.Int("No", -1));
-    element.channel_type = c.Int("Type", -1);
-    element.b_online = at.Int("Online", -1) == 1;
-    element.element_type = static_cast<comm_method::ResourceType>(at.Int("Type", -1));
-    element.wakeup_state = at.Int("WakeupState", -1);
-    element.permission = SplitCodes(at, "Permission");
-    element.protocol_type = static_cast<Stream::ProtocolType>(c.Int("ProtocolType", -1));
-    element.b_enable = at.Int("Disabled", 0) == 0;
+    element.channel_id = static_cast<unsigned int>(c.Int(kChannelID, -1));
+    e.StringInto(element.guid, kGUID, "");
+    e.StringInto(element.name, kName, "");
+    element.channel_no = static_cast<unsigned int>(c.Int(kNo, -1));
+    element.channel_type = c.Int(kChannelType, -1);
+    element.b_online = e.Int(kOnline, -1) == 1;
+    element.element_type = static_cast<comm_method::ResourceType>(e.Int(kType, -1));
+    element.wakeup_state = e.Int(kWakeupState, -1);
+    std::string spare;
+    element.permission = SplitCodes(e.StringView(kPermission, spare));
+    element.protocol_type = static_cast<Stream::ProtocolType>(c.Int(kProtocolType, -1));
+    element.b_enable = e.Int(kDisabled, 0) == 0;
     element.picture_storage_cfg_id = static_cast<unsigned int>(at.Int("PictureStorageCfg/SettingID", -1));
-    element.opcal_no = static_cast<unsigned int>(c.Int("CameraOPCALNo", -1));
-    element.remote_channel_id = static_cast<unsigned int>(c.Int("RemoteID", 0));
-    element.element_id = static_cast<ID>(at.Int("ID", -1));
+    element.opcal_no = static_cast<unsigned int>(c.Int(kCameraOPCALNo, -1));
+    element.remote_channel_id = static_cast<unsigned int>(c.Int(kRemoteID, 0));
+    element.element_id = static_cast<ID>(e.Int(kID, -1));
     XmlRelatedElement(element.related_elements, at);
-    element.area_id = static_cast<ID>(at.Int("AreaID", -1));
-    at.StringInto(element.area_name, "AreaName", "");
-    c.StringInto(element.channel_address, "RelatedChannelAddress", "");
-    element.channel_port = static_cast<unsigned int>(c.Int("RelatedChannelPort", -1));
+    element.area_id = static_cast<ID>(e.Int(kAreaID, -1));
+    e.StringInto(element.area_name, kAreaName, "");
+    c.StringInto(element.channel_address, kRelatedChannelAddress, "");
+    element.channel_port = static_cast<unsigned int>(c.Int(kRelatedChannelPort, -1));
 
     // A central-site element is always enabled; a disabled element of a
     // remote site is offline whatever the site says.
@@ -147,8 +171,7 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
         element.b_online = false;
     }
 
-    std::string spare;
-    const std::string_view abilities = at.StringView("AbilitySet", spare);
+    const std::string_view abilities = e.StringView(kAbilitySet, spare);
     element.ability = SplitCodes(abilities);
     DOWNLOAD_LOG_INFO_AS("XmlElementAttribute", "Camera ID: %d,name: %s, AbilitySet:%.*s, wake up:%d",
                          static_cast<int>(element.element_id), element.name.c_str(),

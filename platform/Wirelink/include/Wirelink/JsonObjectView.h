@@ -27,6 +27,7 @@
 // never fail and never throw (running out of memory gives the default).
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,8 @@ public:
     std::string Text(const std::string& defaultValue) const;
 
 private:
+    friend class CJsonMembers;
+
     // Objects with more members than this are read through a shape of their
     // names; smaller ones are scanned.
     static constexpr unsigned kScanUpTo = 2;
@@ -102,6 +105,61 @@ private:
     details::CShapeCache* m_shapes = nullptr;
     const details::CObjectShape* m_shape = nullptr;
     std::uint64_t m_generation = 0;
+};
+
+// The names of the members a parser reads from every element of a list,
+// each a plain key (no '/', '[' or ']'), numbered in the order given. Made
+// once (a static of the parser) and read by any thread; it keeps its own
+// copy of the names.
+class CJsonKeys {
+public:
+    CJsonKeys(std::initializer_list<std::string_view> keys);
+    CJsonKeys(const CJsonKeys&) = delete;
+    CJsonKeys& operator=(const CJsonKeys&) = delete;
+
+    std::size_t Size() const { return m_views.size(); }
+    std::string_view operator[](std::size_t key) const { return m_views[key]; }
+    const std::string_view* Names() const { return m_views.data(); }
+    // Tells tables apart, even one made where another was freed.
+    std::uint64_t Serial() const { return m_serial; }
+    // Whether every key is a plain name (else the keys read by path).
+    bool AllPlain() const { return m_plain; }
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<std::string_view> m_views;  // into m_names
+    std::uint64_t m_serial;
+    bool m_plain = true;
+};
+
+// The members of a view's object that a CJsonKeys names, found at once:
+// Int(k, d) reads exactly what view.Int(keys[k], d) reads, and so for every
+// read. An object that fits a shape finds each key's member where the
+// shape says, resolved once per shape and table (the elements of a list
+// share them), so that a read costs an array look-up; any other view (a
+// small object, a stand-in document, nothing there) reads through the view.
+// Good as long as the view it was made from, whatever views are made after.
+class CJsonMembers {
+public:
+    CJsonMembers(const CJsonObjectView& view, const CJsonKeys& keys);
+
+    int Int(std::size_t key, int defaultValue) const;
+    std::int64_t Int64(std::size_t key, std::int64_t defaultValue) const;
+    bool Bool(std::size_t key, bool defaultValue) const;
+    void StringInto(std::string& out, std::size_t key, std::string_view defaultValue) const;
+    std::string_view StringView(std::size_t key, std::string& spare) const;
+
+private:
+    static constexpr std::size_t kMostKeys = 32;  // a longer table reads through the view
+
+    // The key's node, or null; only when m_direct.
+    const void* Node(std::size_t key) const;
+
+    const CJsonObjectView& m_view;
+    const CJsonKeys& m_keys;
+    const void* m_members = nullptr;  // the object's first member
+    bool m_direct = false;            // whether m_positions holds every key's place
+    std::uint32_t m_positions[kMostKeys];
 };
 
 }  // namespace Wirelink
