@@ -14,12 +14,17 @@ namespace Inventory {
 namespace details {
 namespace {
 
+enum StatusKey : std::size_t { kArmStatus, kBypassStatus, kFaultStatus, kAlarmStatus, kDetectorConnectStatus, kPowerStatus };
+const Wirelink::CJsonKeys kStatusKeys = {"ArmStatus",   "BypassStatus",          "FaultStatus",
+                                         "AlarmStatus", "DetectorConnectStatus", "PowerStatus"};
+
 // The input's own state. It lies under the device channel for every site:
 // the server does not move it to the remote-site channel the way it moves
 // the common parts.
 AlarmInputAttributeStruct ReadAlarmInputPart(const Wirelink::CJsonObjectView& element, std::int32_t deviceCategory) {
     const Wirelink::CJsonObjectView c = element.Child("Device/ChannelInfo");
-    const Wirelink::CJsonObjectView status = c.Child("Status");
+    const Wirelink::CJsonObjectView statusView = c.Child("Status");
+    const Wirelink::CJsonMembers status(statusView, kStatusKeys);
 
     std::string linkedSubSystems;
     const Wirelink::CJsonObjectView linkedList = c.Child("LinkageSubSystemList");
@@ -31,8 +36,8 @@ AlarmInputAttributeStruct ReadAlarmInputPart(const Wirelink::CJsonObjectView& el
         linkedSubSystems += linkedList.Item("LinkageSubSystem", j).String("No", "");
     }
 
-    bool armed = status.Int("ArmStatus", 0) == 1;
-    auto armStatus = static_cast<AlarmInputStatus::ArmStatus>(status.Int("ArmStatus", -1));
+    bool armed = status.Int(kArmStatus, 0) == 1;
+    auto armStatus = static_cast<AlarmInputStatus::ArmStatus>(status.Int(kArmStatus, -1));
     if (deviceCategory == comm_method::RESOURCE_ACCESS_CONTROLLER) {
         // An access controller reports its inputs' arming on a key of its own.
         armed = c.Int("Arming", 0) == 1;
@@ -41,11 +46,11 @@ AlarmInputAttributeStruct ReadAlarmInputPart(const Wirelink::CJsonObjectView& el
 
     return AlarmInputAttributeStruct(
         static_cast<ID>(c.Int64("SubSystem/ID", -1)),
-        static_cast<AlarmInputStatus::BypassStatus>(status.Int("BypassStatus", -1)), c.String("SubSystem/Name", ""),
-        static_cast<AlarmInputStatus::FaultStatus>(status.Int("FaultStatus", -1)),
-        static_cast<AlarmInputStatus::AlarmStatus>(status.Int("AlarmStatus", -1)),
-        static_cast<AlarmInputStatus::DetectorConnectStatus>(status.Int("DetectorConnectStatus", -1)),
-        static_cast<AlarmInputStatus::DetectorPowerStatus>(status.Int("PowerStatus", -1)),
+        static_cast<AlarmInputStatus::BypassStatus>(status.Int(kBypassStatus, -1)), c.String("SubSystem/Name", ""),
+        static_cast<AlarmInputStatus::FaultStatus>(status.Int(kFaultStatus, -1)),
+        static_cast<AlarmInputStatus::AlarmStatus>(status.Int(kAlarmStatus, -1)),
+        static_cast<AlarmInputStatus::DetectorConnectStatus>(status.Int(kDetectorConnectStatus, -1)),
+        static_cast<AlarmInputStatus::DetectorPowerStatus>(status.Int(kPowerStatus, -1)),
         static_cast<AlarmInputStatus::AlarmInputSubType>(c.Int("AlarmInputType", 0)), armed, armStatus,
         c.Int("AbilitySet/IsSupportGuard", 0) == 1, c.Int("AbilitySet/IsSupportByPass", 0) == 1,
         std::move(linkedSubSystems));

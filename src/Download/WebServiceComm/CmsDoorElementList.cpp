@@ -25,20 +25,25 @@ std::vector<std::int32_t> SplitIntegers(const Wirelink::CJsonObjectView& at, std
     return values;
 }
 
+enum StatusKey : std::size_t { kMagnetState, kLockState, kPolicyState, kPolicyStateIn, kPolicyStateOut };
+const Wirelink::CJsonKeys kStatusKeys = {"MagnetState", "LockState", "PolicyState", "PolicyStateIn",
+                                         "PolicyStateOut"};
+
 // The door's state lives on its channel, its access-control device's
 // sub-category on its device; both move for an element of a remote site.
 void ReadDoorPart(DoorStruct& door, const Wirelink::CJsonObjectView& at) {
     const bool central = door.device_attribute.workstation_id == kHostWorkstationID;
     const Wirelink::CJsonObjectView c = at.Child(central ? "Device/ChannelInfo" : "RsmChannel");
-    const Wirelink::CJsonObjectView status = c.Child("Status");
+    const Wirelink::CJsonObjectView statusView = c.Child("Status");
+    const Wirelink::CJsonMembers status(statusView, kStatusKeys);
     DoorAttributeStruct& part = door.door_attribute;
     part.access_point_ability = SplitIntegers(at, "AbilityExtend/DoorControl");
     part.door_status_show_type = SplitIntegers(at, "AbilityExtend/DoorStatusDiaplay");
-    part.b_magnet_state = status.Int("MagnetState", -1) == 1;
-    part.b_lock_state = status.Int("LockState", -1) == 1;
-    part.policy_state = status.Int("PolicyState", -1);
-    part.policy_state_in = status.Int("PolicyStateIn", -1);
-    part.policy_state_out = status.Int("PolicyStateOut", -1);
+    part.b_magnet_state = status.Int(kMagnetState, -1) == 1;
+    part.b_lock_state = status.Int(kLockState, -1) == 1;
+    part.policy_state = status.Int(kPolicyState, -1);
+    part.policy_state_in = status.Int(kPolicyStateIn, -1);
+    part.policy_state_out = status.Int(kPolicyStateOut, -1);
     part.access_control_device_type = static_cast<AccessControlDeviceType>(
         at.Int(central ? "Device/DeviceInfo/BaseInfo/DeviceSubCategory" : "RsmDevice/DeviceSubCategory", -1));
     part.support_preview_card_reader = SplitIntegers(c, "SupportPreviewCardReaderList");
