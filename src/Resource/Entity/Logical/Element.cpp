@@ -54,7 +54,7 @@ using Held = details::HeldElementAttributeStruct;
 }  // namespace
 
 CElement::CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device)
-    : CElement(attr, device, std::make_shared<const details::HeldElementAttributeStruct>(attr)) {}
+    : CElement(attr, device, details::HeldElementAttributeStruct::Make(attr)) {}
 
 CElement::CElement(const ElementAttributeStruct& attr, const EncodeDeviceAttribute& device,
                    std::shared_ptr<const details::HeldElementAttributeStruct> held)
@@ -79,7 +79,7 @@ void CElement::RegisterWithManagers(const details::HeldElementAttributeStruct& h
 
 void CElement::ReplaceElementAttribute(const ElementAttributeStruct& attr) {
     const auto previous = Attributes();
-    auto next = std::make_shared<const details::HeldElementAttributeStruct>(attr, previous.get());
+    auto next = details::HeldElementAttributeStruct::Make(attr, previous.get());
     details::SharedCodes permission = next->SharedPermission();
     m_attributes.Replace(std::move(next));
     CWorkStationManager::Instance().SetPermission(attr.element_type, attr.element_id, std::move(permission));
@@ -196,7 +196,8 @@ void CElement::GetAreaPath(AreaLinkList& out) const {
     const auto attr = Attributes();
     const Wren::Base::CScopedRefptr<CArea> area = CAreaManager::Instance().FindAreaByID(attr->area_id);
     if (!area) {
-        out = attr->AreaPath();
+        const Held::AreaPathRange path = attr->AreaPath();
+        out.assign(path.begin(), path.end());
         return;
     }
     area->GetAreaPath(out);

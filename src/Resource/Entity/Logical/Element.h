@@ -151,7 +151,7 @@ protected:
         using Held = details::HeldElementAttributeStruct;
         return m_attributes.Update([&edit](const Held& held) {
             ElementAttributeStruct attr = held.Expand();
-            return edit(attr) ? std::make_shared<const Held>(attr, &held) : std::shared_ptr<const Held>();
+            return edit(attr) ? Held::Make(attr, &held) : std::shared_ptr<const Held>();
         });
     }
     // A modified record brings a new device key too.

@@ -12,6 +12,11 @@
 // when one of them is set. Every member reads back as the record it was made
 // from (Expand() gives that record again).
 //
+// Made by Make() in one allocation: the shared pointer's control block, the
+// record, then its area path and its texts after it (an element is made per
+// listed record, and three allocations a record were a good share of a
+// download's).
+//
 // Immutable once made: the element publishes a new one for every change
 // (ElementGuardedRecord.h), so it is read from any thread without a lock.
 
@@ -27,10 +32,27 @@ namespace Inventory {
 namespace details {
 
 struct HeldElementAttributeStruct {
-    // `previous`, when given, is the record this one replaces: its shared
-    // lists are taken again when equal, without asking the shared cache.
-    explicit HeldElementAttributeStruct(const ElementAttributeStruct& attr,
-                                        const HeldElementAttributeStruct* previous = nullptr);
+    using AreaLink = AreaLinkList::value_type;
+
+    // The area path as held: root first.
+    struct AreaPathRange {
+        const AreaLink* first;
+        const AreaLink* last;
+        const AreaLink* begin() const { return first; }
+        const AreaLink* end() const { return last; }
+    };
+
+    // The held form of `attr`. `previous`, when given, is the record this one
+    // replaces: its shared lists are taken again when equal, without asking
+    // the shared cache.
+    static std::shared_ptr<const HeldElementAttributeStruct> Make(const ElementAttributeStruct& attr,
+                                                                  const HeldElementAttributeStruct* previous = nullptr);
+
+    // Only Make() constructs one (the area path and the texts go into the
+    // room it allocates after the record).
+    struct MadeByMake;
+    HeldElementAttributeStruct(const MadeByMake& made, const ElementAttributeStruct& attr,
+                               const HeldElementAttributeStruct* previous);
     ~HeldElementAttributeStruct();
 
     HeldElementAttributeStruct(const HeldElementAttributeStruct&) = delete;
@@ -66,17 +88,20 @@ struct HeldElementAttributeStruct {
     bool b_online;
     bool b_enable;
 
-    const AreaLinkList& AreaPath() const { return m_area_path; }
+    AreaPathRange AreaPath() const { return {Links(), Links() + m_path_size}; }
 
 private:
     struct RarePartStruct;
 
+    const AreaLink* Links() const { return reinterpret_cast<const AreaLink*>(m_tail); }
     // The start of text `index` (0 GUID, 1 name, 2 area name).
     const char* Text(int index) const;
 
     std::uint32_t m_lengths[3];
-    AreaLinkList m_area_path;
-    std::unique_ptr<char[]> m_text;  // the three texts one after the other; none when all are empty
+    std::uint32_t m_path_size;
+    // The room after the record: the area path's links, then the three
+    // texts one after the other.
+    void* m_tail;
     SharedCodes m_ability;     // none when empty
     SharedCodes m_permission;  // none when empty
     std::unique_ptr<const RarePartStruct> m_rare;  // none when all its members are empty
