@@ -87,6 +87,12 @@ Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceBySiteIDAndDevice(I
     return found == siteDevices->second.end() ? nullptr : found->second;
 }
 
+bool CDeviceManager::HoldsDevice(ID site, ID device) const {
+    std::shared_lock<CElementIndexLock> lock(m_deviceMutex);
+    const auto siteDevices = m_devices.find(site);
+    return siteDevices != m_devices.end() && siteDevices->second.count(device) != 0;
+}
+
 Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByUserID(std::int64_t userId) const {
     std::shared_lock<CElementIndexLock> lock(m_deviceMutex);
     for (const auto& site : m_devices) {

@@ -64,6 +64,9 @@ public:
     Wren::Base::CScopedRefptr<CDevice> FindDeviceByID(ID device) const;
     // The device held for that site and id, or an empty reference.
     Wren::Base::CScopedRefptr<CDevice> FindDeviceBySiteIDAndDevice(ID site, ID device) const;
+    // Whether a device is held for that site and id (every element made asks,
+    // and needs no reference to it).
+    bool HoldsDevice(ID site, ID device) const;
     // The first device, of any site (lowest site, then id, first), whose SDK
     // session handle is `userId`, or an empty reference.
     Wren::Base::CScopedRefptr<CDevice> FindDeviceByUserID(std::int64_t userId) const;

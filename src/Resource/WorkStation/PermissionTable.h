@@ -30,16 +30,18 @@ class CPermissionTable {
 public:
     // Replaces the codes of (type, id); an empty pointer is an empty list.
     void Set(comm_method::ResourceType type, ID id, SharedCodes codes) {
-        OfType& ofType = m_types[type];
+        OfType& ofType = TypeOf(type);
         const std::uint32_t list = Adopt(std::move(codes));
-        const std::uint32_t place = ofType.places.Find(id, ofType.IdAt());
-        if (place != CElementSlotTable::kNone) {
-            Release(ofType.entries[place].list);
-            ofType.entries[place].list = list;
+        // Most ids are new (one registration an element made): one probe.
+        const auto place = static_cast<std::uint32_t>(ofType.entries.size());
+        ofType.entries.push_back(EntryStruct{id, list});
+        if (ofType.places.Insert(id, place, ofType.IdAt())) {
             return;
         }
-        ofType.places.Insert(id, static_cast<std::uint32_t>(ofType.entries.size()), ofType.IdAt());
-        ofType.entries.push_back(EntryStruct{id, list});
+        ofType.entries.pop_back();
+        EntryStruct& held = ofType.entries[ofType.places.Find(id, ofType.IdAt())];
+        Release(held.list);
+        held.list = list;
     }
 
     // The codes of (type, id), or null when none were registered.
@@ -81,6 +83,8 @@ public:
     }
 
     void Clear() {
+        m_lastType = nullptr;
+        m_lastCodes = nullptr;
         m_types.clear();
         m_lists.clear();
         m_freeLists.clear();
@@ -109,14 +113,30 @@ private:
         std::uint32_t entries = 0;  // naming it; none: the slot is free
     };
 
+    // The entries of a type; elements are registered in runs of one type.
+    OfType& TypeOf(comm_method::ResourceType type) {
+        if (m_lastType == nullptr || m_lastTypeKey != type) {
+            m_lastType = &m_types[type];  // a map's elements stay put until Clear
+            m_lastTypeKey = type;
+        }
+        return *m_lastType;
+    }
+
     // The number of `codes`' list, counted once more.
     std::uint32_t Adopt(SharedCodes codes) {
         if (!codes) {
             return kNoCodes;
         }
+        // The elements listed together share one list: most often the one
+        // adopted last.
+        if (codes.get() == m_lastCodes) {
+            ++m_lists[m_lastList].entries;
+            return m_lastList;
+        }
         const auto known = m_listNumbers.find(codes.get());
         if (known != m_listNumbers.end()) {
             ++m_lists[known->second].entries;
+            Remember(codes.get(), known->second);
             return known->second;
         }
         std::uint32_t list;
@@ -128,14 +148,23 @@ private:
             m_freeLists.pop_back();
         }
         m_listNumbers.emplace(codes.get(), list);
+        Remember(codes.get(), list);
         m_lists[list] = HeldListStruct{std::move(codes), 1};
         return list;
+    }
+
+    void Remember(const CodeList* codes, std::uint32_t list) {
+        m_lastCodes = codes;
+        m_lastList = list;
     }
 
     // Counts the list once less; the last entry naming it lets it go.
     void Release(std::uint32_t list) {
         if (list == kNoCodes || --m_lists[list].entries != 0) {
             return;
+        }
+        if (m_lists[list].codes.get() == m_lastCodes) {
+            m_lastCodes = nullptr;  // its address may name another list later
         }
         m_listNumbers.erase(m_lists[list].codes.get());
         m_lists[list].codes.reset();
@@ -146,6 +175,12 @@ private:
     std::vector<HeldListStruct> m_lists;
     std::vector<std::uint32_t> m_freeLists;
     std::unordered_map<const CodeList*, std::uint32_t> m_listNumbers;  // list -> its number
+    // The type Set filed under last (null: none since Clear).
+    OfType* m_lastType = nullptr;
+    comm_method::ResourceType m_lastTypeKey = comm_method::RESOURCE_NONE;
+    // The list adopted last, while it is held (null: none).
+    const CodeList* m_lastCodes = nullptr;
+    std::uint32_t m_lastList = 0;
 };
 
 }  // namespace details

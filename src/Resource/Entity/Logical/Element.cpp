@@ -72,7 +72,7 @@ void CElement::RegisterWithManagers(const details::HeldElementAttributeStruct& h
         return;
     }
     CDeviceManager& devices = CDeviceManager::Instance();
-    if (!devices.FindDeviceBySiteIDAndDevice(device.workstation_id, device.device_id)) {
+    if (!devices.HoldsDevice(device.workstation_id, device.device_id)) {
         devices.CreateDevice(details::PlaceholderDevice(attr, device));
     }
 }

@@ -63,12 +63,9 @@ public:
     void lock() {
         m_writers.lock();
         m_writer.store(true, std::memory_order_seq_cst);
-        for (const Slot& slot : m_slots) {
-            for (int spins = 0; slot.readers.load(std::memory_order_seq_cst) != 0; ++spins) {
-                if (spins >= kSpinsBeforeYield) {
-                    std::this_thread::yield();
-                }
-            }
+        // Most often no reader is in: one look at every slot.
+        if (AnyReaderIn()) {
+            WaitUntilReadersLeft();
         }
     }
 
@@ -77,12 +74,10 @@ public:
             return false;
         }
         m_writer.store(true, std::memory_order_seq_cst);
-        for (const Slot& slot : m_slots) {
-            if (slot.readers.load(std::memory_order_seq_cst) != 0) {
-                m_writer.store(false, std::memory_order_seq_cst);
-                m_writers.unlock();
-                return false;
-            }
+        if (AnyReaderIn()) {
+            m_writer.store(false, std::memory_order_seq_cst);
+            m_writers.unlock();
+            return false;
         }
         return true;
     }
@@ -95,6 +90,30 @@ public:
 private:
     static constexpr int kSpinsBeforeYield = 64;
     static constexpr std::size_t kCacheLine = 64;
+    static_assert(kReaderSlots % 4 == 0, "the slots are looked at four at a time");
+
+    // Whether a slot counts a reader, every slot read once: four at a time,
+    // without a branch a slot (a writer takes this path on every edit).
+    bool AnyReaderIn() const {
+        std::uint32_t in = 0;
+        for (std::size_t i = 0; i < kReaderSlots; i += 4) {
+            in |= m_slots[i].readers.load(std::memory_order_seq_cst) |
+                  m_slots[i + 1].readers.load(std::memory_order_seq_cst) |
+                  m_slots[i + 2].readers.load(std::memory_order_seq_cst) |
+                  m_slots[i + 3].readers.load(std::memory_order_seq_cst);
+        }
+        return in != 0;
+    }
+
+    void WaitUntilReadersLeft() const {
+        for (const Slot& slot : m_slots) {
+            for (int spins = 0; slot.readers.load(std::memory_order_seq_cst) != 0; ++spins) {
+                if (spins >= kSpinsBeforeYield) {
+                    std::this_thread::yield();
+                }
+            }
+        }
+    }
 
     struct alignas(kCacheLine) Slot {
         std::atomic<std::uint32_t> readers{0};
@@ -103,9 +122,15 @@ private:
     // Threads take the slots in turn as they first lock any index, so the
     // first kReaderSlots threads never share one.
     static std::size_t ThisThreadSlot() {
-        static std::atomic<std::size_t> nextSlot{0};
-        thread_local const std::size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed) % kReaderSlots;
-        return slot;
+        // Initialised as a constant (a dynamic initialiser would cost a guard
+        // check on every read): 0 until the thread first locks, then its slot
+        // plus one.
+        static thread_local std::size_t slotPlusOne = 0;
+        if (slotPlusOne == 0) {
+            static std::atomic<std::size_t> nextSlot{0};
+            slotPlusOne = nextSlot.fetch_add(1, std::memory_order_relaxed) % kReaderSlots + 1;
+        }
+        return slotPlusOne - 1;
     }
 
     std::array<Slot, kReaderSlots> m_slots;

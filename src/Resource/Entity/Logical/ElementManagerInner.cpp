@@ -405,6 +405,15 @@ bool CElementManagerInner::IsElementExist(const comm_method::ResourceType& type,
 // ---- Area names -----------------------------------------------------------------------------------
 
 void CElementManagerInner::AddAreaInfor(ID area, const std::string& name) {
+    {
+        // The elements of an area come in runs that name it alike: most
+        // calls find the name held already, and need no writer's lock.
+        std::shared_lock<CElementIndexLock> lock(m_store->areaNameMutex);
+        const auto held = m_store->areaNames.find(area);
+        if (held != m_store->areaNames.end() && held->second == name) {
+            return;
+        }
+    }
     std::unique_lock<CElementIndexLock> lock(m_store->areaNameMutex);
     m_store->areaNames[area] = name;
 }
