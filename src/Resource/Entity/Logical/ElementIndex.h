@@ -71,11 +71,15 @@ public:
         std::unique_lock<CElementIndexLock> lock(m_mutex);
         const auto place = static_cast<std::uint32_t>(m_entries.size());
         m_entries.emplace_back(id, element);
+        // The keys are read first, so that the misses of their cells and of
+        // the id's place overlap.
+        ReadKeys(*element);
+        m_places.Prefetch(id);
         if (!m_places.Insert(id, place, IdAt())) {
             m_entries.pop_back();  // not the element's last reference: the caller holds one
             return m_entries[PlaceOf(id)].element;
         }
-        FileKeys(id, m_entries.back());
+        FileReadKeys(id, m_entries.back());
         return element;
     }
 
@@ -202,12 +206,32 @@ private:
     }
 
     void FileKeys(ID id, Entry& entry) {
+        ReadKeys(*entry.element);
+        FileReadKeys(id, entry);
+    }
+
+    // Reads the element's keys into m_read, their hashes into m_hashes, and
+    // asks for their cells: in a large index each lies in a cache line of
+    // its own.
+    void ReadKeys(const Kind& element) {
         m_read.clear();
-        Keys::Read(*entry.element, m_read);
+        Keys::Read(element, m_read);
+        m_hashes.clear();
+        for (const SlotKey& read : m_read) {
+            const std::uint64_t hash = CElementKeyTable::HashOf(read.key.View());
+            m_byKey[read.slot].Prefetch(hash);
+            m_hashes.push_back(hash);
+        }
+    }
+
+    // Files the entry under the keys ReadKeys read.
+    void FileReadKeys(ID id, Entry& entry) {
         m_filed.clear();
-        for (SlotKey& read : m_read) {
+        for (std::size_t i = 0; i < m_read.size(); ++i) {
+            SlotKey& read = m_read[i];
             const std::array<std::uint32_t, 3> numbers = read.key.numbers;
-            const CElementKeyTable::FiledStruct filed = m_byKey[read.slot].Insert(std::move(read.key), id);
+            const CElementKeyTable::FiledStruct filed =
+                m_byKey[read.slot].Insert(std::move(read.key), id, m_hashes[i]);
             // A key read twice (two floors of one id) is filed once.
             if (filed.added) {
                 m_filed.push_back({read.slot, numbers, filed.text});
@@ -232,6 +256,7 @@ private:
     CElementSlotTable m_places;
     CElementKeyTable m_byKey[Keys::kSlotCount];
     std::vector<SlotKey> m_read;     // the keys just read; under the exclusive lock
+    std::vector<std::uint64_t> m_hashes;  // their hashes; under the exclusive lock
     std::vector<CElementFiledKeys::KeyStruct> m_filed;  // those filed; under the exclusive lock
 };
 

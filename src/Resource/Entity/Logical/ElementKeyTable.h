@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/ElementTableBits.h"
 #include "Resource/Entity/Logical/ElementIdSet.h"
 #include "Resource/Entity/Logical/ElementIndexKeys.h"
 
@@ -55,12 +56,14 @@ public:
     }
 
     // Files `id` under `key` (taking the key's text when the key is new).
-    FiledStruct Insert(ElementKey&& key, ID id) {
+    FiledStruct Insert(ElementKey&& key, ID id) { return Insert(std::move(key), id, HashOf(key.View())); }
+    // The same, with the key's hash (HashOf) already at hand.
+    FiledStruct Insert(ElementKey&& key, ID id, std::uint64_t hash) {
         if ((m_count + 1) * 4 > m_cells.size() * 3) {
             Grow();
         }
         const ElementKeyView view = key.View();
-        Cell& cell = m_cells[Locate(view, Hash(view))];
+        Cell& cell = m_cells[Locate(view, hash)];
         if (cell.text != kFree) {
             const bool added = cell.ids.Insert(id);
             return {added, TextOf(cell)};
@@ -70,6 +73,17 @@ public:
         cell.ids = CElementIdSet(id);
         ++m_count;
         return {true, TextOf(cell)};
+    }
+
+    // The key's hash, which does not depend on the table's size.
+    static std::uint64_t HashOf(const ElementKeyView& key) { return Hash(key); }
+
+    // Asks for the cache line of the cell where a search for the key starts,
+    // so that an index filing several keys waits for their misses together.
+    void Prefetch(std::uint64_t hash) const {
+        if (!m_cells.empty()) {
+            __builtin_prefetch(&m_cells[Home(hash)]);
+        }
     }
 
     // Takes `id` out of the key's ids, and the key out once none is left.
@@ -172,7 +186,7 @@ private:
     void Grow() {
         std::vector<Cell> old(m_cells.empty() ? 8 : m_cells.size() * 2);
         old.swap(m_cells);
-        m_shift = 64 - Log2(m_cells.size());
+        m_shift = 64 - details::TableLog2(m_cells.size());
         for (Cell& cell : old) {
             if (cell.text != kFree) {
                 std::size_t at = Home(Hash(ViewOf(cell)));
@@ -182,14 +196,6 @@ private:
                 m_cells[at] = std::move(cell);
             }
         }
-    }
-
-    static unsigned Log2(std::size_t size) {
-        unsigned bits = 0;
-        while ((std::size_t{1} << bits) < size) {
-            ++bits;
-        }
-        return bits;
     }
 
     std::vector<Cell> m_cells;  // a power of two in size, or empty

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
+#include "Resource/Entity/Logical/ElementTableBits.h"
 
 namespace Inventory {
 
@@ -101,6 +102,13 @@ public:
         }
     }
 
+    // Asks for the cache line where a search for `id` starts.
+    void Prefetch(ID id) const {
+        if (!m_places.empty()) {
+            __builtin_prefetch(&m_places[Home(id)]);
+        }
+    }
+
 private:
     std::size_t Home(ID id) const {
         // Fibonacci hashing: ids of one list are often consecutive.
@@ -112,7 +120,7 @@ private:
     void Grow(const IdAt& idAt) {
         std::vector<std::uint32_t> old(m_places.empty() ? 8 : m_places.size() * 2, kNone);
         old.swap(m_places);
-        m_shift = 64 - Log2(m_places.size());
+        m_shift = 64 - details::TableLog2(m_places.size());
         m_count = 0;
         for (const std::uint32_t place : old) {
             if (place != kNone) {
@@ -124,14 +132,6 @@ private:
                 ++m_count;
             }
         }
-    }
-
-    static unsigned Log2(std::size_t size) {
-        unsigned bits = 0;
-        while ((std::size_t{1} << bits) < size) {
-            ++bits;
-        }
-        return bits;
     }
 
     std::vector<std::uint32_t> m_places;  // a power of two in size, or empty
