@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "element_store/StoreFixture.h"
 
@@ -205,6 +208,39 @@ TEST_F(CStoreModifyTest, AreaNotHeldKeepsItsNameAndItsList) {
     EXPECT_TRUE(Store().GetAreaNameByID(88, name));
     EXPECT_EQ(name, "unlisted");
     EXPECT_EQ(Store().CountElementsByAreaID(88, comm_method::RESOURCE_CAMERA), 1u);
+}
+
+// The names of areas not held, through runs that repeat the name written
+// last, renames, deletions and returns, against a plain map.
+TEST_F(CStoreModifyTest, AreaNamesReadAsLastWritten) {
+    struct Step {
+        bool erase;
+        ID area;
+        const char* name;
+    };
+    const Step steps[] = {
+        {false, 61, "north"}, {false, 61, "north"}, {false, 62, "south"}, {false, 61, "north"},
+        {false, 61, "renamed"}, {false, 61, "renamed"}, {true, 61, ""},     {false, 61, "renamed"},
+        {true, 62, ""},       {false, 62, "south"},  {false, 62, ""},       {false, 62, "south"},
+        {true, 63, ""},       {false, 63, "east"},   {true, 63, ""},
+    };
+    std::map<ID, std::string> model;
+    for (const Step& step : steps) {
+        if (step.erase) {
+            Store().DeleteAreaInfor(step.area);
+            model.erase(step.area);
+        } else {
+            Store().AddAreaInfor(step.area, step.name);
+            model[step.area] = step.name;
+        }
+        for (const ID area : {61u, 62u, 63u}) {
+            std::string name = "none";
+            const bool held = Store().GetAreaNameByID(area, name);
+            const auto want = model.find(area);
+            ASSERT_EQ(held, want != model.end()) << "area " << area << " after " << step.area << " " << step.name;
+            EXPECT_EQ(name, held ? want->second : "none");
+        }
+    }
 }
 
 TEST_F(CStoreModifyTest, AreaListsKeepEntryOrder) {

@@ -90,6 +90,7 @@ void CElementManagerInner::UninitManager() {
     details::ReleaseLate(m_store->emaps.TakeAll());
     {
         std::unique_lock<CElementIndexLock> lock(m_store->areaNameMutex);
+        m_store->lastAreaName = nullptr;
         m_store->areaNames.clear();
     }
     m_store->areas.Clear();
@@ -407,15 +408,22 @@ bool CElementManagerInner::IsElementExist(const comm_method::ResourceType& type,
 void CElementManagerInner::AddAreaInfor(ID area, const std::string& name) {
     {
         // The elements of an area come in runs that name it alike: most
-        // calls find the name held already, and need no writer's lock.
+        // calls find the name held already (most often the one written
+        // last), and need no writer's lock.
         std::shared_lock<CElementIndexLock> lock(m_store->areaNameMutex);
+        const auto* const last = m_store->lastAreaName;
+        if (last != nullptr && last->first == area && last->second == name) {
+            return;
+        }
         const auto held = m_store->areaNames.find(area);
         if (held != m_store->areaNames.end() && held->second == name) {
             return;
         }
     }
     std::unique_lock<CElementIndexLock> lock(m_store->areaNameMutex);
-    m_store->areaNames[area] = name;
+    auto& entry = *m_store->areaNames.try_emplace(area).first;
+    entry.second = name;
+    m_store->lastAreaName = &entry;
 }
 
 bool CElementManagerInner::GetAreaNameByID(ID area, std::string& name) const {
@@ -430,6 +438,9 @@ bool CElementManagerInner::GetAreaNameByID(ID area, std::string& name) const {
 
 void CElementManagerInner::DeleteAreaInfor(ID area) {
     std::unique_lock<CElementIndexLock> lock(m_store->areaNameMutex);
+    if (m_store->lastAreaName != nullptr && m_store->lastAreaName->first == area) {
+        m_store->lastAreaName = nullptr;
+    }
     m_store->areaNames.erase(area);
 }
 

@@ -33,6 +33,9 @@ struct ElementStoreData {
     // Every element the download makes records its area's name here.
     mutable CElementIndexLock areaNameMutex;
     std::map<ID, std::string> areaNames;
+    // The entry written last (null: none, or erased since); written under
+    // the exclusive lock only, so that a reader may look at it.
+    const std::pair<const ID, std::string>* lastAreaName = nullptr;
 
     template <typename Kind>
     CElementIndex<Kind>& Index() {
