@@ -210,28 +210,23 @@ private:
         FileReadKeys(id, entry);
     }
 
-    // Reads the element's keys into m_read, their hashes into m_hashes, and
-    // asks for their cells: in a large index each lies in a cache line of
-    // its own.
+    // Reads the element's keys, with their hashes, into m_read, and asks
+    // for their cells: in a large index each lies in a cache line of its own.
     void ReadKeys(const Kind& element) {
         m_read.clear();
         Keys::Read(element, m_read);
-        m_hashes.clear();
-        for (const SlotKey& read : m_read) {
-            const std::uint64_t hash = CElementKeyTable::HashOf(read.key.View());
-            m_byKey[read.slot].Prefetch(hash);
-            m_hashes.push_back(hash);
+        for (SlotKey& read : m_read) {
+            read.hash = CElementKeyTable::HashOf(read.key.View());
+            m_byKey[read.slot].Prefetch(read.hash);
         }
     }
 
     // Files the entry under the keys ReadKeys read.
     void FileReadKeys(ID id, Entry& entry) {
         m_filed.clear();
-        for (std::size_t i = 0; i < m_read.size(); ++i) {
-            SlotKey& read = m_read[i];
+        for (SlotKey& read : m_read) {
             const std::array<std::uint32_t, 3> numbers = read.key.numbers;
-            const CElementKeyTable::FiledStruct filed =
-                m_byKey[read.slot].Insert(std::move(read.key), id, m_hashes[i]);
+            const CElementKeyTable::FiledStruct filed = m_byKey[read.slot].Insert(std::move(read.key), id, read.hash);
             // A key read twice (two floors of one id) is filed once.
             if (filed.added) {
                 m_filed.push_back({read.slot, numbers, filed.text});
@@ -256,7 +251,6 @@ private:
     CElementSlotTable m_places;
     CElementKeyTable m_byKey[Keys::kSlotCount];
     std::vector<SlotKey> m_read;     // the keys just read; under the exclusive lock
-    std::vector<std::uint64_t> m_hashes;  // their hashes; under the exclusive lock
     std::vector<CElementFiledKeys::KeyStruct> m_filed;  // those filed; under the exclusive lock
 };
 

@@ -64,7 +64,7 @@ struct ElementKey {
         static const std::string kNone;
         return m_text ? *m_text : kNone;
     }
-    ElementKeyView View() const { return {numbers, Text()}; }
+    ElementKeyView View() const { return {numbers, m_text ? std::string_view(*m_text) : std::string_view()}; }
     // Hands the text over (a key table keeps it); the key has none after.
     std::unique_ptr<const std::string> TakeText() { return std::move(m_text); }
 
@@ -86,6 +86,7 @@ private:
 struct SlotKey {
     std::size_t slot;
     ElementKey key;
+    std::uint64_t hash = 0;  // the key table's hash of the key, set by the index once read
 };
 
 namespace details {

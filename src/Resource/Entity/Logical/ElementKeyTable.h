@@ -69,7 +69,7 @@ public:
             return {added, TextOf(cell)};
         }
         cell.numbers = key.numbers;
-        cell.text = key.Text().empty() ? kNoText : KeepText(key.TakeText());
+        cell.text = view.text.empty() ? kNoText : KeepText(key.TakeText());
         cell.ids = CElementIdSet(id);
         ++m_count;
         return {true, TextOf(cell)};
