@@ -389,6 +389,14 @@ struct StringEndStruct {
     return end == nullptr ? nullptr : start + (end - start);
 }
 
+// The two bytes at p (the second may be the text's NUL or past it, in the
+// padding), for a look at a separator and the token after it at once.
+[[gnu::always_inline]] inline std::uint16_t TwoBytes(const char* p) {
+    std::uint16_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+}
+
 // What a value's first byte began: a value read whole (or refused), or a
 // container the reader goes into.
 enum class ValueStartEnum { kRead, kRefused, kObject, kArray };
@@ -567,6 +575,7 @@ member:
     if (*p != '"') {
         return fail(kParseErrorObjectMissName, p);
     }
+memberName:
     if (!readString(p, true)) {
         return read;
     }
@@ -585,6 +594,11 @@ member:
     }
 memberRead:
     ++count;
+    // Most often the next member's name follows at once: one look at both.
+    if (reader::TwoBytes(p) == reader::TwoBytes(",\"")) {
+        ++p;
+        goto memberName;
+    }
     if (*p != ',' && *p != '}') {
         p = SkipSpace(p);
     }
