@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ElementCameraFixture.h"
+#include "WrenBase/MessageLoopForNotify.h"
+#include "WrenBase/Task.h"
 
 namespace ElementCameraTest {
 namespace {
@@ -62,22 +65,23 @@ TEST_F(CElementCameraTest, ConcurrentSettersAndGettersThreadSafe) {
     EXPECT_TRUE(TestSupport::FlushNotifyLoop());
 }
 
-// A camera released while the notification loop delivers its notices: the
-// delivery in progress finishes before any part of the camera goes, and the
-// notices still queued reach nothing.
+class CDeliveryCounter : public Inventory::CCameraObserver {
+public:
+    explicit CDeliveryCounter(std::atomic<int>& count) : m_count(count) {}
+    void UpdateCameraState(const Param&) override { m_count.fetch_add(1); }
+
+private:
+    std::atomic<int>& m_count;
+};
+
+// Cameras released while the notification loop delivers their notices: a
+// delivery in progress finishes before any part of its camera goes (run under
+// TSan and ASan; how many notices are delivered first depends on timing).
 TEST_F(CElementCameraTest, ACameraReleasedDuringDeliveryThreadSafe) {
     std::atomic<int> delivered{0};
-    class CCounter : public Inventory::CCameraObserver {
-    public:
-        explicit CCounter(std::atomic<int>& count) : m_count(count) {}
-        void UpdateCameraState(const Param&) override { m_count.fetch_add(1); }
+    CDeliveryCounter counter(delivered);
 
-    private:
-        std::atomic<int>& m_count;
-    } counter(delivered);
-
-    constexpr int kRounds = 1000;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         CCameraElement::Ref camera(new CCameraElement(CameraRecord(static_cast<ID>(round))));
         camera->AddObserver(&counter);
         for (int change = 0; change < 5; ++change) {
@@ -85,7 +89,42 @@ TEST_F(CElementCameraTest, ACameraReleasedDuringDeliveryThreadSafe) {
         }
     }  // each camera goes with notices still queued or in delivery
     EXPECT_TRUE(TestSupport::FlushNotifyLoop());
-    EXPECT_LE(delivered.load(), kRounds * 7);
+}
+
+// The notices still queued when their camera goes reach nothing, while a
+// camera that stays gets its own: the loop is held busy until every released
+// camera is gone.
+TEST_F(CElementCameraTest, NoticesQueuedWhenTheCameraGoesAreNotDelivered) {
+    std::atomic<int> releasedDelivered{0};
+    std::atomic<int> keptDelivered{0};
+    CDeliveryCounter releasedCounter(releasedDelivered);
+    CDeliveryCounter keptCounter(keptDelivered);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> holding;
+    ASSERT_TRUE(Wren::Base::CMessageLoopForNotify::Instance().PostTask(Wren::Base::MakeTask([released, &holding] {
+        holding.set_value();
+        released.wait();
+    })));
+    holding.get_future().wait();
+
+    const auto changed = [](const CCameraElement::Ref& camera) {
+        camera->SetChannelConnectedStatus(false);
+        camera->SetChannelConnectedStatus(true);
+    };
+    CCameraElement::Ref kept(new CCameraElement(CameraRecord(1000)));
+    kept->AddObserver(&keptCounter);
+    changed(kept);
+    for (int round = 0; round < 100; ++round) {
+        CCameraElement::Ref camera(new CCameraElement(CameraRecord(static_cast<ID>(round))));
+        camera->AddObserver(&releasedCounter);
+        changed(camera);
+    }
+    release.set_value();
+    EXPECT_TRUE(TestSupport::FlushNotifyLoop());
+    EXPECT_GT(keptDelivered.load(), 0);
+    EXPECT_EQ(releasedDelivered.load(), 0);
+    kept->RemoveObserver(&keptCounter);
 }
 
 }  // namespace
