@@ -60,6 +60,9 @@ enum ChannelKey : std::size_t {
 const Wirelink::CJsonKeys kChannelKeys = {"ID",       "No",       "Type",  "ProtocolType", "CameraOPCALNo",
                                           "RemoteID", "RelatedChannelAddress", "RelatedChannelPort"};
 
+enum AreaKey : std::size_t { kPathAreaID, kPathAreaName, kPathAreaType };
+const Wirelink::CJsonKeys kAreaKeys = {"ID", "Name", "AreaType"};
+
 void ReadDevicePart(EncodeDeviceAttribute& device, const Wirelink::CJsonObjectView& at,
                     const Wirelink::CJsonObjectView& view) {
     const Wirelink::CJsonMembers d(view, kDeviceKeys);
@@ -90,12 +93,13 @@ void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonObjectVi
     const int n = at.Count("Area");
     element.area_path.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 1; i <= n; ++i) {
-        const Wirelink::CJsonObjectView a = at.Item("Area", i);
-        const ID id = static_cast<ID>(a.Int("ID", -1));
+        const Wirelink::CJsonObjectView view = at.Item("Area", i);
+        const Wirelink::CJsonMembers a(view, kAreaKeys);
+        const ID id = static_cast<ID>(a.Int(kPathAreaID, -1));
         // The brief's record filled in place, then wrapped.
         auto record = std::make_shared<AreaInfoBrief>();
-        a.StringInto(record->area_name, "Name", "");
-        record->area_type = static_cast<AreaType>(a.Int("AreaType", -1));
+        a.StringInto(record->area_name, kPathAreaName, "");
+        record->area_type = static_cast<AreaType>(a.Int(kPathAreaType, -1));
         element.area_path.emplace_back(id, std::make_shared<CAreaInfoBrief>(std::move(record)));
     }
 }
@@ -104,10 +108,12 @@ void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonObjectVi
 
 void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
                        const Wirelink::CJsonObjectView& at) {
-    const Wirelink::CJsonObjectView list = at.Child("RelatedElementList");
-    const int n = list.Count("RelatedElement");
+    // Read by the whole path from the element (what the list's own view
+    // would read), so that an element without related elements makes no
+    // view of its list.
+    const int n = at.Count("RelatedElementList/RelatedElement");
     for (int i = 1; i <= n; ++i) {
-        const Wirelink::CJsonObjectView r = list.Item("RelatedElement", i);
+        const Wirelink::CJsonObjectView r = at.Item("RelatedElementList/RelatedElement", i);
         const auto type = static_cast<comm_method::ResourceType>(r.Int("RelatedElementType", -1));
         related[type].push_back(static_cast<unsigned int>(r.Int("RelatedElementID", -1)));
     }
