@@ -124,6 +124,20 @@ std::string Nested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
 }
 
+// `times` copies of `piece`, each with its number: "{0}" stands for it.
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int at = 0; at < times; ++at) {
+        std::string one = piece;
+        const std::size_t mark = one.find("{0}");
+        if (mark != std::string::npos) {
+            one.replace(mark, 3, std::to_string(at));
+        }
+        text += one;
+    }
+    return text;
+}
+
 struct CaseStruct {
     const char* what;
     std::string text;
@@ -186,6 +200,13 @@ TEST(JsonReader, AgreesWithRapidJsonAtTheEdgesOfTheGrammar) {
         {"an object left open", R"({"a":{)", kParseErrorObjectMissName},
         {"a name that is no string", "{1:2}", kParseErrorObjectMissName},
         {"white space between every token", " { \"a\" : [ 1 , { } , [ ] ] ,\n\"b\" : \"c\" } \r\n\t", kParseErrorNone},
+        // The document is built on a stack of 256 values at first, grown
+        // by doubling: values open past it, and an empty container closed
+        // where it ends.
+        {"an empty container where the first room ends", "[" + Repeated("{0},", 256) + "[]]", kParseErrorNone},
+        {"members and elements past the first room",
+         "{" + Repeated(R"("k{0}":"v",)", 300) + R"("a":[)" + Repeated("{0},", 600) + R"({}],"z":{}})",
+         kParseErrorNone},
         {"nesting at the limit", Nested(kMaxDepth), kParseErrorNone},
         {"nesting past the limit", Nested(kMaxDepth + 1), kParseErrorTermination},
     };

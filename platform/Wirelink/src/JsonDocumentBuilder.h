@@ -125,6 +125,10 @@ private:
     static_assert(sizeof(SlotStruct) == sizeof(JsonValue) && alignof(SlotStruct) >= alignof(JsonValue),
                   "a slot holds a value");
     static_assert(sizeof(JsonValue::Member) == 2 * sizeof(JsonValue), "a member is its name's and value's slots");
+    // A refused text leaves values on the stack, and a throw leaves them
+    // anywhere: they are dropped, never destroyed, which loses nothing only
+    // while their storage goes with the document's pool.
+    static_assert(!JsonAllocator::kNeedFree, "the containers' storage is freed with the document's allocator");
 
     // A value owns nothing until its container closes: its bytes move as
     // they are, as RapidJSON's stack moves them.
