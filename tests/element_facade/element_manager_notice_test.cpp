@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -152,6 +153,45 @@ TEST_F(ElementNoticeTest, StoreChangesArriveAsNoticesInTheOrderTheyHappened) {
     EXPECT_EQ(seen[2].site, 4u);
     EXPECT_EQ(seen[3].state, States::CAMERA_DELETE);
     EXPECT_EQ(seen[3].element, 1u);
+}
+
+// A store notice's parameter lives in the task that carried it; what an
+// observer keeps of it (the parameter, a copy of its wrapper, its record)
+// must stay valid and keep sharing one record after the loop dropped the task.
+TEST_F(ElementNoticeTest, WhatAnObserverKeepsOfAStoreNoticeOutlivesItsDelivery) {
+    std::vector<Param> kept;
+    std::shared_ptr<ElementManagerObserverParam> keptRecord;
+    std::unique_ptr<Inventory::CElementManagerObserverParam> keptWrapper;
+    Observe("keeper", [&](const Param& param) {
+        kept.push_back(param);
+        if (!keptRecord) {
+            keptRecord = param->GetDataPtr();
+            keptWrapper = std::make_unique<Inventory::CElementManagerObserverParam>(*param);
+        }
+    });
+
+    ASSERT_TRUE(Store().CreateCameraElement(CameraRecord(1, "gate"), true));
+    ASSERT_TRUE(Store().CreateDoorElement(DoorRecord(2, "front door"), true));
+    ASSERT_EQ(Settled().size(), 2u);
+    ASSERT_EQ(kept.size(), 2u);
+
+    EXPECT_EQ(kept[0]->GetVal_enumState(), States::CAMERA_ADD);
+    EXPECT_EQ(kept[1]->GetVal_enumState(), States::DOOR_ADD);
+    EXPECT_EQ(kept[1]->GetVal_element_id(), 2u);
+    EXPECT_NE(kept[0]->GetDataPtr(), kept[1]->GetDataPtr());  // a record per notice
+
+    // The record and the wrapper's copy are the notice's own, and they own it.
+    kept.clear();  // the parameter goes; the record and the copy still hold the notice
+    ASSERT_NE(keptRecord, nullptr);
+    EXPECT_GE(keptRecord.use_count(), 2);
+    EXPECT_EQ(keptWrapper->GetDataPtr(), keptRecord);
+    keptWrapper->SetVal_element_id(77);
+    EXPECT_EQ(keptRecord->element_id, 77u);
+    EXPECT_EQ(keptRecord->enumState, States::CAMERA_ADD);
+    EXPECT_EQ(keptRecord->element_Type, comm_method::RESOURCE_NONE);
+    EXPECT_TRUE(keptRecord->error_code_ == Wren::Base::Error::ErrorCode());
+    keptWrapper.reset();
+    EXPECT_EQ(keptRecord->element_id, 77u);  // ASan: the record must still be alive
 }
 
 // --- Observers calling back into the store ------------------------------------------

@@ -36,6 +36,16 @@ protected:
     ~CTestSubjectObserver() = default;
 };
 
+// A notice whose parameter shares the block of the task that carries it.
+struct CInPlaceNotice {
+    explicit CInPlaceNotice(int value) : notice{value} {}
+    static CTestSubjectObserver::Param MakeParam(std::shared_ptr<CInPlaceNotice> self) {
+        TestNoticeStruct* const notice = &self->notice;
+        return CTestSubjectObserver::Param(std::move(self), notice);
+    }
+    TestNoticeStruct notice;
+};
+
 class CTestSubject : public CObserverableWrap<CTestSubject, CTestSubjectObserver> {
 public:
     explicit CTestSubject(std::string name = "subject") : m_name(std::move(name)) {}
@@ -48,6 +58,8 @@ public:
     }
 
     void Send(int value) { AddToNotifyQueue(std::make_shared<TestNoticeStruct>(TestNoticeStruct{value})); }
+    // The same notice, made in place in the task that carries it.
+    void SendInPlace(int value) { AddInPlaceToNotifyQueue<CInPlaceNotice>(value); }
     const std::string& Name() const { return m_name; }
     bool WaitForPending(std::chrono::milliseconds bound) const { return WaitForPendingNotices(bound); }
 
@@ -328,6 +340,51 @@ TEST(ObserverableWrap, NoticesOfAllSubjectsArriveInPostOrder) {
     elements.Send(4);
     ASSERT_TRUE(TestSupport::FlushNotifyLoop());
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"area:1", "element:2", "area:3", "element:4"}));
+}
+
+// Notices made in place keep their place among plain ones, count as pending,
+// are revoked with their subject, and what an observer keeps of one outlives
+// the task.
+TEST(ObserverableWrap, NoticesMadeInPlaceKeepPostOrderCountAndRevocation) {
+    CLog log;
+    std::vector<CTestSubjectObserver::Param> kept;
+    CFunctionObserver observer([&](int value) { log.Add(std::to_string(value)); });
+    CTestSubject subject;
+    subject.AddObserver(&observer);
+    struct CKeeper : CTestSubjectObserver {
+        std::vector<CTestSubjectObserver::Param>& kept;
+        explicit CKeeper(std::vector<CTestSubjectObserver::Param>& into) : kept(into) {}
+        void UpdateTestSubjectState(const Param& param) override { kept.push_back(param); }
+    } keeper(kept);
+    subject.AddObserver(&keeper);
+
+    subject.Send(1);
+    subject.SendInPlace(2);
+    subject.Send(3);
+    subject.SendInPlace(4);
+    ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[1]->value, 2);  // ASan: the task is gone, the parameter keeps its block
+    EXPECT_EQ(kept[3]->value, 4);
+    subject.RemoveObserver(&keeper);
+
+    CGate gate;
+    BlockNotifyLoop(gate);
+    {
+        CTestSubject doomed;
+        doomed.AddObserver(&observer);
+        doomed.SendInPlace(5);
+        doomed.Send(6);
+        doomed.SendInPlace(7);
+        EXPECT_EQ(doomed.PendingNoticeCount(), 3u);
+    }
+    subject.SendInPlace(8);
+    EXPECT_EQ(subject.PendingNoticeCount(), 1u);
+    gate.Open();
+    ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+    EXPECT_EQ(subject.PendingNoticeCount(), 0u);
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"1", "2", "3", "4", "8"}));
 }
 
 TEST(ObserverableWrap, ConcurrentSendersAddersAndRemoversStayConsistentThread) {

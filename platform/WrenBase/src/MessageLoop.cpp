@@ -49,8 +49,11 @@ bool CMessageLoopBase::Enqueue(std::shared_ptr<CTask> task, bool priority) {
         if (!m_accepting) {
             return false;
         }
-        // Tasks that fell due before this post go ahead of it, busy loop or not.
-        PromoteDueDelayedTasks(Clock::now());
+        // Tasks that fell due before this post go ahead of it, busy loop or not
+        // (without a delayed task, no clock to read).
+        if (!m_delayedTasks.empty()) {
+            PromoteDueDelayedTasks(Clock::now());
+        }
         (priority ? m_priorityTasks : m_tasks).push_back(std::move(task));
         wake = m_sleeping;
     }
@@ -124,7 +127,12 @@ void CMessageLoopBase::Run() {
     m_running = true;
     m_runThread = self;
     for (;;) {
-        PromoteDueDelayedTasks(Clock::now());
+        // Only an empty queue needs the clock: a delayed task joins the tail,
+        // and every post made after it fell due promoted it ahead of itself,
+        // so promoting it before each task would put it in the same place.
+        if (m_priorityTasks.empty() && m_tasks.empty() && !m_delayedTasks.empty()) {
+            PromoteDueDelayedTasks(Clock::now());
+        }
         std::shared_ptr<CTask> task = PopReadyTask();
         if (task) {
             // Neither Exec nor the task's destruction may run under the lock:

@@ -30,8 +30,10 @@ bool CRunnableMethodState::BeginRun(std::uint64_t generation) {
 }
 
 void CRunnableMethodState::EndRun() {
+    bool revokerWaits = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        revokerWaits = m_revokersWaiting != 0;
         const std::thread::id self = std::this_thread::get_id();
         // The innermost run of this thread (a task may run another task).
         auto it = std::find_if(m_running.rbegin(), m_running.rend(), [&](const Run& run) { return run.thread == self; });
@@ -39,7 +41,9 @@ void CRunnableMethodState::EndRun() {
             m_running.erase(std::next(it).base());
         }
     }
-    m_runEnded.notify_all();
+    if (revokerWaits) {
+        m_runEnded.notify_all();
+    }
 }
 
 bool CRunnableMethodState::RunningElsewhere(std::uint64_t beforeGeneration, std::thread::id self) const {
@@ -54,7 +58,9 @@ void CRunnableMethodState::RevokeAll() {
     m_pending = 0;
     const std::uint64_t revokedBelow = m_generation;
     const std::thread::id self = std::this_thread::get_id();
+    ++m_revokersWaiting;
     m_runEnded.wait(lock, [&] { return !RunningElsewhere(revokedBelow, self); });
+    --m_revokersWaiting;
 }
 
 std::size_t CRunnableMethodState::PendingCount() const {

@@ -28,7 +28,8 @@
 // T supplies a public NotifyObserversEIT(const typename Observer::Param&),
 // which says how its observers are called; Notify() does the calling.
 //
-// Delivery. AddToNotifyQueue(param) binds a copy of param to
+// Delivery. AddToNotifyQueue(param) (or AddInPlaceToNotifyQueue, whose
+// parameter lives in the task itself) binds a copy of param to
 // T::NotifyObserversEIT through the subject's runnable-method factory and
 // posts it to CMessageLoopForNotify, which runs notices of every subject in
 // post order. Notify() calls each registered observer in registration order,
@@ -167,6 +168,18 @@ public:
             m_factory.NewRunnableMethod(&CObserverableWrap::DeliverEIT, param));
     }
 
+    // The same as AddToNotifyQueue(param), for a notice whose parameter can
+    // live in the task that carries it: Notice(args...) is made in place in
+    // the task (one allocation for both), and on the loop
+    // Notice::MakeParam(notice) gives the parameter, which shares the task's
+    // ownership (std::shared_ptr<Notice>). Same order and revocation as
+    // AddToNotifyQueue.
+    template <typename Notice, typename... Args>
+    void AddInPlaceToNotifyQueue(Args&&... args) {
+        CMessageLoopForNotify::Instance().PostTask(m_factory.template NewRunnableMethodWithPayload<Notice>(
+            &CObserverableWrap::DeliverInPlaceEIT<Notice>, std::forward<Args>(args)...));
+    }
+
     // Notices queued and not yet delivered (nor revoked).
     bool HasPendingNotices() const { return m_factory.HasPendingTasks(); }
     std::size_t PendingNoticeCount() const { return m_factory.PendingTaskCount(); }
@@ -211,6 +224,10 @@ protected:
 
 private:
     void DeliverEIT(const ObserverParam& param) { static_cast<T*>(this)->NotifyObserversEIT(param); }
+    template <typename Notice>
+    void DeliverInPlaceEIT(std::shared_ptr<Notice> notice) {
+        static_cast<T*>(this)->NotifyObserversEIT(Notice::MakeParam(std::move(notice)));
+    }
 
     details::CLazyObserverList m_observers;
     // Last: destroyed first, after waiting for a notice in delivery.

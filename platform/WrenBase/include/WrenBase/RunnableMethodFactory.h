@@ -71,25 +71,26 @@ private:
     std::uint64_t m_generation = 0;
     std::size_t m_pending = 0;
     std::vector<Run> m_running;
+    // RevokeAll calls waiting for runs to end: only they need EndRun's wake-up.
+    std::size_t m_revokersWaiting = 0;
 };
 
-template <typename T, typename Method, typename... Args>
-class CRunnableMethodTask final : public CTask {
-public:
-    CRunnableMethodTask(std::shared_ptr<CRunnableMethodState> state, T* object, Method method, Args... args)
-        : m_state(std::move(state)),
-          m_generation(m_state->TaskMade()),
-          m_object(object),
-          m_method(method),
-          m_args(std::move(args)...) {}
+// What every task of a factory does around its call: counted as pending from
+// its making, runs at most once, and not at all once revoked.
+class CRunnableMethodTaskBase : public CTask {
+protected:
+    explicit CRunnableMethodTaskBase(std::shared_ptr<CRunnableMethodState> state)
+        : m_state(std::move(state)), m_generation(m_state->TaskMade()) {}
 
-    ~CRunnableMethodTask() override {
+    ~CRunnableMethodTaskBase() override {
         if (!m_consumed) {
             m_state->TaskDropped(m_generation);
         }
     }
 
-    void Exec() override {
+    // Runs `call` on the first Exec unless the task was revoked.
+    template <typename Call>
+    void RunOnce(Call&& call) {
         if (m_consumed) {
             return;
         }
@@ -101,16 +102,56 @@ public:
             CRunnableMethodState& state;
             ~EndRun() { state.EndRun(); }
         } endRun{*m_state};
-        std::apply([this](auto&... args) { (m_object->*m_method)(args...); }, m_args);
+        call();
     }
 
 private:
     std::shared_ptr<CRunnableMethodState> m_state;
     const std::uint64_t m_generation;
+    bool m_consumed = false;
+};
+
+template <typename T, typename Method, typename... Args>
+class CRunnableMethodTask final : public CRunnableMethodTaskBase {
+public:
+    CRunnableMethodTask(std::shared_ptr<CRunnableMethodState> state, T* object, Method method, Args... args)
+        : CRunnableMethodTaskBase(std::move(state)), m_object(object), m_method(method), m_args(std::move(args)...) {}
+
+    void Exec() override {
+        RunOnce([this] { std::apply([this](auto&... args) { (m_object->*m_method)(args...); }, m_args); });
+    }
+
+private:
     T* const m_object;
     const Method m_method;
     std::tuple<Args...> m_args;
-    bool m_consumed = false;
+};
+
+// A task that holds its argument, a Payload, in place and hands the method a
+// pointer to it that shares the task's own ownership: whatever the method
+// keeps of the payload keeps the task's memory alive, and the payload costs
+// no allocation of its own.
+template <typename T, typename Method, typename Payload>
+class CRunnableMethodPayloadTask final
+    : public CRunnableMethodTaskBase,
+      public std::enable_shared_from_this<CRunnableMethodPayloadTask<T, Method, Payload>> {
+public:
+    template <typename... PayloadArgs>
+    CRunnableMethodPayloadTask(std::shared_ptr<CRunnableMethodState> state, T* object, Method method,
+                               PayloadArgs&&... payloadArgs)
+        : CRunnableMethodTaskBase(std::move(state)),
+          m_object(object),
+          m_method(method),
+          m_payload(std::forward<PayloadArgs>(payloadArgs)...) {}
+
+    void Exec() override {
+        RunOnce([this] { (m_object->*m_method)(std::shared_ptr<Payload>(this->shared_from_this(), &m_payload)); });
+    }
+
+private:
+    T* const m_object;
+    const Method m_method;
+    Payload m_payload;
 };
 
 }  // namespace details
@@ -134,6 +175,18 @@ public:
         return std::make_shared<Task>(State(), m_object, method, std::forward<Args>(args)...);
     }
 
+    // A task calling (object->*method)(payload) with a std::shared_ptr to a
+    // Payload(payloadArgs...) made inside the task (one allocation for both;
+    // see CRunnableMethodPayloadTask). The task must be owned by a
+    // std::shared_ptr when it runs, as a loop's tasks are.
+    template <typename Payload, typename Method, typename... PayloadArgs>
+    std::shared_ptr<CTask> NewRunnableMethodWithPayload(Method method, PayloadArgs&&... payloadArgs) {
+        static_assert(std::is_member_function_pointer<Method>::value,
+                      "NewRunnableMethodWithPayload takes a member function");
+        using Task = details::CRunnableMethodPayloadTask<T, Method, Payload>;
+        return std::make_shared<Task>(State(), m_object, method, std::forward<PayloadArgs>(payloadArgs)...);
+    }
+
     // Without a state no task was made: nothing to revoke nor to wait for.
     void RevokeAll() {
         if (details::CRunnableMethodState* state = m_made.load(std::memory_order_acquire)) {
@@ -149,7 +202,12 @@ public:
 
 private:
     // The state, made once; tasks made on several threads at once share it.
+    // Once it is made, m_made says so without std::call_once's thread-local
+    // bookkeeping (a notice is queued for every element made).
     const std::shared_ptr<details::CRunnableMethodState>& State() {
+        if (m_made.load(std::memory_order_acquire) != nullptr) {
+            return m_state;  // written before m_made, never again
+        }
         std::call_once(m_once, [this] {
             m_state = std::make_shared<details::CRunnableMethodState>();
             m_made.store(m_state.get(), std::memory_order_release);

@@ -10,7 +10,9 @@
 //   CFoo(const Foo&)            holds a new copy of the given record;
 //   copying a CFoo              shares the record, as copying the pointer would;
 //                               write CFoo(*other.GetDataPtr()) for a copy;
-//   GetDataPtr()                returns the shared pointer itself.
+//   GetDataPtr()                returns the shared pointer itself (for a
+//                               record held in place, one that shares the
+//                               record's block; see InPlaceTag).
 // Setters write into the shared record, so every holder sees the change; a
 // record handed to another thread should therefore be a copy. Nothing here
 // locks.
@@ -48,13 +50,31 @@ public:
 
     // A copy shares the record. No move operations: a moved-from wrapper would
     // hold no record.
-    CWrapperRecord(const CWrapperRecord&) = default;
-    CWrapperRecord& operator=(const CWrapperRecord&) = default;
+    CWrapperRecord(const CWrapperRecord& other) : m_record(other.GetDataPtr()) {}
+    CWrapperRecord& operator=(const CWrapperRecord& other) {
+        m_record = other.GetDataPtr();
+        return *this;
+    }
     virtual ~CWrapperRecord() = default;
 
-    RecordPtr GetDataPtr() const { return m_record; }
+    RecordPtr GetDataPtr() const {
+        if (m_record.use_count() != 0) {
+            return m_record;
+        }
+        return RecordPtr(OwnerOfRecord(), m_record.get());  // a record in place: see below
+    }
 
 protected:
+    // A wrapper whose record lives in one block with the wrapper itself (a
+    // notice made in a single allocation). The wrapper cannot own its own
+    // block, so it points at the record without owning it, and the pointer
+    // that leaves it (GetDataPtr, a copy of the wrapper) shares the owner that
+    // OwnerOfRecord() names: what leaves keeps the record alive as always.
+    struct InPlaceTag {};
+    CWrapperRecord(InPlaceTag, Record& record) : m_record(std::shared_ptr<Record>(), &record) {}
+    // The owner of a record in place; only such a wrapper overrides it.
+    virtual std::shared_ptr<const void> OwnerOfRecord() const { return nullptr; }
+
     Record& Data() { return *m_record; }
     const Record& Data() const { return *m_record; }
 

@@ -23,14 +23,9 @@ namespace Inventory {
 namespace details {
 
 void QueueElementNotice(std::int32_t state, ID site, ID element, comm_method::ResourceType type) {
-    CElementManagerObserver::Param notice;
-    notice->SetVal_enumState(static_cast<NoticeState>(state));
-    notice->SetVal_workstation_id(site);
-    notice->SetVal_element_id(element);
-    if (type != comm_method::RESOURCE_NONE) {
-        notice->SetVal_element_Type(type);
-    }
-    CElementManager::Instance().AddToNotifyQueue(notice);
+    // The parameter lives in the task that carries it: one allocation.
+    CElementManager::Instance().AddInPlaceToNotifyQueue<CElementNoticeInPlace>(static_cast<NoticeState>(state),
+                                                                               site, element, type);
 }
 
 namespace {
