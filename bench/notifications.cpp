@@ -9,6 +9,10 @@
 // (CNoticeBatch around 1 000 notices): the process's CPU time and context
 // switches per notice, which the loop's wake-ups cost.
 //
+// Last, notices made as the element store makes them, in pages: a parameter
+// made and queued, against one made in place in the task that carries it
+// (the process's CPU time a notice, and the queuing thread's).
+//
 // Usage: bench_notifications [notices]   (default 100 000)
 // The last lines are "name: value" pairs.
 
@@ -122,6 +126,49 @@ PacedStruct RunPaced(std::size_t notices, std::size_t page, bool batched) {
     return result;
 }
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct MadeStruct {
+    double queue_cpu_us_per_notice = 0;  // the queuing thread's CPU time
+    double cpu_us_per_notice = 0;        // the process's, queuing and delivery
+};
+
+// `notices` notices made as the element store makes them, in pages of 1 000
+// (batched, as the download applies a page), to one observer: a parameter
+// made and queued, or made in place in the task that carries it.
+MadeStruct RunMade(std::size_t notices, bool inPlace) {
+    using Inventory::ElementManagerObserverParam;
+    CElementManager& facade = CElementManager::Instance();
+    CCountingObserver observer(notices, true);
+    facade.AddObserver(&observer);
+    const double cpu = ProcessCpuSeconds();
+    const double queueCpu = ThreadCpuSeconds();
+    for (std::size_t first = 0; first < notices; first += 1000) {
+        Wren::Base::CNoticeBatch batch;
+        for (std::size_t i = first; i < std::min(notices, first + 1000); ++i) {
+            const auto element = static_cast<Inventory::ID>(i + 1);
+            if (inPlace) {
+                facade.AddInPlaceToNotifyQueue<Inventory::CElementNoticeInPlace>(
+                    ElementManagerObserverParam::CAMERA_ADD, 0, element, comm_method::RESOURCE_NONE);
+            } else {
+                facade.AddToNotifyQueue(
+                    CElementManagerObserver::Param(ElementManagerObserverParam(ElementManagerObserverParam::CAMERA_ADD, 0, element)));
+            }
+        }
+    }
+    const double queued = ThreadCpuSeconds() - queueCpu;
+    observer.WaitDone(std::chrono::seconds(120));
+    MadeStruct result;
+    result.queue_cpu_us_per_notice = queued * 1e6 / static_cast<double>(notices);
+    result.cpu_us_per_notice = (ProcessCpuSeconds() - cpu) * 1e6 / static_cast<double>(notices);
+    facade.RemoveObserver(&observer);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +225,20 @@ int main(int argc, char** argv) {
     std::printf("notifications/paced-switches-per-notice: %.3f\n", plain.switches_per_notice);
     std::printf("notifications/paced-batched-cpu-us-per-notice: %.2f\n", batched.cpu_us_per_notice);
     std::printf("notifications/paced-batched-switches-per-notice: %.3f\n", batched.switches_per_notice);
+
+    // Each form twice, in turns; the second run of each counts.
+    MadeStruct made = RunMade(notices, false);
+    MadeStruct inPlace = RunMade(notices, true);
+    made = RunMade(notices, false);
+    inPlace = RunMade(notices, true);
+    std::printf("%zu store notices to 1 observer, pages of 1 000: parameter made and queued %.3f CPU-us a notice "
+                "(queuing thread %.3f), made in place %.3f (queuing thread %.3f)\n",
+                notices, made.cpu_us_per_notice, made.queue_cpu_us_per_notice, inPlace.cpu_us_per_notice,
+                inPlace.queue_cpu_us_per_notice);
+    std::printf("notifications/made-cpu-us-per-notice: %.3f\n", made.cpu_us_per_notice);
+    std::printf("notifications/made-queue-cpu-us-per-notice: %.3f\n", made.queue_cpu_us_per_notice);
+    std::printf("notifications/in-place-cpu-us-per-notice: %.3f\n", inPlace.cpu_us_per_notice);
+    std::printf("notifications/in-place-queue-cpu-us-per-notice: %.3f\n", inPlace.queue_cpu_us_per_notice);
     Wren::Base::CMessageLoopForNotify::Instance().Stop();
     return 0;
 }
