@@ -406,6 +406,7 @@ struct ListedProbeRecord {
     Inventory::ElementAttributeStruct element_attribute;
     std::int32_t method = 0;
     bool part_read = false;
+    bool part_read_here = false;  // on the thread that runs the list
 };
 
 struct ListedProbeList {
@@ -422,6 +423,7 @@ protected:
         records.function = "ParseProbe";
         records.read_part = [this](ListedProbeRecord& record, const Wirelink::CJsonObjectView&) {
             record.part_read = true;
+            record.part_read_here = std::this_thread::get_id() == caller;
             const Inventory::ID id = record.element_attribute.element_id;
             if (id == throwAtElement) {
                 throw std::runtime_error("part failed");
@@ -440,13 +442,15 @@ protected:
         kind.element_type = static_cast<comm_method::ResourceType>(1003);
         kind.comparison = TotalComparison::kUnsigned;
         pages.Into(kind);
-        const auto read = kind.read;
-        kind.read = [this, read](std::string&& raw) {
-            if (++reads == throwOnRead) {
-                throw std::runtime_error("read failed");
-            }
-            return read(std::move(raw));
-        };
+        // Either read of a page may throw: the first page's, or one read ahead.
+        for (auto* step : {&kind.read, &kind.read_ahead}) {
+            *step = [this, read = *step](std::string&& raw) {
+                if (++reads == throwOnRead) {
+                    throw std::runtime_error("read failed");
+                }
+                return read(std::move(raw));
+            };
+        }
         return Inventory::details::RunElementListRequest(listed, request, kind);
     }
 
@@ -480,6 +484,7 @@ protected:
         return ids;
     }
 
+    const std::thread::id caller = std::this_thread::get_id();
     ListedProbeList listed;
     std::mutex mutex;
     std::condition_variable asked;
@@ -508,19 +513,30 @@ TEST_F(ListedPagesTest, TheNextPageIsAskedForWhileThePageBeforeIsReadAndTheRecor
 
 // The lines of a page come as one parse of it leaves them: its elements' in
 // answer order (a skipped one's type-check line right after its own), then
-// its "success", then the next page's "send info".
+// its "success", then the next page's "send info", though the pages after
+// the first are read in full on the threads that fetched them.
 TEST_F(ListedPagesTest, EachPageLogsItsElementsThenItsSuccessThenTheNextRequest) {
     std::vector<ElementSpec> second = Cameras(1001, 1000, 1003);
     second[4].type = 1001;                    // skipped: another kind
     second[9].type = 1001;                    // kept: a deletion of any kind
     second[9].method = 2;
-    Serve({Page(1, 1000, 2400), FakeAnswer::Ok(ElementPage(second, 2400)), Page(2001, 401, 2400)});
+    // A member twice: the count ahead and the full read take the same one.
+    second[20].extra = R"("Type":1001)";      // kept
+    second[30].type = 1001;                   // skipped
+    second[30].extra = R"("Type":1003)";
+    Serve({Page(1, 1000, 2400), FakeAnswer::Ok(ElementPage(second, 2400)), Page(2001, 402, 2400)});
     EXPECT_TRUE(RunListed());
     EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2, 3}));
-    std::vector<Inventory::ID> expected = Range(1, 2401);
+    std::vector<Inventory::ID> expected = Range(1, 2402);
+    expected.erase(expected.begin() + 1030);  // element 1031
     expected.erase(expected.begin() + 1004);  // element 1005
     EXPECT_EQ(Ids(), expected);
     EXPECT_EQ(listed.element_list[1008].method, 2);
+    EXPECT_EQ(listed.element_list[1019].element_attribute.element_type, 1003) << "element 1021 as its first Type";
+    for (const ListedProbeRecord& record : listed.element_list) {
+        ASSERT_EQ(record.part_read_here, record.element_attribute.element_id <= 1000)
+            << "element " << record.element_attribute.element_id << ": a page read ahead is read in full there";
+    }
 
     // Each line as a token: "send <page>", "element <id>", "skip", "success".
     std::vector<std::string> tokens;
@@ -540,9 +556,9 @@ TEST_F(ListedPagesTest, EachPageLogsItsElementsThenItsSuccessThenTheNextRequest)
     std::vector<std::string> want;
     for (int page = 1; page <= 3; ++page) {
         want.push_back("send " + std::to_string(page));
-        for (int id = (page - 1) * 1000 + 1; id <= std::min(page * 1000, 2401); ++id) {
+        for (int id = (page - 1) * 1000 + 1; id <= std::min(page * 1000, 2402); ++id) {
             want.push_back("element " + std::to_string(id));
-            if (id == 1005) {
+            if (id == 1005 || id == 1031) {
                 want.push_back("skip");
             }
         }
@@ -564,6 +580,8 @@ struct ListedEndCase {
     int sameAgain;   // ids 1 to sameAgain once more
     bool partial;
     int mainError;   // of the list's error; -1: not checked
+    int asked;       // pages 1 to asked were asked for
+    int lastLine;    // the id of the last element's line written
 };
 
 class ListedPagesEndTest : public ListedPagesTest, public ::testing::WithParamInterface<ListedEndCase> {};
@@ -572,13 +590,17 @@ TEST_P(ListedPagesEndTest, TheListKeepsWhatWasReadWholeAndIsNeverComplete) {
     const ListedEndCase& c = GetParam();
     throwAtElement = c.throwAtElement;
     throwOnRead = c.throwOnRead;
-    Serve({Page(1, 1000, 3000), c.second, Page(2001, 1000, 3000)});
+    Serve({Page(1, 1000, 4000), c.second, Page(2001, 1000, 4000), Page(3001, 1000, 4000)});
     if (c.throws) {
         EXPECT_THROW(RunListed(), std::runtime_error);
     } else {
         EXPECT_EQ(RunListed(), c.result);
     }
-    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2})) << "page 3 is never asked for";
+    std::vector<int> asked;
+    for (int page = 1; page <= c.asked; ++page) {
+        asked.push_back(page);
+    }
+    EXPECT_EQ(PagesAsked(), asked) << "no page is asked for after the one that ended the list";
     std::vector<Inventory::ID> ids = Range(1, c.records);
     const std::vector<Inventory::ID> again = Range(1, c.sameAgain);
     ids.insert(ids.end(), again.begin(), again.end());
@@ -592,6 +614,15 @@ TEST_P(ListedPagesEndTest, TheListKeepsWhatWasReadWholeAndIsNeverComplete) {
             EXPECT_EQ(listed.error_code.GetMainError(), c.mainError);
         }
     }
+    // The lines written before the end, and none after it.
+    std::string lastLine;
+    for (const auto& record : capture.Records()) {
+        if (record.text.rfind("[XmlElementAttribute]Camera ID: ", 0) == 0) {
+            lastLine = record.text;
+        }
+    }
+    EXPECT_EQ(lastLine.rfind("[XmlElementAttribute]Camera ID: " + std::to_string(c.lastLine) + ",", 0), 0u)
+        << lastLine;
     const std::size_t lines = capture.Records().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(capture.Records().size(), lines) << "nothing ran once the loop had given up";
@@ -600,15 +631,21 @@ TEST_P(ListedPagesEndTest, TheListKeepsWhatWasReadWholeAndIsNeverComplete) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, ListedPagesEndTest,
     ::testing::Values(
-        ListedEndCase{"ErrorAnswerReadAhead", FakeAnswer::Envelope(17, 216), 0, 0, false, false, 1000, 0, false, 17},
-        ListedEndCase{"EmptyBodyAhead", FakeAnswer::Empty(), 0, 0, false, true, 1000, 0, true, 0},
+        ListedEndCase{"ErrorAnswerReadAhead", FakeAnswer::Envelope(17, 216), 0, 0, false, false, 1000, 0, false, 17, 2,
+                      1000},
+        ListedEndCase{"EmptyBodyAhead", FakeAnswer::Empty(), 0, 0, false, true, 1000, 0, true, 0, 2, 1000},
         // A server that ignores the page index: what arrived is kept, the paging fails.
-        ListedEndCase{"SamePageAgain", FakeAnswer::Ok(ElementPage(Cameras(1, 1000, 1003), 3000)), 0, 0, false, false,
-                      1000, 1000, false, -1},
-        ListedEndCase{"ThrowReadingWhileTheNextIsInFlight", FakeAnswer::Ok(ElementPage(Cameras(1001, 1000, 1003), 3000)),
-                      500, 0, true, false, 499, 0, false, -1},
-        ListedEndCase{"ThrowReadingTheNextAhead", FakeAnswer::Ok(ElementPage(Cameras(1001, 1000, 1003), 3000)), 0, 2,
-                      true, false, 1000, 0, false, -1}),
+        ListedEndCase{"SamePageAgain", FakeAnswer::Ok(ElementPage(Cameras(1, 1000, 1003), 4000)), 0, 0, false, false,
+                      1000, 1000, false, -1, 2, 1000},
+        // The first page is read in full on the caller's thread, once page 2 is asked for.
+        ListedEndCase{"ThrowReadingWhileTheNextIsInFlight", FakeAnswer::Ok(ElementPage(Cameras(1001, 1000, 1003), 4000)),
+                      500, 0, true, false, 499, 0, false, -1, 2, 500},
+        ListedEndCase{"ThrowReadingTheNextAhead", FakeAnswer::Ok(ElementPage(Cameras(1001, 1000, 1003), 4000)), 0, 2,
+                      true, false, 1000, 0, false, -1, 2, 1000},
+        // Page 2 is read in full where it was fetched; the exception comes once
+        // page 2 is taken and page 3 asked for, with the lines before it.
+        ListedEndCase{"ThrowReadingInFullAhead", FakeAnswer::Ok(ElementPage(Cameras(1001, 1000, 1003), 4000)), 1500, 0,
+                      true, false, 1499, 0, false, -1, 3, 1500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

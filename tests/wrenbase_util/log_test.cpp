@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "WrenBase/Log.h"
+#include "WrenBase/LogHold.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -258,6 +259,42 @@ TEST(Log, ConcurrentWritersAreAllCaptured) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(capture.Texts(LoggerName::kInventoryInfo).size(), static_cast<size_t>(kThreads * kLines));
     EXPECT_EQ(capture.CountContaining("thread 5 line 299"), 1u);
+}
+
+// Held lines come out later, where their owner writes them, as they would
+// have been written: same logger, level and text, in order, up to a mark and
+// then the rest; another thread's lines are not held meanwhile.
+TEST(LogHold, HeldLinesAreWrittenLaterInTheirOrderAndOnlyTheHoldingThreadsAreHeld) {
+    LogCapture capture;
+    Wren::Base::CHeldLogLines lines;
+    std::size_t mark = 0;
+    {
+        const Wren::Base::CLogLineHold hold(lines);
+        INVENTORY_LOG_INFO("held %d", 1);
+        std::thread([] { INVENTORY_LOG_INFO("written at once"); }).join();
+        {
+            Wren::Base::CHeldLogLines inner;
+            const Wren::Base::CLogLineHold nested(inner);
+            INVENTORY_LOG_INFO("held by the inner scope");  // dropped with it
+        }
+        INVENTORY_LOG_ERROR("held %s", std::string("2").c_str());  // the argument is gone before the write
+        mark = lines.Size();
+        INVENTORY_LOG_WARN("held %d", 3);
+    }
+    EXPECT_EQ(capture.Records().size(), 1u) << "nothing held is written on its own";
+    lines.WriteUpTo(mark);
+    INVENTORY_LOG_INFO("between");
+    lines.WriteAll();
+    lines.WriteAll();  // each line once
+    std::vector<std::string> seen;
+    for (const LogRecord& record : capture.Records()) {
+        seen.push_back(std::string(record.logger) + " " + Wren::Base::LogLevelName(record.level) + " " + record.text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"ClientInventoryInfo INFO [operator()]written at once",
+                                              "ClientInventoryInfo INFO [TestBody]held 1",
+                                              "ClientInventoryError ERROR [TestBody]held 2",
+                                              "ClientInventoryInfo INFO [TestBody]between",
+                                              "ClientWarningAndMore WARN [TestBody]held 3"}));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
+
+#include "WrenBase/LogHold.h"
 
 namespace Wren {
 namespace Base {
@@ -36,6 +39,14 @@ log4cxx::LevelPtr ConsoleThresholdFromEnvironment() {
     }
     return log4cxx::Level::toLevel(std::string(value), log4cxx::Level::getWarn());
 }
+
+// The logger named `logger` when it writes lines of `level`, else null.
+log4cxx::LoggerPtr EnabledLogger(const char* logger, LogLevel level) {
+    log4cxx::LoggerPtr target = log4cxx::Logger::getLogger(logger);
+    return target->isEnabledFor(Log4cxxLevel(level)) ? target : log4cxx::LoggerPtr();
+}
+
+thread_local CHeldLogLines* t_heldLines = nullptr;  // the thread's innermost CLogLineHold
 
 }  // namespace
 
@@ -202,19 +213,41 @@ void CLog::WriteV(LogLevel level, const LogLimits& limits, const char* logger, c
     }
     // Logging must never throw into the caller.
     try {
-        const log4cxx::LoggerPtr target = log4cxx::Logger::getLogger(logger);
-        const log4cxx::LevelPtr log4cxxLevel = Log4cxxLevel(level);
-        if (!target->isEnabledFor(log4cxxLevel)) {
+        if (t_heldLines != nullptr) {
+            t_heldLines->Keep(level, logger, location, FormatLogLine(limits, function, format, args));
             return;
         }
-        const std::string text = FormatLogLine(limits, function, format, args);
-        target->forcedLog(log4cxxLevel, text, location);
-        if (m_sinkCount.load(std::memory_order_acquire) > 0) {
-            Capture(logger, level, text);
+        const log4cxx::LoggerPtr target = EnabledLogger(logger, level);
+        if (target) {
+            Emit(*target, logger, level, location, FormatLogLine(limits, function, format, args));
         }
     } catch (...) {
     }
 }
+
+void CLog::WriteFormatted(LogLevel level, const char* logger, const log4cxx::spi::LocationInfo& location,
+                          const std::string& text) {
+    if (logger == nullptr || !Wanted(level)) {
+        return;
+    }
+    try {
+        const log4cxx::LoggerPtr target = EnabledLogger(logger, level);
+        if (target) {
+            Emit(*target, logger, level, location, text);
+        }
+    } catch (...) {
+    }
+}
+
+void CLog::Emit(log4cxx::Logger& target, const char* logger, LogLevel level,
+                const log4cxx::spi::LocationInfo& location, const std::string& text) {
+    target.forcedLog(Log4cxxLevel(level), text, location);
+    if (m_sinkCount.load(std::memory_order_acquire) > 0) {
+        Capture(logger, level, text);
+    }
+}
+
+CHeldLogLines* CLog::HoldThisThreadsLines(CHeldLogLines* lines) { return std::exchange(t_heldLines, lines); }
 
 int CLog::AddCaptureSink(CaptureSink sink) {
     std::lock_guard<std::mutex> lock(m_sinkMutex);

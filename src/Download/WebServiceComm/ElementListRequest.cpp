@@ -323,7 +323,8 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
     PageTake ahead;
     CRequestInFlight::Reader readAhead;
     if (paging.read) {
-        readAhead = [&ahead, &paging](std::string&& raw) { ahead = paging.read(std::move(raw)); };
+        const auto& read = paging.read_ahead ? paging.read_ahead : paging.read;
+        readAhead = [&ahead, &read](std::string&& raw) { ahead = read(std::move(raw)); };
     }
     std::unique_ptr<CRequestInFlight> next;  // destroyed (joined) before `ahead`
     for (;;) {

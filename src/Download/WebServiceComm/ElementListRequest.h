@@ -48,6 +48,11 @@
 // order and every effect on the list and the store stay those of `parse`.
 // The body is the reader's to keep (it is parsed where it stands).
 //
+// `read_ahead` (optional, with `read`) is the read of a page fetched on a
+// thread of its own (every page after the first): it may do there more of
+// the page's work than `read`, as long as it touches nothing but the page.
+// Without it, `read` reads those pages too.
+//
 // `complete_page` (optional, with `read`, for a kind that does not apply its
 // pages) finishes the page taken last: its take has put the page's records
 // into the list as far as the paging counts them, and complete_page reads
@@ -181,6 +186,9 @@ struct ElementListKind {
     // Optional, instead of `parse`: the same parse in two steps (see the top
     // of this file). Runs on another thread than the caller's.
     std::function<PageTakeOf<List>(std::string&& raw)> read;
+    // Optional, with `read`: the read of a page fetched on a thread of its
+    // own (see the top of this file).
+    std::function<PageTakeOf<List>(std::string&& raw)> read_ahead;
     // Optional, with `read`: finishes the page taken last (see the top of
     // this file).
     std::function<void(List& list)> complete_page;
@@ -198,8 +206,9 @@ struct ElementPagingStruct {
     TotalComparison comparison = TotalComparison::kUnsigned;
     Wren::Base::Error::ErrorCode* error = nullptr;  // the list's error_code
     std::function<bool(std::string&& raw, std::int32_t& total)> parse;
-    std::function<PageTake(std::string&& raw)> read;  // may be empty; see ElementListKind
-    std::function<void()> complete_page;              // may be empty
+    std::function<PageTake(std::string&& raw)> read;        // may be empty; see ElementListKind
+    std::function<PageTake(std::string&& raw)> read_ahead;  // may be empty
+    std::function<void()> complete_page;                    // may be empty
     std::function<std::size_t()> records;                   // element_list.size()
     std::function<std::size_t(std::size_t from)> fresh;     // records from `from` on not seen before
     std::function<void()> apply_page;                       // may be empty
@@ -220,11 +229,14 @@ bool RunElementListRequest(List& list, const ElementRequest& request, const Elem
     paging.comparison = kind.comparison;
     paging.error = &list.error_code;
     if (kind.read) {
-        paging.read = [&](std::string&& raw) -> PageTake {
-            PageTakeOf<List> take = kind.read(std::move(raw));
+        const auto onList = [&list](PageTakeOf<List> take) -> PageTake {
             return [&list, take = std::move(take)](std::int32_t& total) { return take(list, total); };
         };
+        paging.read = [&kind, onList](std::string&& raw) { return onList(kind.read(std::move(raw))); };
         paging.parse = [&](std::string&& raw, std::int32_t& total) { return paging.read(std::move(raw))(total); };
+        if (kind.read_ahead) {
+            paging.read_ahead = [&kind, onList](std::string&& raw) { return onList(kind.read_ahead(std::move(raw))); };
+        }
         if (kind.complete_page) {
             paging.complete_page = [&] { kind.complete_page(list); };
         }

@@ -9,10 +9,19 @@
 // members an element; nothing but the page is touched), on the thread that
 // fetched it. Taking the page puts a record of each kept element into the
 // list with those members, so that the loop counts them and sends the next
-// request; completing it then reads every element in full, in answer order,
-// on the caller's thread, while that request is in flight: the kind's reads,
-// their log lines, the store look-ups for related cameras and the records
-// end as one parse of the page leaves them.
+// request; completing it then finishes the page on the caller's thread,
+// while that request is in flight, in answer order: the lines the elements'
+// reads write, the store look-ups for related cameras, and the records as
+// one parse of the page leaves them.
+//
+// The elements' full reads (the common parts and the kind's part) touch
+// nothing but the page either: a page read ahead (every page after the
+// first) is read in full on the thread that fetched it, its lines held
+// (WrenBase/LogHold.h), and taking it moves the full records into the list;
+// the first page is read in full when it is completed. Either way the lines
+// are written on the caller's thread where a parse of the page writes them,
+// each element's before its related-camera look-ups, the page's before its
+// "success" line.
 //
 //   details::CListedElementPages<CmsDoorElementList, DoorStruct> pages(details::DoorRecords(missing));
 //   details::ElementListKind<CmsDoorElementList> kind;
@@ -20,11 +29,14 @@
 //   pages.Into(kind);
 //   details::RunElementListRequest(list, request, kind);
 //
-// A page that cannot be completed (an exception on the way) leaves the list
-// with the records completed before it, as a parse that throws would.
+// A page that cannot be completed (an exception on the way, on either
+// thread) leaves the list with the records completed before it, as a parse
+// that throws would, and the exception reaches the caller once the lines
+// written before it are.
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +50,7 @@
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Wirelink/JsonObjectView.h"
 #include "WrenBase/Error.h"
+#include "WrenBase/LogHold.h"
 
 namespace Inventory {
 namespace details {
@@ -66,6 +79,23 @@ struct ListedPageStruct {
 void ReadListedPage(ListedPageStruct& page, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
                     comm_method::ResourceType expected);
 
+// One element the full read keeps (its type check passed), in answer order.
+template <typename Record>
+struct ListedReadStruct {
+    Record record;                // moved into the list by the take when counted
+    std::ptrdiff_t counted = -1;  // its place among the page's counted records; -1: not counted
+    std::size_t lines = 0;        // the page's held lines up to its own last one
+};
+
+// A page with its elements read in full.
+template <typename Record>
+struct ListedFullPageStruct : ListedPageStruct {
+    bool read_in_full = false;
+    std::vector<ListedReadStruct<Record>> read;
+    Wren::Base::CHeldLogLines lines;  // written by the complete step
+    std::exception_ptr failure;       // thrown by the full read, after `read`
+};
+
 // What a kind reads of its elements beyond the common parts.
 template <typename Record>
 struct ListedRecordKind {
@@ -87,18 +117,14 @@ public:
     // Gives `kind` the read, take and complete steps of these pages; `kind`
     // must not outlive this object.
     void Into(ElementListKind<List>& kind) {
-        const comm_method::ResourceType expected = m_kind.expected;
-        kind.read = [this, expected](std::string&& raw) -> PageTakeOf<List> {
-            auto page = std::make_shared<ListedPageStruct>();
-            ReadListedPage(*page, ParseAnswer(std::move(raw)), expected);
-            return [this, page](List& list, std::int32_t& total) { return Take(list, total, page); };
-        };
+        kind.read = [this](std::string&& raw) { return Read(std::move(raw), false); };
+        kind.read_ahead = [this](std::string&& raw) { return Read(std::move(raw), true); };
         kind.complete_page = [this](List& list) { Complete(list); };
     }
 
     // One page at once: the kind's page parser.
     bool Parse(List& list, const std::string& raw) {
-        auto page = std::make_shared<ListedPageStruct>();
+        auto page = std::make_shared<Page>();
         ReadListedPage(*page, ParseAnswer(raw), m_kind.expected);
         std::int32_t total = -1;
         if (!Take(list, total, page)) {
@@ -109,7 +135,66 @@ public:
     }
 
 private:
-    bool Take(List& list, std::int32_t& total, const std::shared_ptr<ListedPageStruct>& page) {
+    using Page = ListedFullPageStruct<Record>;
+
+    // Runs where the page was fetched: touches nothing but the page.
+    PageTakeOf<List> Read(std::string&& raw, bool inFull) {
+        auto page = std::make_shared<Page>();
+        ReadListedPage(*page, ParseAnswer(std::move(raw)), m_kind.expected);
+        if (inFull && IsServerSuccess(page->envelope)) {
+            ReadInFull(*page);
+        }
+        return [this, page](List& list, std::int32_t& total) { return Take(list, total, page); };
+    }
+
+    // Reads every element of the page in answer order, holding the lines the
+    // reads write; an exception ends the read with the elements before it.
+    void ReadInFull(Page& page) const {
+        const Wren::Base::CLogLineHold hold(page.lines);
+        page.read_in_full = true;
+        page.read.reserve(page.kept.size());
+        bool open = false;  // the last entry is being read
+        try {
+            const Wirelink::CJsonObjectView elements(*page.doc, kElementListPrefix);
+            auto kept = page.kept.cbegin();
+            std::ptrdiff_t place = 0;
+            for (int i = 1; i <= page.count; ++i) {
+                const bool counted = kept != page.kept.cend() && kept->index == i;
+                if (counted) {
+                    ++kept;
+                }
+                const Wirelink::CJsonObjectView at = elements.Item(kElementName, i);
+                ListedReadStruct<Record>& entry = page.read.emplace_back();
+                open = true;
+                Record& record = entry.record;
+                // The same members read the same way as ReadListedPage's:
+                // true exactly for the counted elements.
+                const bool keeps = ReadListedElement(record.device_attribute, record.element_attribute, record.method,
+                                                     at, m_kind.expected, m_kind.function);
+                if (keeps && m_kind.read_part) {
+                    m_kind.read_part(record, at);
+                }
+                open = false;
+                if (keeps) {
+                    entry.counted = counted ? place : -1;
+                    entry.lines = page.lines.Size();
+                } else {
+                    page.read.pop_back();
+                }
+                if (counted) {
+                    ++place;
+                }
+            }
+        } catch (...) {
+            if (open) {
+                page.read.pop_back();  // half read
+            }
+            page.failure = std::current_exception();
+        }
+        page.doc.reset();  // all read: the answer's memory goes back here
+    }
+
+    bool Take(List& list, std::int32_t& total, const std::shared_ptr<Page>& page) {
         CopyEnvelope(list.error_code, page->envelope);
         if (!IsServerSuccess(list.error_code)) {
             return false;
@@ -125,59 +210,72 @@ private:
             record.element_attribute.element_type = page->kept[k].type;
             record.method = page->kept[k].method;
         }
+        if (page->read_in_full) {
+            PlaceRecords(list, *page);
+        }
         m_pending = page;
         return true;
     }
 
-    // Reads every element of the page taken last, in answer order; each kept
-    // one replaces its counted record.
+    // Each counted record read in full replaces the one the take counted
+    // (the same four members).
+    void PlaceRecords(List& list, Page& page) const {
+        for (ListedReadStruct<Record>& entry : page.read) {
+            if (entry.counted >= 0) {
+                list.element_list[m_from + static_cast<std::size_t>(entry.counted)] = std::move(entry.record);
+            }
+        }
+    }
+
+    // Finishes the page taken last in answer order: each element's lines,
+    // its related-camera look-ups, its record in place; then the lines left
+    // and what the full read threw.
     void Complete(List& list) {
-        const std::shared_ptr<ListedPageStruct> page = std::exchange(m_pending, nullptr);
+        const std::shared_ptr<Page> page = std::exchange(m_pending, nullptr);
         if (!page) {
             return;
         }
+        if (!page->read_in_full) {
+            ReadInFull(*page);
+            PlaceRecords(list, *page);
+        }
         std::size_t done = m_from;
-        // On an exception, the list ends with the records completed.
+        // The list ends with the records completed: fewer than counted only
+        // when the two reads disagreed or something threw.
         const auto cut = [&list, &done] {
             list.element_list.erase(list.element_list.begin() + static_cast<std::ptrdiff_t>(done),
                                     list.element_list.end());
         };
         try {
-            const Wirelink::CJsonObjectView elements(*page->doc, kElementListPrefix);
-            auto kept = page->kept.cbegin();
-            for (int i = 1; i <= page->count; ++i) {
-                const bool counted = kept != page->kept.cend() && kept->index == i;
-                if (counted) {
-                    ++kept;
-                }
-                const Wirelink::CJsonObjectView at = elements.Item(kElementName, i);
-                Record record;
-                // The same members read the same way as ReadListedPage's:
-                // true exactly for the counted elements.
-                if (!ReadListedElement(record.device_attribute, record.element_attribute, record.method, at,
-                                       m_kind.expected, m_kind.function)) {
-                    continue;
-                }
-                if (m_kind.read_part) {
-                    m_kind.read_part(record, at);
-                }
+            for (const ListedReadStruct<Record>& entry : page->read) {
+                page->lines.WriteUpTo(entry.lines);
+                const bool counted = entry.counted >= 0;
+                const std::size_t at = counted ? m_from + static_cast<std::size_t>(entry.counted) : 0;
+                const Record& record = counted ? list.element_list[at] : entry.record;
                 if (m_kind.missing) {
                     CollectMissingRelatedCameras(record.element_attribute, *m_kind.missing);
                 }
                 if (counted) {
-                    list.element_list[done++] = std::move(record);
+                    if (at != done) {
+                        list.element_list[done] = std::move(list.element_list[at]);
+                    }
+                    ++done;
                 }
             }
+            page->lines.WriteAll();
         } catch (...) {
             cut();
             throw;
         }
-        cut();  // nothing, unless the two reads disagreed
+        cut();
+        if (page->failure) {
+            std::rethrow_exception(page->failure);
+        }
     }
 
     const ListedRecordKind<Record> m_kind;
-    std::shared_ptr<ListedPageStruct> m_pending;  // taken, not yet completed
-    std::size_t m_from = 0;                       // its first record in the list
+    std::shared_ptr<Page> m_pending;  // taken, not yet completed
+    std::size_t m_from = 0;           // its first record in the list
 };
 
 }  // namespace details

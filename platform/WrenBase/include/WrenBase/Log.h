@@ -33,6 +33,7 @@
 
 namespace log4cxx {
 class ConsoleAppender;
+class Logger;
 }
 
 namespace Wren {
@@ -59,6 +60,8 @@ struct LogRecord {
     std::string text;  // after the "[function]message" stage
 };
 
+class CHeldLogLines;
+
 namespace details {
 
 class CLog {
@@ -81,6 +84,14 @@ public:
     void Write(LogLevel level, const LogLimits& limits, const char* logger, const char* function,
                const log4cxx::spi::LocationInfo& location, const char* format, ...)
         __attribute__((format(printf, 7, 8)));
+
+    // A line formatted before, written now as Write would have written it
+    // (held lines, LogHold.h).
+    void WriteFormatted(LogLevel level, const char* logger, const log4cxx::spi::LocationInfo& location,
+                        const std::string& text);
+    // From now on the lines this thread writes go into `lines` (null: out
+    // again); returns the holder in force before. For CLogLineHold.
+    static CHeldLogLines* HoldThisThreadsLines(CHeldLogLines* lines);
 
     // Whether a line of this level on this logger would be written.
     bool IsEnabled(const char* logger, LogLevel level) const;
@@ -110,6 +121,9 @@ private:
     void InstallDefaultConfiguration();
     void ApplyConsoleThreshold();
     void Capture(const char* logger, LogLevel level, const std::string& text);
+    // Writes a formatted line to `target`, which is enabled for `level`, and the sinks.
+    void Emit(log4cxx::Logger& target, const char* logger, LogLevel level, const log4cxx::spi::LocationInfo& location,
+              const std::string& text);
     // Whether a line of this level can reach an output or a capture sink.
     bool Wanted(LogLevel level) const;
     static constexpr unsigned LevelBit(LogLevel level) { return 1u << static_cast<unsigned>(level); }
