@@ -15,10 +15,11 @@
 // one parse of the page leaves them.
 //
 // The elements' full reads (the common parts and the kind's part) touch
-// nothing but the page either: a page read ahead (every page after the
-// first) is read in full on the thread that fetched it, its lines held
-// (WrenBase/LogHold.h), and taking it moves the full records into the list;
-// the first page is read in full when it is completed. Either way the lines
+// nothing but the page either: once a page read ahead (every page after the
+// first) is counted, it is read in full on a thread of its own, its lines
+// held (WrenBase/LogHold.h), while the caller takes it, asks for the next
+// page and completes the page before; completing it waits for that read. The
+// first page is read in full when it is completed. Either way the lines
 // are written on the caller's thread where a parse of the page writes them,
 // each element's before its related-camera look-ups, the page's before its
 // "success" line.
@@ -40,6 +41,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,18 +85,33 @@ void ReadListedPage(ListedPageStruct& page, std::shared_ptr<Wirelink::CRapidJson
 // One element the full read keeps (its type check passed), in answer order.
 template <typename Record>
 struct ListedReadStruct {
-    Record record;                // moved into the list by the take when counted
+    Record record;                // moved into the list when counted
     std::ptrdiff_t counted = -1;  // its place among the page's counted records; -1: not counted
     std::size_t lines = 0;        // the page's held lines up to its own last one
 };
 
-// A page with its elements read in full.
+// A page and its elements read in full. The full read of a page read ahead
+// runs on a thread of its own (`reader`), which the complete step (or the
+// page's end) waits for; until then only the counted part above is read
+// elsewhere.
 template <typename Record>
 struct ListedFullPageStruct : ListedPageStruct {
+    ListedFullPageStruct() = default;
+    ListedFullPageStruct(const ListedFullPageStruct&) = delete;
+    ListedFullPageStruct& operator=(const ListedFullPageStruct&) = delete;
+    ~ListedFullPageStruct() { Join(); }
+
+    void Join() {
+        if (reader.joinable()) {
+            reader.join();
+        }
+    }
+
     bool read_in_full = false;
     std::vector<ListedReadStruct<Record>> read;
     Wren::Base::CHeldLogLines lines;  // written by the complete step
     std::exception_ptr failure;       // thrown by the full read, after `read`
+    std::thread reader;
 };
 
 // What a kind reads of its elements beyond the common parts.
@@ -137,12 +155,18 @@ public:
 private:
     using Page = ListedFullPageStruct<Record>;
 
-    // Runs where the page was fetched: touches nothing but the page.
-    PageTakeOf<List> Read(std::string&& raw, bool inFull) {
+    // Runs where the page was fetched: touches nothing but the page. A page
+    // read ahead goes on to be read in full on a thread of its own, so that
+    // the next request goes out once the page is counted.
+    PageTakeOf<List> Read(std::string&& raw, bool ahead) {
         auto page = std::make_shared<Page>();
         ReadListedPage(*page, ParseAnswer(std::move(raw)), m_kind.expected);
-        if (inFull && IsServerSuccess(page->envelope)) {
-            ReadInFull(*page);
+        if (ahead && IsServerSuccess(page->envelope)) {
+            try {
+                page->reader = std::thread([this, full = page.get()] { ReadInFull(*full); });
+            } catch (const std::system_error&) {
+                // No thread to be had: the complete step reads it.
+            }
         }
         return [this, page](List& list, std::int32_t& total) { return Take(list, total, page); };
     }
@@ -210,9 +234,6 @@ private:
             record.element_attribute.element_type = page->kept[k].type;
             record.method = page->kept[k].method;
         }
-        if (page->read_in_full) {
-            PlaceRecords(list, *page);
-        }
         m_pending = page;
         return true;
     }
@@ -235,10 +256,11 @@ private:
         if (!page) {
             return;
         }
+        page->Join();
         if (!page->read_in_full) {
             ReadInFull(*page);
-            PlaceRecords(list, *page);
         }
+        PlaceRecords(list, *page);
         std::size_t done = m_from;
         // The list ends with the records completed: fewer than counted only
         // when the two reads disagreed or something threw.
