@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -145,7 +146,11 @@ public:
           m_payload(std::forward<PayloadArgs>(payloadArgs)...) {}
 
     void Exec() override {
-        RunOnce([this] { (m_object->*m_method)(std::shared_ptr<Payload>(this->shared_from_this(), &m_payload)); });
+        // Through std::invoke: g++ with the sanitizers takes the by-value
+        // argument of a direct (object->*method)(...) call for uninitialized.
+        RunOnce([this] {
+            std::invoke(m_method, m_object, std::shared_ptr<Payload>(this->shared_from_this(), &m_payload));
+        });
     }
 
 private:
