@@ -67,18 +67,7 @@ public:
     // Any other number, as its text. One too large for a double is refused:
     // written back as infinity it would cut the text short.
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
-        JsonNumberStruct number;
-        if (!ReadJsonNumber(std::string_view(str, length), number)) {
-            return false;
-        }
-        switch (number.kind) {
-            case JsonNumberStruct::Kind::kInt: return Int(static_cast<int>(number.i));
-            case JsonNumberStruct::Kind::kUint: return Uint(static_cast<unsigned>(number.u));
-            case JsonNumberStruct::Kind::kInt64: return Int64(number.i);
-            case JsonNumberStruct::Kind::kUint64: return Uint64(number.u);
-            case JsonNumberStruct::Kind::kDouble: return Double(number.d);
-        }
-        return false;
+        return SendJsonNumber(*this, std::string_view(str, length));
     }
     // Strings are parsed in place: the values point into the text. Most
     // values are names and strings, so their two words are written as

@@ -56,5 +56,23 @@ inline bool ReadJsonNumber(std::string_view text, JsonNumberStruct& number) {
     return ReadShortJsonInteger(text, number) || ReadOtherJsonNumber(text, number);
 }
 
+// Hands a number's text to a document handler as the value of its kind;
+// false, like ReadJsonNumber, when a double cannot hold it.
+template <typename Handler>
+bool SendJsonNumber(Handler& handler, std::string_view text) {
+    JsonNumberStruct number;
+    if (!ReadJsonNumber(text, number)) {
+        return false;
+    }
+    switch (number.kind) {
+        case JsonNumberStruct::Kind::kInt: return handler.Int(static_cast<int>(number.i));
+        case JsonNumberStruct::Kind::kUint: return handler.Uint(static_cast<unsigned>(number.u));
+        case JsonNumberStruct::Kind::kInt64: return handler.Int64(number.i);
+        case JsonNumberStruct::Kind::kUint64: return handler.Uint64(number.u);
+        case JsonNumberStruct::Kind::kDouble: return handler.Double(number.d);
+    }
+    return false;
+}
+
 }  // namespace details
 }  // namespace Wirelink

@@ -29,18 +29,7 @@ public:
     bool Uint64(std::uint64_t u) { return m_document.Uint64(u); }
     bool Double(double d) { return m_document.Double(d); }
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
-        JsonNumberStruct number;
-        if (!ReadJsonNumber(std::string_view(str, length), number)) {
-            return false;
-        }
-        switch (number.kind) {
-            case JsonNumberStruct::Kind::kInt: return Int(static_cast<int>(number.i));
-            case JsonNumberStruct::Kind::kUint: return Uint(static_cast<unsigned>(number.u));
-            case JsonNumberStruct::Kind::kInt64: return Int64(number.i);
-            case JsonNumberStruct::Kind::kUint64: return Uint64(number.u);
-            case JsonNumberStruct::Kind::kDouble: return Double(number.d);
-        }
-        return false;
+        return SendJsonNumber(*this, std::string_view(str, length));
     }
     bool String(const char* str, rapidjson::SizeType length, bool copy) { return m_document.String(str, length, copy); }
     bool Key(const char* str, rapidjson::SizeType length, bool copy) { return m_document.Key(str, length, copy); }
