@@ -194,6 +194,28 @@ TEST_F(ElementNoticeTest, WhatAnObserverKeepsOfAStoreNoticeOutlivesItsDelivery) 
     EXPECT_EQ(keptRecord->element_id, 77u);  // ASan: the record must still be alive
 }
 
+// An observer that writes a notice's own record back into it (itself, or a
+// copy saved before) leaves the notice free to go once delivered.
+TEST_F(ElementNoticeTest, ANoticeGivenItsOwnRecordBackIsStillFreed) {
+    std::vector<std::weak_ptr<Inventory::CElementManagerObserverParam>> seen;
+    Observe("restorer", [&](const Param& param) {
+        seen.push_back(param.Get());
+        if (seen.size() == 1) {
+            *param = *param;
+        } else {
+            const Inventory::CElementManagerObserverParam saved(*param);
+            *param = saved;
+        }
+        EXPECT_EQ(param->GetVal_element_id(), seen.size());  // the same record read through it
+    });
+    ASSERT_TRUE(Store().CreateCameraElement(CameraRecord(1, "gate"), true));
+    ASSERT_TRUE(Store().CreateDoorElement(DoorRecord(2, "front door"), true));
+    ASSERT_EQ(Settled().size(), 2u);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].expired());
+    EXPECT_TRUE(seen[1].expired());
+}
+
 // --- Observers calling back into the store ------------------------------------------
 
 // What an observer found when it looked the notice's camera up.

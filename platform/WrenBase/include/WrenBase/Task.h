@@ -2,8 +2,10 @@
 // CTask: one unit of work for a message loop or a thread pool.
 //
 // Loops take tasks as std::shared_ptr<CTask>, call Exec() once on their thread
-// and drop their reference when Exec returns. A task needs neither a loop nor a
-// shared owner: code may also call Exec() directly on a task it owns.
+// and drop their reference when Exec returns. A task needs no loop: code may
+// also call Exec() directly on a task it owns. A task that carries its
+// parameters in place (a factory's payload task) hands out shares of itself,
+// so it must be held by a std::shared_ptr, as the factory makes it.
 // Exec() reports failure by its own means; it must not throw (a loop catches
 // and drops an escaping exception so that its thread survives).
 

@@ -52,7 +52,16 @@ public:
     // hold no record.
     CWrapperRecord(const CWrapperRecord& other) : m_record(other.GetDataPtr()) {}
     CWrapperRecord& operator=(const CWrapperRecord& other) {
-        m_record = other.GetDataPtr();
+        RecordPtr record = other.GetDataPtr();
+        // A wrapper in place given a record of its own block (its own record
+        // back, or a saved copy of it) must not own that block, which would
+        // then never be freed: it points at the record as it did.
+        const std::shared_ptr<const void> block = OwnerOfRecord();
+        if (block && !record.owner_before(block) && !block.owner_before(record)) {
+            m_record = RecordPtr(RecordPtr(), record.get());
+        } else {
+            m_record = std::move(record);
+        }
         return *this;
     }
     virtual ~CWrapperRecord() = default;
