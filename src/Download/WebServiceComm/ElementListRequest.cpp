@@ -1,5 +1,7 @@
 #include "Download/WebServiceComm/ElementListRequest.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -244,6 +246,26 @@ bool AcceptElementType(comm_method::ResourceType expected, comm_method::Resource
     DOWNLOAD_LOG_ERROR_AS(function, "element_type miss match, get type:%d, response type:%d",
                           static_cast<int>(expected), static_cast<int>(read));
     return false;
+}
+
+std::size_t CReceivedRecords::Add(std::vector<std::uint64_t>& page) {
+    if (!std::is_sorted(page.begin(), page.end())) {
+        std::sort(page.begin(), page.end());
+    }
+    page.erase(std::unique(page.begin(), page.end()), page.end());
+    if (page.empty()) {
+        return 0;
+    }
+    if (m_sorted.empty() || m_sorted.back() < page.front()) {
+        m_sorted.insert(m_sorted.end(), page.begin(), page.end());  // the usual page: after all before it
+        return page.size();
+    }
+    m_fresh.clear();
+    std::set_difference(page.begin(), page.end(), m_sorted.begin(), m_sorted.end(), std::back_inserter(m_fresh));
+    const auto middle = static_cast<std::ptrdiff_t>(m_sorted.size());
+    m_sorted.insert(m_sorted.end(), m_fresh.begin(), m_fresh.end());
+    std::inplace_merge(m_sorted.begin(), m_sorted.begin() + middle, m_sorted.end());
+    return m_fresh.size();
 }
 
 ElementListTextsStruct UnheadedListTexts() {

@@ -53,13 +53,19 @@
 // the page's work than `read`, as long as it touches nothing but the page.
 // Without it, `read` reads those pages too.
 //
-// `complete_page` (optional, with `read`, for a kind that does not apply its
-// pages) finishes the page taken last: its take has put the page's records
-// into the list as far as the paging counts them, and complete_page reads
+// `complete_page` (optional, with `read`) finishes the page taken last: its
+// take has put the page's records into the list as far as the paging counts
+// them (or has only counted them, see `counted`), and complete_page reads
 // the rest of them. It runs on the caller's thread before the page's
 // "success" line, once the next page's request (when the paging asks for
 // one) has gone out; that request's "send info" line follows the page's
-// "success" line, as when the page is parsed at once.
+// "success" line, as when the page is parsed at once. A kind that applies
+// its pages applies each once it is completed.
+//
+// `counted` (optional, with `complete_page`) gives the (site, element id) of
+// the records the page taken last puts into element_list only when it is
+// completed: the loop counts them as held until then (empty once the page
+// is completed, or when its take put its records in).
 //
 // The loop
 // --------
@@ -88,9 +94,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Resource/Entity/IBasePublicDef/ElementRequest.h"
@@ -148,6 +154,32 @@ bool KeepsElementType(comm_method::ResourceType expected, comm_method::ResourceT
 
 enum class TotalComparison { kSigned, kUnsigned };
 
+// A record as the paging counts it: by its site and element id.
+struct CountedRecordStruct {
+    ID site = kHostWorkstationID;
+    ID element_id = INVALID_ID;
+};
+
+// The (site, element id) of every record a list received, to tell how many
+// of a page's records are new. Kept sorted: the pages of a list usually come
+// in (site, id) order, so that a page is checked and added in one pass,
+// without a node per record.
+class CReceivedRecords {
+public:
+    // Adds the page's records and returns how many of them (duplicates
+    // counted once) were not received before. `page` is scratch: its order
+    // and contents are not kept.
+    std::size_t Add(std::vector<std::uint64_t>& page);
+
+    static std::uint64_t Key(ID site, ID elementId) {
+        return (static_cast<std::uint64_t>(site) << 32) | static_cast<std::uint32_t>(elementId);
+    }
+
+private:
+    std::vector<std::uint64_t> m_sorted;
+    std::vector<std::uint64_t> m_fresh;  // scratch of Add
+};
+
 // The second step of a split parse: takes the page read into the list, sets
 // `total` and returns what `parse` would have.
 template <typename List>
@@ -192,6 +224,9 @@ struct ElementListKind {
     // Optional, with `read`: finishes the page taken last (see the top of
     // this file).
     std::function<void(List& list)> complete_page;
+    // Optional, with `complete_page`: the records the page taken last has
+    // counted but not yet put into element_list (see the top of this file).
+    std::function<const std::vector<CountedRecordStruct>&()> counted;
     // Optional: runs after each complete page; may clear element_list.
     std::function<void(List& list)> apply_page;
 };
@@ -219,7 +254,8 @@ bool PageElementList(const ElementRequest& request, const ElementPagingStruct& p
 
 template <typename List>
 bool RunElementListRequest(List& list, const ElementRequest& request, const ElementListKind<List>& kind) {
-    std::set<std::pair<ID, ID>> seen;  // (site, element id) of every record received
+    CReceivedRecords seen;
+    std::vector<std::uint64_t> pageKeys;  // scratch of `fresh`
     ElementPagingStruct paging;
     paging.function = kind.function;
     paging.request = kind.request;
@@ -243,16 +279,25 @@ bool RunElementListRequest(List& list, const ElementRequest& request, const Elem
     } else {
         paging.parse = [&](std::string&& raw, std::int32_t& total) { return kind.parse(list, raw, total); };
     }
-    paging.records = [&] { return list.element_list.size(); };
+    static const std::vector<CountedRecordStruct> kNoneCounted;
+    const auto counted = [&kind]() -> const std::vector<CountedRecordStruct>& {
+        return kind.counted ? kind.counted() : kNoneCounted;
+    };
+    paging.records = [&] { return list.element_list.size() + counted().size(); };
+    // The records from `from` on: those in the list, then those counted.
     paging.fresh = [&](std::size_t from) {
-        std::size_t count = 0;
+        pageKeys.clear();
         for (std::size_t i = from; i < list.element_list.size(); ++i) {
             const auto& record = list.element_list[i];
-            count += seen.emplace(record.device_attribute.workstation_id, record.element_attribute.element_id).second
-                         ? 1
-                         : 0;
+            pageKeys.push_back(
+                CReceivedRecords::Key(record.device_attribute.workstation_id, record.element_attribute.element_id));
         }
-        return count;
+        const std::vector<CountedRecordStruct>& taken = counted();
+        const std::size_t held = list.element_list.size();
+        for (std::size_t i = from > held ? from - held : 0; i < taken.size(); ++i) {
+            pageKeys.push_back(CReceivedRecords::Key(taken[i].site, taken[i].element_id));
+        }
+        return seen.Add(pageKeys);
     };
     if (kind.apply_page) {
         paging.apply_page = [&] { kind.apply_page(list); };
