@@ -57,6 +57,12 @@ public:
     // An integer of at most 18 digits, read by the reader: in the narrowest
     // of the document's kinds, as ReadJsonNumber would give it.
     [[gnu::always_inline]] bool Integer(const char*, rapidjson::SizeType, bool negative, std::uint64_t magnitude) {
+        // Most are small counts, ids and flags: their two words are written
+        // as RapidJSON's constructor of an unsigned writes them, the value
+        // then its flags.
+        if (!negative && magnitude <= kSmallUnsigned) {
+            return PutWords(magnitude, m_smallUnsignedFlags);
+        }
         if (negative) {
             const std::int64_t value = -static_cast<std::int64_t>(magnitude);
             return value >= std::numeric_limits<int>::min() ? Int(static_cast<int>(value)) : Int64(value);
@@ -74,13 +80,7 @@ public:
     // RapidJSON's constructor of a string that is not copied writes them:
     // the length, then the pointer beside the flags.
     [[gnu::always_inline]] bool String(const char* str, rapidjson::SizeType length, bool) {
-        if (m_top == m_end) {
-            Grow();
-        }
-        m_top->words[0] = length;
-        m_top->words[1] = m_stringFlags | static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(str));
-        ++m_top;
-        return true;
+        return PutWords(length, m_stringFlags | static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(str)));
     }
     [[gnu::always_inline]] bool Key(const char* str, rapidjson::SizeType length, bool copy) {
         return String(str, length, copy);
@@ -118,6 +118,16 @@ private:
     // anywhere: they are dropped, never destroyed, which loses nothing only
     // while their storage goes with the document's pool.
     static_assert(!JsonAllocator::kNeedFree, "the containers' storage is freed with the document's allocator");
+
+    [[gnu::always_inline]] bool PutWords(std::uint64_t first, std::uint64_t second) {
+        if (m_top == m_end) {
+            Grow();
+        }
+        m_top->words[0] = first;
+        m_top->words[1] = second;
+        ++m_top;
+        return true;
+    }
 
     // A value owns nothing until its container closes: its bytes move as
     // they are, as RapidJSON's stack moves them.
@@ -180,11 +190,23 @@ private:
         return words[1] - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(kEmpty));
     }
 
+    // The second word of an unsigned up to kSmallUnsigned (its flags, in
+    // their place beside the value).
+    static std::uint64_t SmallUnsignedFlags() {
+        const JsonValue small(0u);
+        std::uint64_t words[2];
+        std::memcpy(words, static_cast<const void*>(&small), sizeof words);
+        return words[1];
+    }
+
     static constexpr std::size_t kFirstCapacity = 256;
+    // Below 2^31 an unsigned is an int as well: its flags say so.
+    static constexpr std::uint64_t kSmallUnsigned = 0x7FFFFFFF;
 
     JsonAllocator& m_allocator;
     const int m_maxDepth;
     const std::uint64_t m_stringFlags = StringFlags();
+    const std::uint64_t m_smallUnsignedFlags = SmallUnsignedFlags();
     int m_depth = 0;
     std::unique_ptr<SlotStruct[]> m_slots;
     SlotStruct* m_top = nullptr;
