@@ -75,6 +75,20 @@ inline bool IsDigit(const char* p) { return static_cast<unsigned>(Byte(p) - '0')
 };
 #endif
 
+// The index of the lowest bit set in a mask that is not zero. The compiler
+// widens __builtin_ctz's int to add it to a pointer and clears its target
+// first: three instructions for every string, where one does (a write to a
+// register's low half clears its high half).
+[[gnu::always_inline]] inline std::size_t LowestBit(unsigned mask) {
+#if defined(__x86_64__)
+    std::size_t index;
+    asm("bsf %1, %k0" : "=r"(index) : "r"(mask) : "cc");
+    return index;
+#else
+    return static_cast<unsigned>(__builtin_ctz(mask));
+#endif
+}
+
 // The first byte at or after p that ends a plain run of a string. Stops at
 // the text's NUL at the latest.
 [[gnu::always_inline]] inline char* StringStop(char* p) {
@@ -95,7 +109,7 @@ inline bool IsDigit(const char* p) { return static_cast<unsigned>(Byte(p) - '0')
                                           _mm_cmpeq_epi8(bytes, _mm_load_si128(constants + 2)));
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
         if (mask != 0) {
-            return p + __builtin_ctz(mask);
+            return p + LowestBit(mask);
         }
     }
 #else
