@@ -6,10 +6,13 @@
 // lists and counts are built from it. A list, once opened, stays (empty) when
 // its last element leaves: only the first element of a type ever opens it.
 //
-// A list is a vector in entry order with a table of the places by entity
-// id (ElementSlotTable.h); a removal empties its place, and the vector is
-// compacted once half of it is empty, so adding, finding and removing cost a
-// hash lookup and a list copies out in one pass. Areas and their types are
+// A list is a vector in entry order; a removal empties its place, and the
+// vector is compacted once half of it is empty, so a list copies out in one
+// pass. A short list (most areas hold a few elements of a type) is searched
+// by a scan of its elements; only a list that outgrows kScannedPlaces files
+// its places by entity id in a table (ElementSlotTable.h), so that adding,
+// finding and removing cost a hash lookup. A short list thus takes one
+// allocation, its vector, where the table took one more at each growth. Areas and their types are
 // hashed too; a download adds the elements of one area and type in runs, so
 // Add remembers the last list it added to (lists and areas are only dropped
 // all together, by Clear, and a hash map's elements never move).
@@ -51,10 +54,16 @@ public:
             m_lastAdded = LastAdded{area, type, &placed.first->second};
         }
         List& list = *m_lastAdded.list;
-        if (!list.slot.Insert(element->GetID(), static_cast<std::uint32_t>(list.elements.size()), list.IdAt())) {
+        if (!list.File(element->GetID())) {
             return AddResult::kAlreadyListed;
         }
+        if (list.elements.capacity() == 0) {
+            // Most lists hold a few elements: room for them at once, not
+            // after growths of one, two and four.
+            list.elements.reserve(kFirstCapacity);
+        }
         list.elements.push_back(element);
+        ++list.listed;
         return opened ? AddResult::kOpenedList : AddResult::kAppended;
     }
 
@@ -66,7 +75,7 @@ public:
         if (list == nullptr) {
             return;
         }
-        const std::uint32_t place = list->slot.Find(from->GetID(), list->IdAt());
+        const std::uint32_t place = list->PlaceOf(from->GetID());
         if (place == CElementSlotTable::kNone) {
             return;
         }
@@ -85,13 +94,16 @@ public:
         if (list == nullptr) {
             return false;
         }
-        const std::uint32_t place = list->slot.Find(element, list->IdAt());
+        const std::uint32_t place = list->PlaceOf(element);
         if (place == CElementSlotTable::kNone) {
             return false;
         }
-        list->slot.Erase(element, list->IdAt());  // while the place still holds the element
+        if (list->Indexed()) {
+            list->slot.Erase(element, list->IdAt());  // while the place still holds the element
+        }
         removed.swap(list->elements[place]);
-        if (list->slot.Size() * 2 < list->elements.size()) {
+        --list->listed;
+        if (list->listed * 2 < list->elements.size()) {
             Compact(*list);
         }
         return true;
@@ -126,7 +138,7 @@ public:
     std::size_t Count(ID area, comm_method::ResourceType type) const {
         std::shared_lock<CElementIndexLock> lock(m_mutex);
         const List* const list = FindList(area, type);
-        return list == nullptr ? 0 : list->slot.Size();
+        return list == nullptr ? 0 : list->listed;
     }
 
     void Clear() {
@@ -140,9 +152,15 @@ public:
     }
 
 private:
+    // A list up to this many places long is scanned (a few cache lines
+    // of references, and the elements just made); a longer one is filed.
+    static constexpr std::size_t kScannedPlaces = 16;
+    static constexpr std::size_t kFirstCapacity = 4;
+
     struct List {
         std::vector<ElementRef> elements;  // entry order; a removed element leaves an empty place
-        CElementSlotTable slot;            // entity id -> its place in `elements`
+        CElementSlotTable slot;            // entity id -> its place in `elements`, once Indexed()
+        std::size_t listed = 0;            // the places that hold an element
 
         // The entity id of the element at a place the table holds.
         struct IdOfPlace {
@@ -150,6 +168,52 @@ private:
             ID operator()(std::uint32_t place) const { return (*elements)[place]->GetID(); }
         };
         IdOfPlace IdAt() const { return IdOfPlace{&elements}; }
+
+        // A filed list keeps at least half of its places, more than
+        // kScannedPlaces / 2 (Remove compacts it below that): its table is
+        // never empty.
+        bool Indexed() const { return slot.Size() != 0; }
+
+        // The place of the element with that entity id, or kNone.
+        std::uint32_t PlaceOf(ID id) const {
+            if (Indexed()) {
+                return slot.Find(id, IdAt());
+            }
+            for (std::size_t place = 0; place < elements.size(); ++place) {
+                if (elements[place] && elements[place]->GetID() == id) {
+                    return static_cast<std::uint32_t>(place);
+                }
+            }
+            return CElementSlotTable::kNone;
+        }
+
+        // Files the place the next element appended will take, for `id`;
+        // false, nothing changed, when an element with that id is listed.
+        bool File(ID id) {
+            if (!Indexed() && elements.size() >= kScannedPlaces) {
+                CompactPlaces();
+                if (elements.size() >= kScannedPlaces) {
+                    slot.Refile(static_cast<std::uint32_t>(elements.size()), IdAt());
+                }
+            }
+            const auto place = static_cast<std::uint32_t>(elements.size());
+            return Indexed() ? slot.Insert(id, place, IdAt()) : PlaceOf(id) == CElementSlotTable::kNone;
+        }
+
+        // Closes the empty places, keeping the entry order (not the table).
+        void CompactPlaces() {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (!elements[i]) {
+                    continue;
+                }
+                if (kept != i) {
+                    elements[kept] = std::move(elements[i]);
+                }
+                ++kept;
+            }
+            elements.resize(kept);
+        }
     };
     using Areas = std::unordered_map<ID, std::unordered_map<comm_method::ResourceType, List>>;
 
@@ -165,24 +229,19 @@ private:
         return const_cast<List*>(static_cast<const CElementAreaBuffer*>(this)->FindList(area, type));
     }
 
-    // Closes the empty slots, keeping the entry order.
+    // Closes the empty places, keeping the entry order; a list that is
+    // short again is scanned from then on.
     static void Compact(List& list) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.elements.size(); ++i) {
-            if (!list.elements[i]) {
-                continue;
-            }
-            if (kept != i) {
-                list.elements[kept] = std::move(list.elements[i]);
-            }
-            ++kept;
+        list.CompactPlaces();
+        if (list.elements.size() < kScannedPlaces) {
+            list.slot = CElementSlotTable();
+        } else {
+            list.slot.Refile(static_cast<std::uint32_t>(list.elements.size()), list.IdAt());
         }
-        list.elements.resize(kept);
-        list.slot.Refile(static_cast<std::uint32_t>(kept), list.IdAt());
     }
 
     static void AppendList(const List& list, std::vector<ElementRef>& out) {
-        out.reserve(out.size() + list.slot.Size());
+        out.reserve(out.size() + list.listed);
         for (const ElementRef& element : list.elements) {
             if (element) {
                 out.push_back(element);
