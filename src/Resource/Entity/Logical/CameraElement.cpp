@@ -74,7 +74,7 @@ static_assert(sizeof(CameraAttributeStruct) == sizeof(BodyAttribute) + sizeof(Fa
 // The camera part of a record, shared with the cameras listed just before
 // it when they carry the same one.
 std::shared_ptr<const CameraAttributeStruct> SharedCameraPart(const CameraAttributeStruct& part) {
-    static CSharedRecordCache<CameraAttributeStruct, SameCameraPart> cache;
+    static thread_local CSharedRecordCache<CameraAttributeStruct, SameCameraPart> cache;
     return cache.Share(part);
 }
 

@@ -18,12 +18,12 @@ SharedCodes Shared(const CodeList& codes, CodeListCache& cache) {
 }  // namespace
 
 SharedCodes SharedPermissionCodes(const CodeList& codes) {
-    static CodeListCache cache;
+    static thread_local CodeListCache cache;
     return Shared(codes, cache);
 }
 
 SharedCodes SharedAbilityCodes(const CodeList& codes) {
-    static CodeListCache cache;
+    static thread_local CodeListCache cache;
     return Shared(codes, cache);
 }
 

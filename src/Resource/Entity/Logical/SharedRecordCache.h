@@ -10,14 +10,16 @@
 // another. The cache remembers only the last few records it handed out
 // (downloads list alike records together) and keeps nothing else alive.
 //
-// Thread-safe: elements are created on the download workers and the update
-// loop at once.
+// Not thread-safe: elements are created on the download workers and the
+// update loop at once, so each thread that creates them keeps a cache of its
+// own (thread_local at the place of use). A thread's runs of alike records
+// share as before, and sharing takes no lock: a lock and unlock cost more
+// than the look at the cache, four looks an element made.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace Inventory {
@@ -29,27 +31,20 @@ public:
     // A shared copy of `record`: one handed out before when it is equal and
     // still remembered, else a new one, remembered from now on.
     std::shared_ptr<const Record> Share(const Record& record) {
-        std::shared_ptr<const Record> kept;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (std::size_t i = 0; i < m_records.size(); ++i) {
-                if (m_records[i] && Equal()(*m_records[i], record)) {
-                    // Most recent first: the next record is most likely alike.
-                    std::rotate(m_records.begin(), m_records.begin() + i, m_records.begin() + i + 1);
-                    return m_records.front();
-                }
+        for (std::size_t i = 0; i < m_records.size(); ++i) {
+            if (m_records[i] && Equal()(*m_records[i], record)) {
+                // Most recent first: the next record is most likely alike.
+                std::rotate(m_records.begin(), m_records.begin() + i, m_records.begin() + i + 1);
+                return m_records.front();
             }
         }
         std::shared_ptr<const Record> fresh = std::make_shared<const Record>(record);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        kept = std::move(m_records.back());  // released after the lock
         std::move_backward(m_records.begin(), m_records.end() - 1, m_records.end());
         m_records.front() = fresh;
         return fresh;
     }
 
 private:
-    std::mutex m_mutex;
     std::array<std::shared_ptr<const Record>, Remembered> m_records;
 };
 

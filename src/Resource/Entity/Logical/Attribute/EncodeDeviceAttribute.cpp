@@ -29,7 +29,7 @@ static_assert(sizeof(DeviceKeyInElement) == 3 * sizeof(std::uint32_t) + 4 + size
 
 // The elements of one device are listed together: they share one key.
 std::shared_ptr<const DeviceKeyInElement> SharedDeviceKey(const EncodeDeviceAttribute& device) {
-    static CSharedRecordCache<DeviceKeyInElement, SameDeviceKey> cache;
+    static thread_local CSharedRecordCache<DeviceKeyInElement, SameDeviceKey> cache;
     return cache.Share(DeviceKeyInElement(device));
 }
 
