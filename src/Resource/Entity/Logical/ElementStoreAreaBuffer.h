@@ -12,9 +12,10 @@
 // by a scan of its elements; only a list that outgrows kScannedPlaces files
 // its places by entity id in a table (ElementSlotTable.h), so that adding,
 // finding and removing cost a hash lookup. A short list thus takes one
-// allocation, its vector, where the table took one more at each growth. Areas and their types are
-// hashed too; a download adds the elements of one area and type in runs, so
-// Add remembers the last list it added to (lists and areas are only dropped
+// allocation, its vector, where the table took one more at each growth.
+// The lists are hashed by area and type together (one node a list; every
+// use names both); a download adds the elements of one area and type in
+// runs, so Add remembers the last list it added to (lists are only dropped
 // all together, by Clear, and a hash map's elements never move).
 //
 // One CElementIndexLock guards the whole buffer (shared for the copies and
@@ -49,7 +50,7 @@ public:
         std::unique_lock<CElementIndexLock> lock(m_mutex);
         bool opened = false;
         if (m_lastAdded.list == nullptr || m_lastAdded.area != area || m_lastAdded.type != type) {
-            const auto placed = m_areas[area].try_emplace(type);
+            const auto placed = m_lists.try_emplace(ListKey(area, type));
             opened = placed.second;
             m_lastAdded = LastAdded{area, type, &placed.first->second};
         }
@@ -142,10 +143,10 @@ public:
     }
 
     void Clear() {
-        Areas released;
+        Lists released;
         {
             std::unique_lock<CElementIndexLock> lock(m_mutex);
-            released.swap(m_areas);
+            released.swap(m_lists);
             m_lastAdded = LastAdded{};
         }
         // The references are dropped here, outside the lock.
@@ -215,15 +216,15 @@ private:
             elements.resize(kept);
         }
     };
-    using Areas = std::unordered_map<ID, std::unordered_map<comm_method::ResourceType, List>>;
+    using Lists = std::unordered_map<std::uint64_t, List>;
+
+    static std::uint64_t ListKey(ID area, comm_method::ResourceType type) {
+        return static_cast<std::uint64_t>(area) << 32 | static_cast<std::uint32_t>(type);
+    }
 
     const List* FindList(ID area, comm_method::ResourceType type) const {
-        const auto lists = m_areas.find(area);
-        if (lists == m_areas.end()) {
-            return nullptr;
-        }
-        const auto list = lists->second.find(type);
-        return list == lists->second.end() ? nullptr : &list->second;
+        const auto list = m_lists.find(ListKey(area, type));
+        return list == m_lists.end() ? nullptr : &list->second;
     }
     List* FindList(ID area, comm_method::ResourceType type) {
         return const_cast<List*>(static_cast<const CElementAreaBuffer*>(this)->FindList(area, type));
@@ -250,7 +251,7 @@ private:
     }
 
     // The list Add added to last (nullptr: none since Clear); it stays in
-    // m_areas until Clear.
+    // m_lists until Clear.
     struct LastAdded {
         ID area = INVALID_ID;
         comm_method::ResourceType type = comm_method::RESOURCE_NONE;
@@ -258,7 +259,7 @@ private:
     };
 
     mutable CElementIndexLock m_mutex;
-    Areas m_areas;
+    Lists m_lists;
     LastAdded m_lastAdded;  // under m_mutex
 };
 
