@@ -28,6 +28,7 @@ void CDeviceManager::UninitManager() {
     std::map<ID, SiteDevices> released;
     {
         std::unique_lock<CElementIndexLock> lock(m_deviceMutex);
+        ForgetLastHeldNTS();
         released.swap(m_devices);
     }
     for (auto& site : released) {
@@ -88,9 +89,17 @@ Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceBySiteIDAndDevice(I
 }
 
 bool CDeviceManager::HoldsDevice(ID site, ID device) const {
+    const std::uint64_t key = HeldKey(site, device);
+    if (key != kNoneHeld && m_lastHeld.load(std::memory_order_seq_cst) == key) {
+        return true;
+    }
     std::shared_lock<CElementIndexLock> lock(m_deviceMutex);
     const auto siteDevices = m_devices.find(site);
-    return siteDevices != m_devices.end() && siteDevices->second.count(device) != 0;
+    const bool held = siteDevices != m_devices.end() && siteDevices->second.count(device) != 0;
+    if (held) {
+        m_lastHeld.store(key, std::memory_order_relaxed);  // ordered before a removal by the lock
+    }
+    return held;
 }
 
 Wren::Base::CScopedRefptr<CDevice> CDeviceManager::FindDeviceByUserID(std::int64_t userId) const {
@@ -140,6 +149,7 @@ void CDeviceManager::BatchDeleteDevice(const std::vector<ID>& ids, ID site) {
             if (found == siteDevices->second.end()) {
                 continue;
             }
+            ForgetLastHeldNTS();
             taken = std::move(found->second);
             siteDevices->second.erase(found);
         }
@@ -158,6 +168,7 @@ void CDeviceManager::DeleteDeviceBySiteID(ID site) {
         if (found == m_devices.end()) {
             return;
         }
+        ForgetLastHeldNTS();
         released.swap(found->second);
         m_devices.erase(found);
     }

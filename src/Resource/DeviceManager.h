@@ -20,6 +20,7 @@
 // insert. No lock of the manager is held while a device is built, modified,
 // logged out or released, nor while a request is sent.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -134,6 +135,16 @@ private:
     // looks its device up, so finds take a lock whose readers share no word.
     mutable CElementIndexLock m_deviceMutex;
     std::map<ID, SiteDevices> m_devices;
+
+    // The device HoldsDevice last found held, as HeldKey(site, device), or
+    // kNoneHeld: the elements of one device come in runs, each asking for
+    // it, and a hit takes neither the lock nor the two map searches. Set
+    // under the shared lock; every removal clears it under the exclusive
+    // lock before it removes anything.
+    static constexpr std::uint64_t kNoneHeld = ~std::uint64_t{0};
+    static std::uint64_t HeldKey(ID site, ID device) { return static_cast<std::uint64_t>(site) << 32 | device; }
+    void ForgetLastHeldNTS() { m_lastHeld.store(kNoneHeld, std::memory_order_seq_cst); }
+    mutable std::atomic<std::uint64_t> m_lastHeld{kNoneHeld};
 };
 
 }  // namespace Inventory

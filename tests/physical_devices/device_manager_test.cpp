@@ -297,6 +297,35 @@ TEST_F(DeviceFactoryTest, ADetectedDeviceIsHandedToDetectionOnceAcrossDownloads)
               (std::vector<std::uint32_t>{1}));
 }
 
+// Whatever removes a device, the presence test answers for it afresh, also
+// right after it was answered for it (the test remembers the last device it
+// found held).
+TEST_F(DeviceManagerTest, APresenceTestAnswersForARemovalAtOnce) {
+    struct RemovalCase {
+        const char* name;
+        void (*remove)();
+    };
+    const RemovalCase cases[] = {
+        {"batch delete", [] { devices().BatchDeleteDevice({6}, 4); }},
+        {"site delete", [] { devices().DeleteDeviceBySiteID(4); }},
+        {"stop", [] { devices().UninitManager(); }},
+    };
+    for (const RemovalCase& removal : cases) {
+        Create(Description(6, 4));
+        Create(Description(7, 4));
+        EXPECT_TRUE(devices().HoldsDevice(4, 7)) << removal.name;
+        EXPECT_TRUE(devices().HoldsDevice(4, 6)) << removal.name;
+        EXPECT_TRUE(devices().HoldsDevice(4, 6)) << removal.name;
+        EXPECT_FALSE(devices().HoldsDevice(6, 4)) << removal.name;
+        removal.remove();
+        EXPECT_FALSE(devices().HoldsDevice(4, 6)) << removal.name;
+        Create(Description(6, 4));  // and held again
+        EXPECT_TRUE(devices().HoldsDevice(4, 6)) << removal.name;
+        devices().UninitManager();
+        ASSERT_TRUE(FlushLoginLoop());
+    }
+}
+
 TEST_F(DeviceManagerTest, ConcurrentCreationsLookupsAndDeletionsKeepTheStoreWhole) {
     constexpr int kThreads = 4;
     constexpr ID kIds = 64;
@@ -311,6 +340,7 @@ TEST_F(DeviceManagerTest, ConcurrentCreationsLookupsAndDeletionsKeepTheStoreWhol
                 EncodeDeviceStruct d = Description(id, 0, "thread " + std::to_string(t));
                 d.login_param.strUserPwd = "pw" + std::to_string(t);
                 CDeviceManager::Instance().CreateDevice(d);
+                CDeviceManager::Instance().HoldsDevice(0, id - 4);  // beside its deletion below
                 if (const CDevice::Ref held = CDeviceManager::Instance().FindDeviceByID(id)) {
                     held->GetName();
                     held->GetLoginParam();
@@ -337,6 +367,7 @@ TEST_F(DeviceManagerTest, ConcurrentCreationsLookupsAndDeletionsKeepTheStoreWhol
         if (held) {
             EXPECT_EQ(held->GetID(), id);
         }
+        EXPECT_EQ(devices().HoldsDevice(0, id), static_cast<bool>(held)) << id;
     }
 }
 
