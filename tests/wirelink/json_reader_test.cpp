@@ -177,6 +177,10 @@ TEST(JsonReader, AgreesWithRapidJsonAtTheEdgesOfTheGrammar) {
          "[4294967295,4294967296,-2147483648,-2147483649,999999999999999999,-999999999999999999,"
          "1000000000000000000,-9223372036854775808,9223372036854775807,18446744073709551615,-0,0]",
          kParseErrorNone},
+        {"unsigned integers either side of an int's range", "[2147483647,2147483648,-2147483647,{\"a\":2147483648}]",
+         kParseErrorNone},
+        {"a control byte where a member's value should be", "{\"a\": \x01}", kParseErrorValueInvalid},
+        {"a control byte where an element should be", "[ \x01]", kParseErrorValueInvalid},
         {"containers of every size",
          R"({"a":{},"b":[],"c":[{"x":1,"y":[true,null,"z"]},[[]],{}],"d":"s","e":-7,"f":2.5})", kParseErrorNone},
         {"a number the reader takes but a double cannot hold", "[1e308,-1.8e308]", kParseErrorNone},
