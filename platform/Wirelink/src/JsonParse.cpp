@@ -6,8 +6,9 @@
 namespace Wirelink {
 namespace details {
 
-bool ParseJsonInPlace(char* text, std::size_t length, int maxDepth, JsonDocument& document) {
-    JsonDocument parsed;
+namespace {
+
+bool ParseInto(JsonDocument& parsed, char* text, std::size_t length, int maxDepth, JsonDocument& document) {
     bool ok = false;
     if (length > 0) {
         CJsonDocumentBuilder builder(parsed.GetAllocator(), maxDepth);
@@ -25,6 +26,19 @@ bool ParseJsonInPlace(char* text, std::size_t length, int maxDepth, JsonDocument
     }
     document.Swap(parsed);
     return ok;
+}
+
+}  // namespace
+
+bool ParseJsonInPlace(char* text, std::size_t length, int maxDepth, JsonDocument& document) {
+    JsonDocument parsed;
+    return ParseInto(parsed, text, length, maxDepth, document);
+}
+
+bool ParseJsonInPlace(char* text, std::size_t length, int maxDepth, JsonAllocator& allocator,
+                      JsonDocument& document) {
+    JsonDocument parsed(rapidjson::kNullType, &allocator);
+    return ParseInto(parsed, text, length, maxDepth, document);
 }
 
 }  // namespace details

@@ -25,6 +25,10 @@ constexpr std::size_t kParsePadding = 16;
 // storage, so the storage must outlive the document and stay where it is,
 // untouched, while the document is read.
 bool ParseJsonInPlace(char* text, std::size_t length, int maxDepth, JsonDocument& document);
+// The same, the new document's values taken from `allocator`, which then
+// must outlive the document (and is not cleared by the parse).
+bool ParseJsonInPlace(char* text, std::size_t length, int maxDepth, JsonAllocator& allocator,
+                      JsonDocument& document);
 
 // Appends the value's JSON text to `out`.
 bool WriteJson(const JsonValue& value, bool indented, std::string& out);

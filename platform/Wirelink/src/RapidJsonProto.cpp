@@ -11,6 +11,7 @@
 #include "JsonText.h"
 #include "JsonWrite.h"
 #include "ObjectShape.h"
+#include "ParseBlocks.h"
 #include "PathCursor.h"
 #include "RapidJson.h"
 #include "ValueReads.h"
@@ -63,23 +64,39 @@ public:
     }
 
 private:
+    // What a parsed document's values live in: the text its strings point
+    // into, and for a large text the allocator of its other values, whose
+    // first chunk is a block kept for the next large document.
+    struct StorageStruct {
+        std::unique_ptr<std::string> text;
+        details::CParseBlock block;
+        std::unique_ptr<details::JsonAllocator> allocator;  // over `block`; none for a short text
+    };
+
     // `buffer` holds the text, then kParsePadding NULs. Until the new
     // document stands (running out of memory throws), the old one and its
     // text stay as they were.
     bool ParseOwn(std::string&& buffer, std::size_t length) {
-        // The document's strings point into the text it was parsed from:
-        // the text is kept behind a pointer, so that it stays where it is
+        // The text is kept behind a pointer, so that it stays where it is
         // when it changes hands.
-        auto text = std::make_unique<std::string>(std::move(buffer));
-        details::JsonDocument parsed;
-        const bool ok = details::ParseJsonInPlace(text->data(), length, kMaxDepth, parsed);
+        StorageStruct storage;
+        storage.text = std::make_unique<std::string>(std::move(buffer));
+        storage.block = details::CParseBlock::ForText(length);
+        if (storage.block) {
+            storage.allocator = std::make_unique<details::JsonAllocator>(storage.block.Data(), storage.block.Size());
+        }
+        details::JsonDocument parsed;  // goes before the storage of the values it takes over
+        const bool ok = storage.allocator
+                            ? details::ParseJsonInPlace(storage.text->data(), length, kMaxDepth, *storage.allocator,
+                                                        parsed)
+                            : details::ParseJsonInPlace(storage.text->data(), length, kMaxDepth, parsed);
         m_cursor.Forget();
         m_document.Swap(parsed);
-        m_text.swap(text);
+        std::swap(m_storage, storage);
         return ok;
     }
 
-    std::unique_ptr<std::string> m_text;  // the parsed text, which the document's parsed strings point into
+    StorageStruct m_storage;  // what the document's values live in
     details::JsonDocument m_document;
     details::CPathCursor m_cursor;
     // Shapes own their names: they outlive the documents parsed here.
@@ -117,6 +134,8 @@ bool CRapidJsonProto::parse(std::string&& text) {
     }
     return Guarded(false, [&] { return m_impl->Parse(std::move(text)); });
 }
+
+void CRapidJsonProto::ReleaseSpareMemory() { details::ReleaseSpareParseBlocks(); }
 
 bool CRapidJsonProto::get_str(std::string& out, int style) const {
     out.clear();

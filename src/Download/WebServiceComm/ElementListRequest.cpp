@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <string>
 #include <utility>
 
@@ -16,6 +13,7 @@
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "Wirelink/ClientSendInfo.h"
 #include "Wirelink/NetlibWrapper.h"
+#include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/MessageLoopForNotify.h"
 #include "WrenBase/StringUtil.h"
 
@@ -274,27 +272,15 @@ ElementListTextsStruct UnheadedListTexts() {
 
 namespace {
 
-// Once a list whose pages were read ahead is over, however it ended, gives
-// the system back the heap those pages left free: the reading threads'
-// allocator arenas keep what a page used after it was applied and freed, and
-// nothing of this list reuses it (about a page and a half at most).
-class CReadAheadTrim {
+// Once a list is over, however it ended, the blocks kept for the values of
+// its next large page go back to the system: nothing of this list reuses
+// them, and the next list may be far off.
+class CSpareParseMemoryRelease {
 public:
-    CReadAheadTrim() = default;
-    ~CReadAheadTrim() {
-#if defined(__GLIBC__)
-        if (m_used) {
-            malloc_trim(0);
-        }
-#endif
-    }
-    CReadAheadTrim(const CReadAheadTrim&) = delete;
-    CReadAheadTrim& operator=(const CReadAheadTrim&) = delete;
-
-    void Used() { m_used = true; }
-
-private:
-    bool m_used = false;
+    CSpareParseMemoryRelease() = default;
+    ~CSpareParseMemoryRelease() { Wirelink::CRapidJsonProto::ReleaseSpareMemory(); }
+    CSpareParseMemoryRelease(const CSpareParseMemoryRelease&) = delete;
+    CSpareParseMemoryRelease& operator=(const CSpareParseMemoryRelease&) = delete;
 };
 
 }  // namespace
@@ -341,7 +327,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
     // The next page's request, sent while the page in hand is applied; a
     // kind whose parse is split also reads the answer on that thread, into
     // `ahead`, which is taken here once the page in hand is done.
-    CReadAheadTrim trim;  // last to go
+    const CSpareParseMemoryRelease release;  // last to go
     PageTake ahead;
     CRequestInFlight::Reader readAhead;
     if (paging.read) {
@@ -442,9 +428,6 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
                     // finished and applied.
                     WebServiceRequestStruct send = buildSend();
                     next = std::make_unique<CRequestInFlight>(send, readAhead);
-                    if (readAhead) {
-                        trim.Used();
-                    }
                     finishPage();
                     LogElementsRequest(request, send);
                     applyPage();

@@ -85,6 +85,13 @@ public:
     bool parse(std::string&& text);
     static constexpr std::size_t kInPlaceRoom = 16;
 
+    // A document of a large text keeps its values in a block of memory that
+    // goes, once the document is done, to the next large document parsed
+    // (by any thread): a run of large answers reuses the same memory. This
+    // gives the system back the blocks that no document holds now, for a
+    // caller done with such a run.
+    static void ReleaseSpareMemory();
+
     // The document as text: compact for kCompact, indented otherwise. False
     // only when memory ran out (out is then empty).
     virtual bool get_str(std::string& out, int style) const;
