@@ -29,6 +29,7 @@
 #include "Resource/Entity/Logical/ElementTableBits.h"
 #include "Resource/Entity/Logical/ElementIdSet.h"
 #include "Resource/Entity/Logical/ElementIndexKeys.h"
+#include "WrenBase/LargeArrayAllocator.h"
 
 namespace Inventory {
 
@@ -119,7 +120,7 @@ public:
     }
 
     void Clear() {
-        std::vector<Cell>().swap(m_cells);
+        Cells().swap(m_cells);
         std::vector<std::unique_ptr<const std::string>>().swap(m_texts);
         std::vector<std::uint32_t>().swap(m_freeTexts);
         m_count = 0;
@@ -135,6 +136,9 @@ private:
         std::uint32_t text = kFree;  // kFree, kNoText or the number of its text in m_texts
         CElementIdSet ids{0};
     };
+    // A large table is mapped on its own, so that the one a growth replaces
+    // goes back to the system instead of staying behind as free heap.
+    using Cells = std::vector<Cell, Wren::Base::CLargeArrayAllocator<Cell>>;
 
     // One hash a key, its high bits the home (multiplicative hashing: they
     // depend on every bit of the numbers).
@@ -184,7 +188,7 @@ private:
     }
 
     void Grow() {
-        std::vector<Cell> old(m_cells.empty() ? 8 : m_cells.size() * 2);
+        Cells old(m_cells.empty() ? 8 : m_cells.size() * 2);
         old.swap(m_cells);
         m_shift = 64 - details::TableLog2(m_cells.size());
         for (Cell& cell : old) {
@@ -198,7 +202,7 @@ private:
         }
     }
 
-    std::vector<Cell> m_cells;  // a power of two in size, or empty
+    Cells m_cells;  // a power of two in size, or empty
     std::size_t m_count = 0;
     unsigned m_shift = 64;
     std::vector<std::unique_ptr<const std::string>> m_texts;  // null where free
