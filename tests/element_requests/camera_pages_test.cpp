@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -55,6 +56,9 @@ protected:
         kind.element_type = comm_method::RESOURCE_CAMERA;
         kind.comparison = Inventory::details::TotalComparison::kSigned;
         pages.Into(kind);
+        if (quietTakes) {
+            kind.quiet_take = [&pages] { return pages.TakesQuietly(); };
+        }
         kind.read_ahead = [this, read = kind.read_ahead](std::string&& raw) {
             if (++reads == throwOnRead) {
                 throw std::runtime_error("count failed");
@@ -63,6 +67,13 @@ protected:
         };
         kind.apply_page = [this](CmsCameraElementList& l) {
             applyMarks.push_back(capture.Records().size());
+            const int twoOn = static_cast<int>(applyMarks.size()) + 2;
+            if (twoOn <= waitInApplyUpTo) {
+                // Whether the page two on is asked for while this one is
+                // not yet applied (given a second to come).
+                std::unique_lock<std::mutex> lock(mutex);
+                askedInApply.push_back(asked.wait_for(lock, std::chrono::seconds(1), [&] { return pagesAsked >= twoOn; }));
+            }
             for (CameraStruct& record : l.element_list) {
                 applied.push_back(std::move(record));
             }
@@ -176,6 +187,9 @@ protected:
     std::map<ID, bool> overlapped;             // by element id held
     ID throwAtElement = 0;
     int throwOnRead = 0;  // the read ahead (counted from 1) that throws
+    bool quietTakes = true;   // as a camera request without in-camera rules
+    int waitInApplyUpTo = 0;          // the last page an apply waits for
+    std::vector<bool> askedInApply;  // per page applied that waited
     int reads = 0;
 };
 
@@ -193,6 +207,34 @@ TEST_F(CameraPagesTest, TheNextPageIsAskedForWhileThePageBeforeIsReadInFull) {
     }
     EXPECT_FALSE(Inventory::details::IsPartialList(list.error_code));
 }
+
+// A page taken quietly is applied once the next page is taken and the page
+// after that asked for, unless the kind's apply asks a server (in-camera
+// rules): then it is applied before the next page is taken, as always.
+struct ApplyLaterCase {
+    const char* name;
+    bool quiet;
+    std::vector<bool> askedInApply;
+};
+
+class CameraApplyLaterTest : public CameraPagesTest, public ::testing::WithParamInterface<ApplyLaterCase> {};
+
+TEST_P(CameraApplyLaterTest, APageTakenQuietlyIsAppliedAfterThePageTwoOnIsAskedFor) {
+    const ApplyLaterCase& c = GetParam();
+    quietTakes = c.quiet;
+    waitInApplyUpTo = 4;
+    Serve({CameraPage(Cameras(1, 1000), 3500), CameraPage(Cameras(1001, 1000), 3500),
+           CameraPage(Cameras(2001, 1000), 3500), CameraPage(Cameras(3001, 500), 3500)});
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(askedInApply, c.askedInApply);
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Ids(applied), Range(1, 3500));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CameraApplyLaterTest,
+                         ::testing::Values(ApplyLaterCase{"Quiet", true, {true, true}},
+                                           ApplyLaterCase{"ApplyAsksAServer", false, {false, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The lines come as one parse of each page leaves them, the records as it
 // places them: by (site, camera key), a later record of the same keys in
@@ -281,6 +323,7 @@ TEST_P(CameraAttributePageTest, TheAttributesGoOutBeforeTheNextPage) {
     ASSERT_NE(face, tokens.end());
     EXPECT_EQ(*(face - 1), "element " + std::to_string(c.page * 1000));
     EXPECT_EQ(*(face + 1), "success");
+    EXPECT_EQ(std::count(tokens.begin(), face, "apply"), c.page - 1) << "after the pages before it were applied";
 
     ASSERT_EQ(applied.size(), 2500u);
     EXPECT_EQ(applied[camera - 1].camera_attribute.face_attribute.vs_mask, (std::vector<std::int32_t>{0, 1}));

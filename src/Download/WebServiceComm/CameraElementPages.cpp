@@ -339,6 +339,7 @@ void CCameraElementPages::Into(ElementListKind<CmsCameraElementList>& kind) {
 PageTakeOf<CmsCameraElementList> CCameraElementPages::Read(std::string&& raw, bool ahead) {
     auto page = std::make_shared<CountedPageStruct>();
     page->Count(ParseAnswer(std::move(raw)));
+    m_lastQuiet = !page->asks_attributes;
     if (ahead && IsServerSuccess(page->envelope)) {
         try {
             page->reader = std::thread([this, full = page.get()] { full->ReadInFull(m_reader); });

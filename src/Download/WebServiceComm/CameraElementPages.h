@@ -21,7 +21,9 @@
 // A page with cameras that support face or human attributes asks for them
 // before the next page is asked for, and after its elements' lines: its take
 // waits for the full read, asks, and puts the records in with their
-// attributes.
+// attributes. Any other page is taken quietly (no line, no request), which
+// lets the loop take it before the page before it is applied, when the
+// kind's apply asks nothing of a server either (ElementListKind::quiet_take).
 //
 //   details::CCameraElementPages pages;
 //   details::ElementListKind<CmsCameraElementList> kind;
@@ -122,6 +124,11 @@ public:
     // `kind` must not outlive this object.
     void Into(ElementListKind<CmsCameraElementList>& kind);
 
+    // Whether the page read last is taken quietly: it asks for no
+    // attributes (ElementListKind::quiet_take). Asked on the caller's thread
+    // once the page is read.
+    bool TakesQuietly() const { return m_lastQuiet; }
+
 private:
     struct CountedPageStruct;
 
@@ -132,6 +139,9 @@ private:
 
     const ElementReader m_reader;
     std::shared_ptr<CountedPageStruct> m_pending;  // taken, not yet completed
+    // Of the page read last; written where it was read, which the caller
+    // waits for before it asks.
+    bool m_lastQuiet = false;
 };
 
 }  // namespace details

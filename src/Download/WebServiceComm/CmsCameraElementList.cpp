@@ -165,6 +165,11 @@ bool CmsCameraElementList::GetCmsCameraElementList(CmsCameraElementList& list, c
     kind.element_type = comm_method::RESOURCE_CAMERA;
     kind.comparison = details::TotalComparison::kSigned;
     pages.Into(kind);
+    if (request.inner_camera_type.empty()) {
+        // A page's apply then asks nothing of a server: the page after it
+        // may be asked for first when the next page is taken quietly.
+        kind.quiet_take = [&pages] { return pages.TakesQuietly(); };
+    }
     // Each complete page goes to the store at once, so that only one page
     // of records is ever held.
     kind.apply_page = [&request](CmsCameraElementList& l) {

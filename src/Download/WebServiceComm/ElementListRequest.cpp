@@ -335,11 +335,37 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
         readAhead = [&ahead, &read](std::string&& raw) { ahead = read(std::move(raw)); };
     }
     std::unique_ptr<CRequestInFlight> next;  // destroyed (joined) before `ahead`
+    const auto applyPage = [&] {
+        if (paging.apply_page) {
+            // The page's notices reach the notification loop with one wake-up.
+            const Wren::Base::CNoticeBatch notices;
+            paging.apply_page();
+        }
+    };
+    // A page taken quietly is applied once the next page is taken (see
+    // `quiet_take`), or before anything else happens.
+    bool applyPending = false;
+    const auto applyPendingPage = [&] {
+        if (std::exchange(applyPending, false)) {
+            applyPage();
+        }
+    };
+    const auto quietTake = [&] { return paging.quiet_take && paging.quiet_take(); };
     for (;;) {
         std::string raw;
-        const SendOutcome outcome = next ? next->Wait(raw, error) : SendWebServiceRequest(makeSend(), raw, error);
+        SendOutcome outcome = SendOutcome::kSendFailed;
+        try {
+            outcome = next ? next->Wait(raw, error) : SendWebServiceRequest(makeSend(), raw, error);
+        } catch (...) {
+            applyPendingPage();  // the pages before stay applied
+            throw;
+        }
         next.reset();
         const PageTake take = std::exchange(ahead, PageTake());
+        bool quiet = take && quietTake();
+        if (!quiet) {
+            applyPendingPage();
+        }
         switch (outcome) {
             case SendOutcome::kSendFailed:
                 return false;
@@ -355,9 +381,13 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
         const std::size_t before = paging.records();
         std::int32_t pageTotal = -1;
         if (!(take ? take(pageTotal) : paging.parse(std::move(raw), pageTotal))) {
+            applyPendingPage();
             DOWNLOAD_LOG_ERROR_AS(paging.function, "%s, [MainError: %d],[SubError: %d]", parseFailedText.c_str(),
                                   error.GetMainError(), error.GetSubError());
             return false;
+        }
+        if (!take) {
+            quiet = quietTake();  // the page just parsed
         }
         result = true;
         // The page's records as far as the paging counts them are in the
@@ -380,14 +410,6 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
                                   static_cast<int>(pageTotal), paging.noun, static_cast<int>(paging.records()));
             MarkPartialList(error);
         };
-        const auto applyPage = [&] {
-            if (paging.apply_page) {
-                // The page's notices reach the notification loop with one wake-up.
-                const Wren::Base::CNoticeBatch notices;
-                paging.apply_page();
-            }
-        };
-
         if (!paged) {
             finishPage();
             if (static_cast<std::int64_t>(held) < total && IsShortPage(added, request.page_size, paging.comparison)) {
@@ -401,6 +423,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
 
         const CTotalNumPager::Step step = pager.AfterPage(total, held, added, fresh);
         if (step != CTotalNumPager::Step::kNextPage) {
+            applyPendingPage();
             finishPage();
         }
         switch (step) {
@@ -428,9 +451,14 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
                     // finished and applied.
                     WebServiceRequestStruct send = buildSend();
                     next = std::make_unique<CRequestInFlight>(send, readAhead);
+                    applyPendingPage();
                     finishPage();
                     LogElementsRequest(request, send);
-                    applyPage();
+                    if (quiet) {
+                        applyPending = true;
+                    } else {
+                        applyPage();
+                    }
                 } else {
                     finishPage();
                 }

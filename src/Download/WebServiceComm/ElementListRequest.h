@@ -62,6 +62,15 @@
 // "success" line, as when the page is parsed at once. A kind that applies
 // its pages applies each once it is completed.
 //
+// `quiet_take` (optional, with `read` and `apply_page`) says whether the
+// take of the page fetched last writes no line and sends nothing, and the
+// kind's apply_page sends nothing either. Such a page is taken, and the page
+// after it asked for, before the page before it is applied: that page is
+// applied once the next is taken quietly (before the next is completed), or
+// else before the next is taken, or before the loop ends however it ends.
+// The requests, the lines and the effects on the list keep their order;
+// only the store's effects of a page come after the request two pages on.
+//
 // `counted` (optional, with `complete_page`) gives the (site, element id) of
 // the records the page taken last puts into element_list only when it is
 // completed: the loop counts them as held until then (empty once the page
@@ -227,6 +236,10 @@ struct ElementListKind {
     // Optional, with `complete_page`: the records the page taken last has
     // counted but not yet put into element_list (see the top of this file).
     std::function<const std::vector<CountedRecordStruct>&()> counted;
+    // Optional, with `read` and `apply_page`: whether the page fetched last
+    // is taken quietly (see the top of this file). Asked on the caller's
+    // thread once that page is read.
+    std::function<bool()> quiet_take;
     // Optional: runs after each complete page; may clear element_list.
     std::function<void(List& list)> apply_page;
 };
@@ -244,6 +257,7 @@ struct ElementPagingStruct {
     std::function<PageTake(std::string&& raw)> read;        // may be empty; see ElementListKind
     std::function<PageTake(std::string&& raw)> read_ahead;  // may be empty
     std::function<void()> complete_page;                    // may be empty
+    std::function<bool()> quiet_take;                       // may be empty
     std::function<std::size_t()> records;                   // element_list.size()
     std::function<std::size_t(std::size_t from)> fresh;     // records from `from` on not seen before
     std::function<void()> apply_page;                       // may be empty
@@ -276,6 +290,7 @@ bool RunElementListRequest(List& list, const ElementRequest& request, const Elem
         if (kind.complete_page) {
             paging.complete_page = [&] { kind.complete_page(list); };
         }
+        paging.quiet_take = kind.quiet_take;
     } else {
         paging.parse = [&](std::string&& raw, std::int32_t& total) { return kind.parse(list, raw, total); };
     }
