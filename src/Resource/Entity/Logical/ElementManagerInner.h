@@ -206,6 +206,10 @@ public:
     // id); `firstCamera` comes back true when a camera opened the camera list
     // of its area.
     void AddElementToAreaBuffer(const Ref<CElement>& element, bool& firstCamera);
+    // The same, for an element known to be of `type` in `area` (one just
+    // made from its record, which no other thread sees yet).
+    void AddElementToAreaBuffer(const Ref<CElement>& element, ID area, comm_method::ResourceType type,
+                                bool& firstCamera);
     // Announces a new element to its host area (with `notify`), or records
     // the area's name when the area manager does not hold the area.
     void AddElementToAreaSendMsg(const ElementAttributeStruct& attr, bool notify);

@@ -41,7 +41,7 @@ CElementManagerInner::Ref<Kind> CElementManagerInner::CreateKind(const typename 
         ModifyKind<Kind>(record);
     } else {
         Ref<Kind> made = Table::New(record);
-        AddElementToAreaBuffer(Ref<CElement>(made), firstCamera);
+        AddElementToAreaBuffer(Ref<CElement>(made), attr.area_id, attr.element_type, firstCamera);
         // Two threads creating the same element at once both get here; the
         // first insert wins and both go on with the element indexed.
         element = m_store->Index<Kind>().Insert(attr.element_id, made);
@@ -153,8 +153,12 @@ void CElementManagerInner::AddElementToAreaBuffer(const Ref<CElement>& element, 
     if (!element) {
         return;
     }
-    const comm_method::ResourceType type = element->GetElementType();
-    const CElementAreaBuffer::AddResult result = m_store->areas.Add(element->GetAreaID(), type, element);
+    AddElementToAreaBuffer(element, element->GetAreaID(), element->GetElementType(), firstCamera);
+}
+
+void CElementManagerInner::AddElementToAreaBuffer(const Ref<CElement>& element, ID area,
+                                                  comm_method::ResourceType type, bool& firstCamera) {
+    const CElementAreaBuffer::AddResult result = m_store->areas.Add(area, type, element);
     firstCamera = result == CElementAreaBuffer::AddResult::kOpenedList && type == comm_method::RESOURCE_CAMERA;
 }
 
