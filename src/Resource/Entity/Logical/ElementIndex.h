@@ -44,6 +44,7 @@
 #include "Resource/Entity/Logical/ElementIndexLock.h"
 #include "Resource/Entity/Logical/ElementKeyTable.h"
 #include "Resource/Entity/Logical/ElementSlotTable.h"
+#include "WrenBase/LargeArrayAllocator.h"
 #include "WrenBase/ScopedRefptr.h"
 
 namespace Inventory {
@@ -162,7 +163,7 @@ public:
             for (Entry& entry : m_entries) {
                 listed.emplace_back(entry.id, std::move(entry.element));
             }
-            std::vector<Entry>().swap(m_entries);
+            Entries().swap(m_entries);
             m_places = CElementSlotTable();
             for (auto& slot : m_byKey) {
                 slot.Clear();
@@ -191,6 +192,9 @@ private:
         Ref element;
         CElementFiledKeys keys;
     };
+    // A large array is mapped on its own, so that the one a growth replaces
+    // goes back to the system instead of staying behind as free heap.
+    using Entries = std::vector<Entry, Wren::Base::CLargeArrayAllocator<Entry>>;
 
     // The id of the entry at a place, for the table of places.
     auto IdAt() const {
@@ -247,7 +251,7 @@ private:
     mutable CElementIndexLock m_mutex;
     // The entries in no order (an erasure moves the last one into the gap),
     // found by id through the table of their places.
-    std::vector<Entry> m_entries;
+    Entries m_entries;
     CElementSlotTable m_places;
     CElementKeyTable m_byKey[Keys::kSlotCount];
     std::vector<SlotKey> m_read;     // the keys just read; under the exclusive lock

@@ -21,6 +21,7 @@
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/Logical/ElementTableBits.h"
+#include "WrenBase/LargeArrayAllocator.h"
 
 namespace Inventory {
 
@@ -95,7 +96,7 @@ public:
     // Files the places 0 .. count - 1 anew (after the list was compacted).
     template <typename IdAt>
     void Refile(std::uint32_t count, const IdAt& idAt) {
-        std::vector<std::uint32_t>(m_places.size(), kNone).swap(m_places);
+        Places(m_places.size(), kNone).swap(m_places);
         m_count = 0;
         for (std::uint32_t place = 0; place < count; ++place) {
             Insert(idAt(place), place, idAt);
@@ -110,6 +111,9 @@ public:
     }
 
 private:
+    // A large table is mapped on its own (see CLargeArrayAllocator).
+    using Places = std::vector<std::uint32_t, Wren::Base::CLargeArrayAllocator<std::uint32_t>>;
+
     std::size_t Home(ID id) const {
         // Fibonacci hashing: ids of one list are often consecutive.
         return static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ull) >> m_shift);
@@ -118,7 +122,7 @@ private:
 
     template <typename IdAt>
     void Grow(const IdAt& idAt) {
-        std::vector<std::uint32_t> old(m_places.empty() ? 8 : m_places.size() * 2, kNone);
+        Places old(m_places.empty() ? 8 : m_places.size() * 2, kNone);
         old.swap(m_places);
         m_shift = 64 - details::TableLog2(m_places.size());
         m_count = 0;
@@ -134,7 +138,7 @@ private:
         }
     }
 
-    std::vector<std::uint32_t> m_places;  // a power of two in size, or empty
+    Places m_places;  // a power of two in size, or empty
     std::size_t m_count = 0;
     unsigned m_shift = 63;
 };
