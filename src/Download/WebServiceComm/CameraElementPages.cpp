@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -283,8 +284,11 @@ void CCameraElementPages::CountedPageStruct::Count(std::shared_ptr<Wirelink::CRa
         placements.push_back(PlaceCameraRecord(site, key, id, method, kept.size()));
         kept.push_back({site, id});
         if (!asks_attributes) {
-            Wren::Base::StringUtil::String2Array(e.StringView(kAbilitySet, spare), ',', abilities);
-            asks_attributes = AsksAttributes(abilities);
+            const std::string_view codes = e.StringView(kAbilitySet, spare);
+            if (!codes.empty()) {  // most elements list none
+                Wren::Base::StringUtil::String2Array(codes, ',', abilities);
+                asks_attributes = AsksAttributes(abilities);
+            }
         }
     }
     SettleCameraPlacements(placements);

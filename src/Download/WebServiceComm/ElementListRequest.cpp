@@ -454,7 +454,11 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
                     applyPendingPage();
                     finishPage();
                     LogElementsRequest(request, send);
-                    if (quiet) {
+                    // Before what looks like the last page the page is
+                    // applied now, while that page is fetched: nothing would
+                    // be asked for after it.
+                    const bool lastAhead = total >= 0 && static_cast<std::int64_t>(held + added) >= total;
+                    if (quiet && !lastAhead) {
                         applyPending = true;
                     } else {
                         applyPage();

@@ -67,7 +67,9 @@
 // kind's apply_page sends nothing either. Such a page is taken, and the page
 // after it asked for, before the page before it is applied: that page is
 // applied once the next is taken quietly (before the next is completed), or
-// else before the next is taken, or before the loop ends however it ends.
+// else before the next is taken, or before the loop ends however it ends. A
+// page after which one more page fills the total is applied at once, as
+// before, while that page is fetched.
 // The requests, the lines and the effects on the list keep their order;
 // only the store's effects of a page come after the request two pages on.
 //
