@@ -35,6 +35,7 @@
 // before it are, and none of that page's records reach the list.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
