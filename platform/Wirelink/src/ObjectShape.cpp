@@ -50,6 +50,9 @@ CObjectShape::FitStruct CObjectShape::FitOf(std::string_view name) {
     if (n >= 8) {
         fit.head = Word64(name.data());
         fit.tail = Word64(name.data() + n - 8);
+        if (n > 16) {
+            fit.middle = Word64(name.data() + 8);
+        }
     } else if (n >= 4) {
         fit.head = Word32(name.data());
         fit.tail = Word32(name.data() + n - 4);
@@ -59,11 +62,8 @@ CObjectShape::FitStruct CObjectShape::FitOf(std::string_view name) {
     return fit;
 }
 
-bool CObjectShape::Fits(const JsonValue& object) const {
+bool CObjectShape::FitsNames(const JsonValue& object) const {
     const std::size_t count = m_fit.size();
-    if (object.MemberCount() != count) {
-        return false;
-    }
     const auto members = object.MemberBegin();
     const FitStruct* const fit = m_fit.data();
     for (std::size_t position = 0; position < count; ++position) {
@@ -73,10 +73,17 @@ bool CObjectShape::Fits(const JsonValue& object) const {
             return false;
         }
         const char* const text = name.GetString();
-        // The same loads as NameIs: never a byte outside either name.
+        // Loads within the name alone, as NameIs makes them.
         if (n >= 8) {
-            if (Word64(text) != fit[position].head || Word64(text + n - 8) != fit[position].tail ||
-                (n > 16 && !SameBytes(text + 8, NameAt(static_cast<std::uint32_t>(position)).data() + 8, n - 16))) {
+            if (Word64(text) != fit[position].head || Word64(text + n - 8) != fit[position].tail) {
+                return false;
+            }
+            if (n > 16 && Word64(text + 8) != fit[position].middle) {
+                return false;
+            }
+            // Bytes 16 to n - 8 of a name longer than kFitWhole.
+            if (n > kFitWhole &&
+                !SameBytes(text + 16, NameAt(static_cast<std::uint32_t>(position)).data() + 16, n - 24)) {
                 return false;
             }
         } else if (n >= 4) {
@@ -171,20 +178,28 @@ const std::uint32_t* CObjectShape::PositionsOf(std::uint64_t serial, const std::
     return keyed.positions.data();
 }
 
+const CObjectShape* CShapeCache::Found(unsigned at) noexcept {
+    m_followedBy[m_lastFound] = at;
+    m_lastFound = at;
+    return &m_shapes[at];
+}
+
 const CObjectShape* CShapeCache::ShapeFor(const JsonValue& object) noexcept {
-    // A parser makes its views in the same order for every element, so the
-    // shape after the one found last is the likeliest. (At most one kept
-    // shape fits any object: one is made only when none fits.)
-    for (unsigned tried = 1; tried <= kShapes; ++tried) {
-        const unsigned at = (m_lastFound + tried) % kShapes;
+    // The shape that followed the one found last, then every other. (At
+    // most one kept shape fits any object: one is made only when none fits,
+    // so the order of the tries changes no result.)
+    const unsigned likeliest = m_followedBy[m_lastFound];
+    if (likeliest < kShapes && m_shapes[likeliest].Generation() != 0 && m_shapes[likeliest].Fits(object)) {
+        return Found(likeliest);
+    }
+    for (unsigned at = 0; at < kShapes; ++at) {
         const CObjectShape& shape = m_shapes[at];
-        if (shape.Generation() != 0 && shape.Fits(object)) {
-            m_lastFound = at;
-            return &shape;
+        if (at != likeliest && shape.Generation() != 0 && shape.Fits(object)) {
+            return Found(at);
         }
     }
-    m_lastFound = m_nextVictim;
-    CObjectShape& victim = m_shapes[m_nextVictim];
+    const unsigned victimAt = m_nextVictim;
+    CObjectShape& victim = m_shapes[victimAt];
     m_nextVictim = (m_nextVictim + 1) % kShapes;
     try {
         victim.Take(object);
@@ -192,7 +207,7 @@ const CObjectShape* CShapeCache::ShapeFor(const JsonValue& object) noexcept {
         return nullptr;  // left unusable: the object is scanned
     }
     victim.SetGeneration(++m_generations);
-    return &victim;
+    return Found(victimAt);
 }
 
 }  // namespace details

@@ -50,8 +50,9 @@ class CObjectShape {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    // Whether `object` has exactly these member names in this order.
-    bool Fits(const JsonValue& object) const;
+    // Whether `object` has exactly these member names in this order. (The
+    // count first, inline: most shapes tried are of other objects.)
+    bool Fits(const JsonValue& object) const { return object.MemberCount() == m_fit.size() && FitsNames(object); }
     // Becomes the shape of `object`, forgetting every reading site.
     void Take(const JsonValue& object);
 
@@ -162,14 +163,20 @@ private:
         return std::string_view(m_names.data() + begin, m_ends[position] - begin);
     }
 
-    // Each name as Fits compares it: its length and the words (or bytes)
-    // NameIs would load from it, so that a fit reads no name of the shape.
+    // Each name as Fits compares it: its length and the words (or bytes) of
+    // its head, middle and tail, so that a fit reads no name of the shape up
+    // to kFitWhole bytes (most names); longer names compare their middle
+    // with the shape's copy.
+    static constexpr std::size_t kFitWhole = 24;
     struct FitStruct {
         std::uint64_t head = 0;
+        std::uint64_t middle = 0;  // bytes 8-15 of a name of 17 bytes and more
         std::uint64_t tail = 0;
         std::uint32_t length = 0;
     };
     static FitStruct FitOf(std::string_view name);
+    // Fits, once the count is seen to agree.
+    bool FitsNames(const JsonValue& object) const;
 
     std::vector<FitStruct> m_fit;      // per member, in order
     std::string m_names;               // the names one after another
@@ -204,7 +211,14 @@ private:
     CObjectShape m_shapes[kShapes];
     unsigned m_nextVictim = 0;
     unsigned m_lastFound = kShapes - 1;  // the shape ShapeFor gave last
+    // The shape ShapeFor gave right after each one the last time (kShapes:
+    // none yet): a parser makes its views in the same order for every
+    // element, so it is the likeliest to fit the next object.
+    unsigned m_followedBy[kShapes] = {kShapes, kShapes, kShapes, kShapes, kShapes, kShapes,
+                                      kShapes, kShapes, kShapes, kShapes, kShapes, kShapes};
     std::uint64_t m_generations = 0;
+
+    const CObjectShape* Found(unsigned at) noexcept;
 };
 
 }  // namespace details

@@ -26,10 +26,6 @@ constexpr int kKeptDeviceClass = 6;
 
 std::vector<unsigned int> SplitCodes(std::string_view text) {
     std::vector<unsigned int> codes;
-    // Room for every code at once (the split keeps it): lists run to dozens.
-    if (!text.empty()) {
-        codes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1);
-    }
     Wren::Base::StringUtil::String2Array(text, ',', codes);
     return codes;
 }

@@ -2,6 +2,7 @@
 // Text and number conversions. None of them throws on bad text: a
 // conversion that cannot read a number gives 0, a list skips the piece.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -81,14 +82,31 @@ template <typename T>
 void String2Array(std::string_view text, char separator, std::vector<T>& out) {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "String2Array reads integers");
     out.clear();
+    if (text.empty()) {
+        return;
+    }
+    // Room for every piece at once: code lists are split by the thousand
+    // while a page is read, and growing would allocate and copy again.
+    out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
+    // Up to this many digits cannot overflow 64 bits.
+    constexpr std::size_t kSafeDigits = 19;
     std::size_t begin = 0;
     for (;;) {
+        // The usual piece is plain digits: read while the separator is
+        // looked for, and only another piece is read by the full rules.
         std::size_t end = begin;
+        unsigned long long value = 0;
+        bool digits = true;
         while (end < text.size() && text[end] != separator) {
+            const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(text[end])) - '0';
+            digits = digits && digit <= 9;
+            value = value * 10 + digit;  // wraps harmlessly when not digits
             ++end;
         }
-        unsigned long long value = 0;
-        if (details::ReadDecimalPiece(text.substr(begin, end - begin), value)) {
+        const std::size_t length = end - begin;
+        if (digits && length != 0 && length <= kSafeDigits) {
+            out.push_back(static_cast<T>(value));
+        } else if (details::ReadDecimalPiece(text.substr(begin, length), value)) {
             out.push_back(static_cast<T>(value));
         }
         if (end == text.size()) {
