@@ -142,6 +142,29 @@ TEST(ElementAttributeParseTest, RelatedElementsAndTheAreaPathKeepAnswerOrder) {
     EXPECT_EQ(static_cast<int>(p.element.area_path[1].second->GetAreaType()), 2);
 }
 
+// A step's brief behaves as a brief of its own record: copies and the
+// record it hands out share that record, and keep it alive once the element
+// record and the path are gone.
+TEST(ElementAttributeParseTest, AnAreaStepsBriefSharesItsRecordAndKeepsItAlive) {
+    std::shared_ptr<Inventory::AreaInfoBrief> record;
+    {
+        Parsed p = Parse(R"({"ID":1,"Area":[{"ID":1,"Name":"root","AreaType":0},{"ID":4,"Name":"hall","AreaType":2}]})");
+        ASSERT_EQ(p.element.area_path.size(), 2u);
+        std::shared_ptr<Inventory::CAreaInfoBrief> brief = p.element.area_path[1].second;
+        record = brief->GetDataPtr();
+        Inventory::CAreaInfoBrief copy(*brief);
+        copy.SetAreaName("renamed");
+        EXPECT_EQ(brief->GetAreaName(), "renamed");
+        EXPECT_EQ(copy.GetDataPtr().get(), record.get());
+        EXPECT_EQ(p.element.area_path[0].second->GetAreaName(), "root");
+        Inventory::CAreaInfoBrief assigned;
+        assigned = *brief;
+        EXPECT_EQ(assigned.GetDataPtr().get(), record.get());
+    }
+    EXPECT_EQ(record->area_name, "renamed");
+    EXPECT_EQ(static_cast<int>(record->area_type), 2);
+}
+
 struct StreamKeyCase {
     const char* name;
     int encryptType;

@@ -231,21 +231,32 @@ inline const void* CJsonObjectView::Find(std::string_view path) const {
 }
 
 // The rest of Find, out of line: a path of several segments, a key the
-// shape lacks, a site not remembered.
+// shape lacks, a site not remembered. A path remembered whole is followed
+// here; anything else is walked by FindByWalk, whose bookkeeping would
+// otherwise weigh on every call.
 const void* CJsonObjectView::FindFurther(std::string_view path, std::uint32_t position, std::size_t segment) const {
-    const JsonValue* const node = AsValue(m_node);
-    const details::CObjectShape* const shape = Shape();
     if (position != details::CObjectShape::kNone && segment < path.size()) {
-        const auto member = node->MemberBegin() + position;
+        const auto member = AsValue(m_node)->MemberBegin() + position;
         if (path[segment] == '/' && details::NameIs(member->name, path.substr(0, segment))) {
             // Its other levels as the site found them, when its text is
             // the one remembered.
-            const details::PathMemoryStruct* const memory = shape->PathMemory(path);
+            const details::PathMemoryStruct* const memory = m_shape->PathMemory(path);
             if (memory != nullptr && memory->levels > 1 && memory->positions[0] == position) {
                 if (const void* found = FollowRemembered(*memory, path, &member->value)) {
                     return found;
                 }
             }
+        }
+    }
+    return FindByWalk(path, position, segment);
+}
+
+const void* CJsonObjectView::FindByWalk(std::string_view path, std::uint32_t position, std::size_t segment) const {
+    const JsonValue* const node = AsValue(m_node);
+    const details::CObjectShape* const shape = m_shape;  // Find saw it current
+    if (position != details::CObjectShape::kNone && segment < path.size()) {
+        const auto member = node->MemberBegin() + position;
+        if (path[segment] == '/' && details::NameIs(member->name, path.substr(0, segment))) {
             details::PathMemoryStruct trail;
             trail.levels = 1;
             trail.ends[0] = static_cast<std::uint32_t>(segment);

@@ -86,6 +86,8 @@ private:
     const details::CObjectShape* Shape() const;
     const void* Find(std::string_view path) const;
     const void* FindFurther(std::string_view path, std::uint32_t position, std::size_t segment) const;
+    // FindFurther when no remembered position answers: walks and remembers.
+    const void* FindByWalk(std::string_view path, std::uint32_t position, std::size_t segment) const;
     // `trail` (when not null) gets the segments walked, for the shape's
     // memory of the path.
     const void* Walk(std::string_view path, const void* start, std::size_t begin,
