@@ -257,21 +257,37 @@ void JsonViewReads(Wirelink::CRapidJsonProto& doc, const Wirelink::CJsonObjectVi
     }
 }
 
+// What a child or an item view reads, for comparing two of them.
+std::string JsonViewDigest(const Wirelink::CJsonObjectView& view) {
+    return view.Text("-") + "|" + std::to_string(view.Int("ID", -7)) + "|" + std::to_string(view.Count("A"));
+}
+
 // A key table reads what its view reads by each key.
-void JsonKeyReads(const Wirelink::CJsonObjectView& view) {
-    static const Wirelink::CJsonKeys kKeys = {"ID", "Name", "A", "SiteID", "Type", "Online", "B", "Device"};
-    const Wirelink::CJsonMembers members(view, kKeys);
-    for (std::size_t key = 0; key < kKeys.Size(); ++key) {
-        const std::string_view name = kKeys[key];
+void JsonKeyReads(const Wirelink::CJsonObjectView& view, const Wirelink::CJsonKeys& keys) {
+    const Wirelink::CJsonMembers members(view, keys);
+    for (std::size_t key = 0; key < keys.Size(); ++key) {
+        const std::string_view name = keys[key];
         std::string into = "stale";
         std::string spare = "stale";
         members.StringInto(into, key, "-");
         if (into != view.String(name, "-") || members.StringView(key, spare) != view.String(name, "") ||
             members.Int(key, -7) != view.Int(name, -7) || members.Int64(key, -7) != view.Int64(name, -7) ||
-            members.Bool(key, true) != view.Bool(name, true) || members.Bool(key, false) != view.Bool(name, false)) {
+            members.Bool(key, true) != view.Bool(name, true) || members.Bool(key, false) != view.Bool(name, false) ||
+            members.Count(key) != view.Count(name) ||
+            JsonViewDigest(members.Child(key)) != JsonViewDigest(view.Child(name)) ||
+            JsonViewDigest(members.Item(key, 1)) != JsonViewDigest(view.Item(name, 1)) ||
+            JsonViewDigest(members.Item(key, 0)) != JsonViewDigest(view.Item(name, 0))) {
             __builtin_trap();
         }
     }
+}
+
+void JsonKeyReads(const Wirelink::CJsonObjectView& view) {
+    static const Wirelink::CJsonKeys kKeys = {"ID", "Name", "A", "SiteID", "Type", "Online", "B", "Device"};
+    static const Wirelink::CJsonKeys kPaths = {"A/B", "A", "Device/ChannelInfo/ID", "A/B/C", "Device/ChannelInfo",
+                                               "ID/A", "B/A"};
+    JsonKeyReads(view, kKeys);
+    JsonKeyReads(view, kPaths);
 }
 
 void JsonView(const std::string& input) {

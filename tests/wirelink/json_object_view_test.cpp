@@ -268,14 +268,25 @@ TEST(JsonObjectView, RememberedPathsFollowEachElementsInnerObjects) {
     EXPECT_EQ(CJsonObjectView(doc, "/E[9]/").Int("D/I/B/K", -1), 12);
 }
 
+// What a child or an item view reads, for comparing two of them.
+std::string ViewReads(const CJsonObjectView& view) {
+    return view.Text("-") + "|" + std::to_string(view.Int("In", -9)) + "|" + view.String("Name", "-") + "|" +
+           std::to_string(view.Count("In"));
+}
+
 // A key table reads what the view reads by each key: on every element of a
 // list whose shapes differ from one element to the next (moved, missing,
-// repeated, other kinds of members), on small objects, on nothing, and for
-// a table with a key that is no plain name (read by path).
+// repeated, other kinds of members), on small objects, on nothing, for a
+// table of paths of plain keys, and for a table with a key that is no path
+// of plain keys (read by path).
 TEST(JsonObjectView, KeyTablesReadWhatTheViewReadsByEachKey) {
     const Wirelink::CJsonKeys plain = {"Int",  "Big",  "Huge", "Fraction", "True", "Text", "Empty",  "Null",
                                        "Twice", "TwiceObject", "Object", "List", "Quoted", "Nul", "Missing", "Pad39",
                                        "A", "B", "Root", "Zero", "One", "Nowhere"};
+    const Wirelink::CJsonKeys nested = {"Object/In",     "Object/Deeper/Name", "Object/Deeper", "TwiceObject/In",
+                                        "Big/x",         "List",               "EmptyList",     "Object/Missing",
+                                        "Int/In",        "Missing/x",          "Object",        "Big/x/y",
+                                        "Twice/x",       "Zero"};
     const Wirelink::CJsonKeys byPath = {"Int", "Object/In", "List[2]"};
     const std::vector<std::string> elements = {
         Object(10), Object(10), Object(40), Object(0),
@@ -283,6 +294,8 @@ TEST(JsonObjectView, KeyTablesReadWhatTheViewReadsByEachKey) {
         R"({"Zero":1,"Int":"7","Big":{"x":1},"Twice":3,"Missing":4,"A":1,"B":2,"C":3,"D":4,"E":5})",
         R"({"Int":1,"Int":2,"Big":null,"Twice":3,"A":1,"B":2,"C":3,"D":4,"E":5,"Huge":-1})",
         R"({"Int":5,"Big":6})", R"({"Int":5})", R"({})", R"(7)", Object(10),
+        R"({"Big":{"x":1,"x":{"y":2}},"List":[{"In":1},{"Name":"n"}]})", R"({"Object":{"In":[1,2],"In":3}})",
+        R"({"Big":{"y":1,"x":{"y":2}},"List":{"In":1},"Object":null,"TwiceObject":{"In":4},"A":1,"B":2})",
     };
     std::string text = R"({"E":[)";
     for (const std::string& element : elements) {
@@ -300,11 +313,16 @@ TEST(JsonObjectView, KeyTablesReadWhatTheViewReadsByEachKey) {
         for (std::size_t i = 0; i <= elements.size() + 1; ++i) {
             const CJsonObjectView view =
                 i <= elements.size() ? CJsonObjectView(doc, "/E[" + std::to_string(i) + "]/") : CJsonObjectView();
-            for (const Wirelink::CJsonKeys* keys : {&plain, &byPath}) {
+            for (const Wirelink::CJsonKeys* keys : {&plain, &nested, &byPath}) {
                 const Wirelink::CJsonMembers members(view, *keys);
                 for (std::size_t key = 0; key < keys->Size(); ++key) {
                     const std::string_view name = (*keys)[key];
                     SCOPED_TRACE(std::to_string(i) + " " + std::string(name));
+                    EXPECT_EQ(members.Count(key), view.Count(name));
+                    EXPECT_EQ(ViewReads(members.Child(key)), ViewReads(view.Child(name)));
+                    for (const int index : {-1, 0, 1, 2, 5}) {
+                        EXPECT_EQ(ViewReads(members.Item(key, index)), ViewReads(view.Item(name, index))) << index;
+                    }
                     EXPECT_EQ(members.Int(key, -99), view.Int(name, -99));
                     EXPECT_EQ(members.Int64(key, -99), view.Int64(name, -99));
                     EXPECT_EQ(members.Bool(key, true), view.Bool(name, true));

@@ -97,6 +97,12 @@ bool BoolAt(const JsonValue* node, bool defaultValue) {
     return node != nullptr && details::ReadBoolean(*node, value) ? value : defaultValue;
 }
 
+// What Count gives for a node found.
+int CountAt(const JsonValue* node) {
+    return node != nullptr && node->IsArray() ? static_cast<int>(std::min<rapidjson::SizeType>(node->Size(), INT_MAX))
+                                              : 0;
+}
+
 // What String gives, into `out`.
 void StringAt(const JsonValue* node, std::string& out, std::string_view defaultValue) noexcept {
     try {
@@ -425,9 +431,7 @@ int CJsonObjectView::Count(std::string_view path) const {
     if (m_byPath != nullptr) {
         return Guarded(0, [&] { return m_byPath->get_count(PathOf(path)); });
     }
-    const JsonValue* node = AsValue(Find(path));
-    return node != nullptr && node->IsArray() ? static_cast<int>(std::min<rapidjson::SizeType>(node->Size(), INT_MAX))
-                                              : 0;
+    return CountAt(AsValue(Find(path)));
 }
 
 bool CJsonObjectView::Has(std::string_view path) const {
@@ -512,14 +516,18 @@ namespace {
 
 std::atomic<std::uint64_t> g_keySerials{0};
 
-bool IsPlainKey(std::string_view key) {
-    if (key.empty()) {
+// Plain keys joined by '/', none of them empty: what a key table reads
+// itself.
+bool IsPlainPath(std::string_view key) {
+    if (key.empty() || key.front() == '/' || key.back() == '/') {
         return false;
     }
+    char before = 0;
     for (const char c : key) {
-        if (kSegmentBytes.special[static_cast<unsigned char>(c)]) {
+        if (c == '[' || c == ']' || (c == '/' && before == '/')) {
             return false;
         }
+        before = c;
     }
     return true;
 }
@@ -528,40 +536,95 @@ bool IsPlainKey(std::string_view key) {
 
 CJsonKeys::CJsonKeys(std::initializer_list<std::string_view> keys)
     : m_serial(g_keySerials.fetch_add(1, std::memory_order_relaxed) + 1) {
+    // Every view below points into m_names, which never grows after this.
     m_names.reserve(keys.size());
     for (const std::string_view key : keys) {
         m_names.emplace_back(key);
-        m_plain = m_plain && IsPlainKey(key);
+        m_plain = m_plain && IsPlainPath(key);
     }
-    m_views.assign(m_names.begin(), m_names.end());
+    for (const std::string& name : m_names) {
+        const std::string_view key(name);
+        m_views.push_back(key);
+        std::size_t slash = key.find('/');
+        m_firsts.push_back(key.substr(0, slash));
+        RestStruct rest;
+        rest.begin = static_cast<std::uint32_t>(m_segments.size());
+        while (slash != std::string_view::npos) {
+            const std::size_t begin = slash + 1;
+            slash = key.find('/', begin);
+            m_segments.push_back(key.substr(begin, slash == std::string_view::npos ? slash : slash - begin));
+        }
+        rest.end = static_cast<std::uint32_t>(m_segments.size());
+        if (rest.end != rest.begin && m_rest.size() < 64) {
+            m_further |= std::uint64_t{1} << m_rest.size();
+        }
+        m_rest.push_back(rest);
+    }
 }
 
 CJsonMembers::CJsonMembers(const CJsonObjectView& view, const CJsonKeys& keys) : m_view(view), m_keys(keys) {
-    // A key that is no plain name reads by the path grammar: through the view.
+    // A key that is no path of plain keys reads by the path grammar: through
+    // the view.
     if (view.m_byPath != nullptr || !keys.AllPlain() || keys.Size() > kMostKeys) {
         return;
     }
     const JsonValue* const node = AsValue(view.m_node);
-    const details::CObjectShape* const shape = view.Shape();
-    if (node == nullptr || shape == nullptr) {
+    if (node == nullptr || !node->IsObject()) {
         return;
     }
-    // The shape gives each name's first member, as a scan of the object
-    // would; copied, as the shape may be remade for another object later.
-    const std::uint32_t* const positions = shape->PositionsOf(keys.Serial(), keys.Names(), keys.Size());
-    if (positions == nullptr) {
-        return;
+    if (const details::CObjectShape* const shape = view.Shape()) {
+        // The shape gives each first segment's first member, as a scan of
+        // the object would; copied, as the shape may be remade for another
+        // object later.
+        const std::uint32_t* const positions =
+            shape->PositionsOf(keys.Serial(), keys.Firsts(), keys.Size(), keys.Further());
+        if (positions == nullptr) {
+            return;
+        }
+        std::memcpy(m_positions, positions, keys.Size() * sizeof *positions);
+    } else if (node->MemberCount() <= CJsonObjectView::kScanUpTo) {
+        // Too small for a shape: its few members scanned once for all keys.
+        for (std::size_t key = 0; key < keys.Size(); ++key) {
+            const std::uint32_t position = MemberPosition(*node, keys.Firsts()[key]);
+            m_positions[key] = position != details::CObjectShape::kNone && (keys.Further() >> key & 1) != 0
+                                   ? position + details::CObjectShape::kFurther
+                                   : position;
+        }
+    } else {
+        return;  // no shape for want of memory
     }
-    std::memcpy(m_positions, positions, keys.Size() * sizeof *positions);
-    m_members = &*node->MemberBegin();
+    m_members = node->MemberCount() != 0 ? &*node->MemberBegin() : nullptr;
     m_direct = true;
 }
 
+// The first segment where the shape (or the scan) found it; a plain key's
+// member at once, the inline case.
 inline const void* CJsonMembers::Node(std::size_t key) const {
     const std::uint32_t position = m_positions[key];
-    return position == details::CObjectShape::kNone
-               ? nullptr
-               : &(static_cast<const JsonValue::Member*>(m_members) + position)->value;
+    if (position < details::CObjectShape::kFurther) {
+        return &(static_cast<const JsonValue::Member*>(m_members) + position)->value;
+    }
+    return position == details::CObjectShape::kNone ? nullptr
+                                                    : NodeFurther(key, position - details::CObjectShape::kFurther);
+}
+
+// Each segment after the first as the view's walk finds it: the first member
+// of that name in an object.
+const void* CJsonMembers::NodeFurther(std::size_t key, std::uint32_t position) const {
+    const JsonValue* node = &(static_cast<const JsonValue::Member*>(m_members) + position)->value;
+    const CJsonKeys::RestStruct rest = m_keys.Rest(key);
+    const std::string_view* const segments = m_keys.Segments();
+    for (std::uint32_t segment = rest.begin; segment < rest.end; ++segment) {
+        if (!node->IsObject()) {
+            return nullptr;
+        }
+        const std::uint32_t at = MemberPosition(*node, segments[segment]);
+        if (at == details::CObjectShape::kNone) {
+            return nullptr;
+        }
+        node = &(node->MemberBegin() + at)->value;
+    }
+    return node;
 }
 
 int CJsonMembers::Int(std::size_t key, int defaultValue) const {
@@ -586,6 +649,23 @@ void CJsonMembers::StringInto(std::string& out, std::size_t key, std::string_vie
 
 std::string_view CJsonMembers::StringView(std::size_t key, std::string& spare) const {
     return m_direct ? StringViewAt(AsValue(Node(key)), spare) : m_view.StringView(m_keys[key], spare);
+}
+
+int CJsonMembers::Count(std::size_t key) const {
+    return m_direct ? CountAt(AsValue(Node(key))) : m_view.Count(m_keys[key]);
+}
+
+CJsonObjectView CJsonMembers::Child(std::size_t key) const {
+    return m_direct ? m_view.ChildAt(Node(key)) : m_view.Child(m_keys[key]);
+}
+
+CJsonObjectView CJsonMembers::Item(std::size_t key, int index) const {
+    if (!m_direct) {
+        return m_view.Item(m_keys[key], index);
+    }
+    // A key has no bracket: the item of its node (an index below 1 names
+    // nothing), as the view's Item reads it.
+    return m_view.ChildAt(index > 0 ? ItemOf(AsValue(Node(key)), static_cast<std::uint64_t>(index)) : nullptr);
 }
 
 }  // namespace Wirelink

@@ -156,8 +156,8 @@ std::uint32_t CObjectShape::Position(std::string_view name) const {
     }
 }
 
-const std::uint32_t* CObjectShape::PositionsOf(std::uint64_t serial, const std::string_view* names,
-                                               std::size_t count) const noexcept {
+const std::uint32_t* CObjectShape::PositionsOf(std::uint64_t serial, const std::string_view* names, std::size_t count,
+                                               std::uint64_t further) const noexcept {
     for (const KeyedStruct& keyed : m_keyed) {
         if (keyed.serial == serial) {
             return keyed.positions.data();
@@ -172,7 +172,8 @@ const std::uint32_t* CObjectShape::PositionsOf(std::uint64_t serial, const std::
         return nullptr;
     }
     for (std::size_t key = 0; key < count; ++key) {
-        keyed.positions[key] = Position(names[key]);
+        const std::uint32_t position = Position(names[key]);
+        keyed.positions[key] = position != kNone && (further >> key & 1) != 0 ? position + kFurther : position;
     }
     keyed.serial = serial;
     return keyed.positions.data();

@@ -125,9 +125,11 @@ public:
 
     // The Position of each of `count` names, kept for the table `serial`
     // (not 0) until the shape is taken again; null when there was no memory
-    // for them.
-    const std::uint32_t* PositionsOf(std::uint64_t serial, const std::string_view* names,
-                                     std::size_t count) const noexcept;
+    // for them. A name found whose bit is set in `further` (the first
+    // segment of a longer path) has kFurther added to its position.
+    static constexpr std::uint32_t kFurther = 0x80000000u;
+    const std::uint32_t* PositionsOf(std::uint64_t serial, const std::string_view* names, std::size_t count,
+                                     std::uint64_t further) const noexcept;
 
     std::uint32_t Members() const { return static_cast<std::uint32_t>(m_ends.size()); }
     // Changes with every Take, so that a reader holding the shape can tell

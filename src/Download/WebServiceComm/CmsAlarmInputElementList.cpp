@@ -18,42 +18,55 @@ enum StatusKey : std::size_t { kArmStatus, kBypassStatus, kFaultStatus, kAlarmSt
 const Wirelink::CJsonKeys kStatusKeys = {"ArmStatus",   "BypassStatus",          "FaultStatus",
                                          "AlarmStatus", "DetectorConnectStatus", "PowerStatus"};
 
+// The input's channel part, and its own members there (see CJsonMembers).
+enum ElementKey : std::size_t { kChannel };
+const Wirelink::CJsonKeys kElementKeys = {"Device/ChannelInfo"};
+enum ChannelKey : std::size_t {
+    kStatus, kLinkedSubSystems, kArming, kSubSystemID, kSubSystemName, kAlarmInputType, kSupportsGuard,
+    kSupportsBypass,
+};
+const Wirelink::CJsonKeys kChannelKeys = {"Status",       "LinkageSubSystemList/LinkageSubSystem",
+                                          "Arming",       "SubSystem/ID",
+                                          "SubSystem/Name", "AlarmInputType",
+                                          "AbilitySet/IsSupportGuard", "AbilitySet/IsSupportByPass"};
+
 // The input's own state. It lies under the device channel for every site:
 // the server does not move it to the remote-site channel the way it moves
 // the common parts.
 AlarmInputAttributeStruct ReadAlarmInputPart(const Wirelink::CJsonObjectView& element, std::int32_t deviceCategory) {
-    const Wirelink::CJsonObjectView c = element.Child("Device/ChannelInfo");
-    const Wirelink::CJsonObjectView statusView = c.Child("Status");
+    const Wirelink::CJsonObjectView channel = Wirelink::CJsonMembers(element, kElementKeys).Child(kChannel);
+    const Wirelink::CJsonMembers c(channel, kChannelKeys);
+    const Wirelink::CJsonObjectView statusView = c.Child(kStatus);
     const Wirelink::CJsonMembers status(statusView, kStatusKeys);
 
     std::string linkedSubSystems;
-    const Wirelink::CJsonObjectView linkedList = c.Child("LinkageSubSystemList");
-    const int linked = linkedList.Count("LinkageSubSystem");
+    const int linked = c.Count(kLinkedSubSystems);
     for (int j = 1; j <= linked; ++j) {
         if (j > 1) {
             linkedSubSystems += ':';
         }
-        linkedSubSystems += linkedList.Item("LinkageSubSystem", j).String("No", "");
+        linkedSubSystems += c.Item(kLinkedSubSystems, j).String("No", "");
     }
 
     bool armed = status.Int(kArmStatus, 0) == 1;
     auto armStatus = static_cast<AlarmInputStatus::ArmStatus>(status.Int(kArmStatus, -1));
     if (deviceCategory == comm_method::RESOURCE_ACCESS_CONTROLLER) {
         // An access controller reports its inputs' arming on a key of its own.
-        armed = c.Int("Arming", 0) == 1;
-        armStatus = static_cast<AlarmInputStatus::ArmStatus>(c.Int("Arming", -1));
+        armed = c.Int(kArming, 0) == 1;
+        armStatus = static_cast<AlarmInputStatus::ArmStatus>(c.Int(kArming, -1));
     }
+    std::string subSystemName;
+    c.StringInto(subSystemName, kSubSystemName, "");
 
     return AlarmInputAttributeStruct(
-        static_cast<ID>(c.Int64("SubSystem/ID", -1)),
-        static_cast<AlarmInputStatus::BypassStatus>(status.Int(kBypassStatus, -1)), c.String("SubSystem/Name", ""),
+        static_cast<ID>(c.Int64(kSubSystemID, -1)),
+        static_cast<AlarmInputStatus::BypassStatus>(status.Int(kBypassStatus, -1)), std::move(subSystemName),
         static_cast<AlarmInputStatus::FaultStatus>(status.Int(kFaultStatus, -1)),
         static_cast<AlarmInputStatus::AlarmStatus>(status.Int(kAlarmStatus, -1)),
         static_cast<AlarmInputStatus::DetectorConnectStatus>(status.Int(kDetectorConnectStatus, -1)),
         static_cast<AlarmInputStatus::DetectorPowerStatus>(status.Int(kPowerStatus, -1)),
-        static_cast<AlarmInputStatus::AlarmInputSubType>(c.Int("AlarmInputType", 0)), armed, armStatus,
-        c.Int("AbilitySet/IsSupportGuard", 0) == 1, c.Int("AbilitySet/IsSupportByPass", 0) == 1,
-        std::move(linkedSubSystems));
+        static_cast<AlarmInputStatus::AlarmInputSubType>(c.Int(kAlarmInputType, 0)), armed, armStatus,
+        c.Int(kSupportsGuard, 0) == 1, c.Int(kSupportsBypass, 0) == 1, std::move(linkedSubSystems));
 }
 
 ListedRecordKind<AlarmInputStruct> AlarmInputRecords() {

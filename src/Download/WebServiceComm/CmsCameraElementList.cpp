@@ -120,13 +120,23 @@ ID CameraKey(const CameraStruct& camera) {
                                                                        : camera.element_attribute.channel_no;
 }
 
+namespace {
+
+// The camera's own members of its channel part (see CJsonMembers).
+enum CameraChannelKey : std::size_t { kMultiStreamProto, kAdaptiveStream, kPlaybackAdaptive };
+const Wirelink::CJsonKeys kCameraChannelKeys = {"MultiStreamProto", "Adaption/StreamType",
+                                                "Adaption/IsSupportPlayBack"};
+
+}  // namespace
+
 void ParseCameraElementStruct(CameraStruct& camera, const Wirelink::CJsonObjectView& at) {
     Wirelink::CJsonObjectView c;  // the channel part, as the common parts found it
     XmlElementAttribute(camera.device_attribute, camera.element_attribute, at, c);
+    const Wirelink::CJsonMembers channel(c, kCameraChannelKeys);
     CameraAttributeStruct attribute;
-    attribute.multi_stream_proto = static_cast<std::uint8_t>(c.Int("MultiStreamProto", -1));
-    attribute.preview_adaptive_stream = static_cast<std::uint8_t>(c.Int("Adaption/StreamType", 0));
-    attribute.b_support_playback_adaptive_stream = c.Int("Adaption/IsSupportPlayBack", -1) == 1;
+    attribute.multi_stream_proto = static_cast<std::uint8_t>(channel.Int(kMultiStreamProto, -1));
+    attribute.preview_adaptive_stream = static_cast<std::uint8_t>(channel.Int(kAdaptiveStream, 0));
+    attribute.b_support_playback_adaptive_stream = channel.Int(kPlaybackAdaptive, -1) == 1;
     attribute.playback_limit_time =
         Wren::Base::StringUtil::String2T<std::int32_t>(at.String("PlaybackTimeLimit", "-1"));
     camera.camera_attribute = std::move(attribute);

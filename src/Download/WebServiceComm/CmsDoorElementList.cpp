@@ -18,13 +18,25 @@ namespace Inventory {
 namespace details {
 namespace {
 
-std::vector<std::int32_t> SplitIntegers(const Wirelink::CJsonObjectView& at, std::string_view path) {
+template <typename Source, typename Key>
+std::vector<std::int32_t> SplitIntegers(const Source& at, Key key) {
     std::vector<std::int32_t> values;
     std::string spare;
-    Wren::Base::StringUtil::String2Array(at.StringView(path, spare), ',', values);
+    Wren::Base::StringUtil::String2Array(at.StringView(key, spare), ',', values);
     return values;
 }
 
+// The door's own members of the element, of its channel part and of the
+// channel's status (see CJsonMembers).
+enum DoorKey : std::size_t {
+    kCentralChannel, kRemoteChannel, kDoorControl, kDoorStatusDisplay, kCentralSubCategory, kRemoteSubCategory,
+};
+const Wirelink::CJsonKeys kDoorKeys = {"Device/ChannelInfo",
+                                       "RsmChannel",
+                                       "AbilityExtend/DoorControl",
+                                       "AbilityExtend/DoorStatusDiaplay",
+                                       "Device/DeviceInfo/BaseInfo/DeviceSubCategory",
+                                       "RsmDevice/DeviceSubCategory"};
 enum StatusKey : std::size_t { kMagnetState, kLockState, kPolicyState, kPolicyStateIn, kPolicyStateOut };
 const Wirelink::CJsonKeys kStatusKeys = {"MagnetState", "LockState", "PolicyState", "PolicyStateIn",
                                          "PolicyStateOut"};
@@ -33,20 +45,21 @@ const Wirelink::CJsonKeys kStatusKeys = {"MagnetState", "LockState", "PolicyStat
 // sub-category on its device; both move for an element of a remote site.
 void ReadDoorPart(DoorStruct& door, const Wirelink::CJsonObjectView& at) {
     const bool central = door.device_attribute.workstation_id == kHostWorkstationID;
-    const Wirelink::CJsonObjectView c = at.Child(central ? "Device/ChannelInfo" : "RsmChannel");
+    const Wirelink::CJsonMembers d(at, kDoorKeys);
+    const Wirelink::CJsonObjectView c = d.Child(central ? kCentralChannel : kRemoteChannel);
     const Wirelink::CJsonObjectView statusView = c.Child("Status");
     const Wirelink::CJsonMembers status(statusView, kStatusKeys);
     DoorAttributeStruct& part = door.door_attribute;
-    part.access_point_ability = SplitIntegers(at, "AbilityExtend/DoorControl");
-    part.door_status_show_type = SplitIntegers(at, "AbilityExtend/DoorStatusDiaplay");
+    part.access_point_ability = SplitIntegers(d, kDoorControl);
+    part.door_status_show_type = SplitIntegers(d, kDoorStatusDisplay);
     part.b_magnet_state = status.Int(kMagnetState, -1) == 1;
     part.b_lock_state = status.Int(kLockState, -1) == 1;
     part.policy_state = status.Int(kPolicyState, -1);
     part.policy_state_in = status.Int(kPolicyStateIn, -1);
     part.policy_state_out = status.Int(kPolicyStateOut, -1);
-    part.access_control_device_type = static_cast<AccessControlDeviceType>(
-        at.Int(central ? "Device/DeviceInfo/BaseInfo/DeviceSubCategory" : "RsmDevice/DeviceSubCategory", -1));
-    part.support_preview_card_reader = SplitIntegers(c, "SupportPreviewCardReaderList");
+    part.access_control_device_type =
+        static_cast<AccessControlDeviceType>(d.Int(central ? kCentralSubCategory : kRemoteSubCategory, -1));
+    part.support_preview_card_reader = SplitIntegers(c, std::string_view("SupportPreviewCardReaderList"));
 }
 
 }  // namespace

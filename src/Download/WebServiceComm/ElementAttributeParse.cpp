@@ -30,25 +30,27 @@ std::vector<unsigned int> SplitCodes(std::string_view text) {
     return codes;
 }
 
-std::vector<unsigned int> SplitCodes(const Wirelink::CJsonObjectView& at, std::string_view path) {
-    std::string spare;
-    return SplitCodes(at.StringView(path, spare));
-}
-
-// The plain members read from every element, its device part and its
-// channel part, found at once for each (see CJsonMembers).
+// The members read from every element, its device part and its channel
+// part, found at once for each (see CJsonMembers).
 enum ElementKey : std::size_t {
     kSiteID, kGUID, kName, kOnline, kType, kWakeupState, kPermission, kDisabled, kID, kAreaID, kAreaName, kAbilitySet,
+    kCentralDevice, kRemoteDevice, kCentralChannel, kRemoteChannel, kDevicePermission, kPictureStorage, kRelated,
+    kAreaPath,
 };
-const Wirelink::CJsonKeys kElementKeys = {"SiteID", "GUID",     "Name", "Online", "Type",     "WakeupState",
-                                          "Permission", "Disabled", "ID", "AreaID", "AreaName", "AbilitySet"};
+const Wirelink::CJsonKeys kElementKeys = {
+    "SiteID",   "GUID",       "Name",       "Online",     "Type",       "WakeupState",
+    "Permission", "Disabled", "ID",         "AreaID",     "AreaName",   "AbilitySet",
+    "Device/DeviceInfo/BaseInfo", "RsmDevice", "Device/ChannelInfo", "RsmChannel", "Device/DeviceInfo/Permission",
+    "PictureStorageCfg/SettingID", "RelatedElementList/RelatedElement", "Area"};
 enum DeviceKey : std::size_t {
     kTovikSubSerial, kLoginAddress, kDeviceCategory, kDeviceSubCategory, kIPVersion, kDeviceID,
-    kProtocolTypeCategory, kAlias, kStreamSecretKey, kSecureEncryptType, kDeviceClass,
+    kProtocolTypeCategory, kAlias, kStreamSecretKey, kSecureEncryptType, kDeviceClass, kCentralOvlinkVersion,
+    kRemoteOvlinkVersion,
 };
 const Wirelink::CJsonKeys kDeviceKeys = {"TovikSubSerial", "LoginAddress", "DeviceCategory",  "DeviceSubCategory",
                                          "IPVersion",      "ID",           "ProtocolTypeCategory", "Alias",
-                                         kStreamKeyName,   "SecureEncryptType", "DeviceClass"};
+                                         kStreamKeyName,   "SecureEncryptType", "DeviceClass",
+                                         "AddByOvlink/OvlinkProtocolVersion", "OvlinkProtocolVersion"};
 enum ChannelKey : std::size_t {
     kChannelID, kNo, kChannelType, kProtocolType, kCameraOPCALNo, kRemoteID, kRelatedChannelAddress,
     kRelatedChannelPort,
@@ -59,9 +61,26 @@ const Wirelink::CJsonKeys kChannelKeys = {"ID",       "No",       "Type",  "Prot
 enum AreaKey : std::size_t { kPathAreaID, kPathAreaName, kPathAreaType };
 const Wirelink::CJsonKeys kAreaKeys = {"ID", "Name", "AreaType"};
 
-void ReadDevicePart(EncodeDeviceAttribute& device, const Wirelink::CJsonObjectView& at,
-                    const Wirelink::CJsonObjectView& view) {
+enum RelatedKey : std::size_t { kRelatedType, kRelatedID };
+const Wirelink::CJsonKeys kRelatedKeys = {"RelatedElementType", "RelatedElementID"};
+enum RelatedListKey : std::size_t { kRelatedList };
+const Wirelink::CJsonKeys kRelatedListKeys = {"RelatedElementList/RelatedElement"};
+
+// Appends the related elements of the list that `members` names by `key`.
+void ReadRelated(RelatedElementMap& related, const Wirelink::CJsonMembers& members, std::size_t key) {
+    const int n = members.Count(key);
+    for (int i = 1; i <= n; ++i) {
+        const Wirelink::CJsonObjectView item = members.Item(key, i);
+        const Wirelink::CJsonMembers r(item, kRelatedKeys);
+        const auto type = static_cast<comm_method::ResourceType>(r.Int(kRelatedType, -1));
+        related[type].push_back(static_cast<unsigned int>(r.Int(kRelatedID, -1)));
+    }
+}
+
+void ReadDevicePart(EncodeDeviceAttribute& device, const Wirelink::CJsonMembers& e,
+                    const Wirelink::CJsonObjectView& view, bool central) {
     const Wirelink::CJsonMembers d(view, kDeviceKeys);
+    d.StringInto(device.ovlink_protocol_version, central ? kCentralOvlinkVersion : kRemoteOvlinkVersion, "");
     d.StringInto(device.tovik_sub_serial, kTovikSubSerial, "");
     d.StringInto(device.login_address, kLoginAddress, "");
     device.device_category = d.Int(kDeviceCategory, comm_method::RESOURCE_ENCODE_DEVICE);
@@ -82,7 +101,7 @@ void ReadDevicePart(EncodeDeviceAttribute& device, const Wirelink::CJsonObjectVi
     if (d.Int(kDeviceClass, -1) == kKeptDeviceClass) {
         device.device_class = kKeptDeviceClass;
     }
-    device.device_permission = SplitCodes(at, "Device/DeviceInfo/Permission");
+    device.device_permission = SplitCodes(e.StringView(kDevicePermission, spare));
 }
 
 // A step's brief and its record in one block: one allocation a step instead
@@ -122,11 +141,11 @@ private:
     CWrapper m_wrapper{m_record};
 };
 
-void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonObjectView& at) {
-    const int n = at.Count("Area");
+void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonMembers& e) {
+    const int n = e.Count(kAreaPath);
     element.area_path.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 1; i <= n; ++i) {
-        const Wirelink::CJsonObjectView view = at.Item("Area", i);
+        const Wirelink::CJsonObjectView view = e.Item(kAreaPath, i);
         const Wirelink::CJsonMembers a(view, kAreaKeys);
         const ID id = static_cast<ID>(a.Int(kPathAreaID, -1));
         element.area_path.emplace_back(id, CAreaBriefInPlace::Make([&a](AreaInfoBrief& record) {
@@ -143,12 +162,7 @@ void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned 
     // Read by the whole path from the element (what the list's own view
     // would read), so that an element without related elements makes no
     // view of its list.
-    const int n = at.Count("RelatedElementList/RelatedElement");
-    for (int i = 1; i <= n; ++i) {
-        const Wirelink::CJsonObjectView r = at.Item("RelatedElementList/RelatedElement", i);
-        const auto type = static_cast<comm_method::ResourceType>(r.Int("RelatedElementType", -1));
-        related[type].push_back(static_cast<unsigned int>(r.Int("RelatedElementID", -1)));
-    }
+    ReadRelated(related, Wirelink::CJsonMembers(at, kRelatedListKeys), kRelatedList);
 }
 
 void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
@@ -170,12 +184,10 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     const ID site = static_cast<ID>(e.Int(kSiteID, 0));
     device.workstation_id = site;
     const bool central = site == kHostWorkstationID;
-    const Wirelink::CJsonObjectView d = at.Child(central ? "Device/DeviceInfo/BaseInfo" : "RsmDevice");
-    channel = at.Child(central ? "Device/ChannelInfo" : "RsmChannel");
+    const Wirelink::CJsonObjectView d = e.Child(central ? kCentralDevice : kRemoteDevice);
+    channel = e.Child(central ? kCentralChannel : kRemoteChannel);
     const Wirelink::CJsonMembers c(channel, kChannelKeys);
-    d.StringInto(device.ovlink_protocol_version, central ? "AddByOvlink/OvlinkProtocolVersion" : "OvlinkProtocolVersion",
-                 "");
-    ReadDevicePart(device, at, d);
+    ReadDevicePart(device, e, d, central);
 
     // Every field read below; the rest at its default.
     element = ElementAttributeStruct();
@@ -191,11 +203,11 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     element.permission = SplitCodes(e.StringView(kPermission, spare));
     element.protocol_type = static_cast<Stream::ProtocolType>(c.Int(kProtocolType, -1));
     element.b_enable = e.Int(kDisabled, 0) == 0;
-    element.picture_storage_cfg_id = static_cast<unsigned int>(at.Int("PictureStorageCfg/SettingID", -1));
+    element.picture_storage_cfg_id = static_cast<unsigned int>(e.Int(kPictureStorage, -1));
     element.opcal_no = static_cast<unsigned int>(c.Int(kCameraOPCALNo, -1));
     element.remote_channel_id = static_cast<unsigned int>(c.Int(kRemoteID, 0));
     element.element_id = static_cast<ID>(e.Int(kID, -1));
-    XmlRelatedElement(element.related_elements, at);
+    ReadRelated(element.related_elements, e, kRelated);
     element.area_id = static_cast<ID>(e.Int(kAreaID, -1));
     e.StringInto(element.area_name, kAreaName, "");
     c.StringInto(element.channel_address, kRelatedChannelAddress, "");
@@ -215,7 +227,7 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
                          static_cast<int>(element.element_id), element.name.c_str(),
                          static_cast<int>(abilities.size()), abilities.data(), element.wakeup_state);
 
-    ReadAreaPath(element, at);
+    ReadAreaPath(element, e);
 
     if (CIndustryConnectManager::Instance().CheckCacheRawDataRes(element.element_type)) {
         // Peers read the element's own object; its stream key is not theirs

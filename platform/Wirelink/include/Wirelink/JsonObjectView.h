@@ -109,10 +109,10 @@ private:
     std::uint64_t m_generation = 0;
 };
 
-// The names of the members a parser reads from every element of a list,
-// each a plain key (no '/', '[' or ']'), numbered in the order given. Made
-// once (a static of the parser) and read by any thread; it keeps its own
-// copy of the names.
+// The members a parser reads from every element of a list, numbered in the
+// order given: each a plain key, or a path of plain keys ("A/B": no '[' or
+// ']', no empty segment). Made once (a static of the parser) and read by any
+// thread; it keeps its own copy of the keys.
 class CJsonKeys {
 public:
     CJsonKeys(std::initializer_list<std::string_view> keys);
@@ -121,26 +121,42 @@ public:
 
     std::size_t Size() const { return m_views.size(); }
     std::string_view operator[](std::size_t key) const { return m_views[key]; }
-    const std::string_view* Names() const { return m_views.data(); }
+    // The first segment of each key (the whole of a plain one).
+    const std::string_view* Firsts() const { return m_firsts.data(); }
+    // The segments of a key after its first, [begin, end) of Segments().
+    struct RestStruct {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    RestStruct Rest(std::size_t key) const { return m_rest[key]; }
+    const std::string_view* Segments() const { return m_segments.data(); }
+    // Bit k: key k has segments after its first (only for the first 64).
+    std::uint64_t Further() const { return m_further; }
     // Tells tables apart, even one made where another was freed.
     std::uint64_t Serial() const { return m_serial; }
-    // Whether every key is a plain name (else the keys read by path).
+    // Whether every key is a path of plain keys (else the keys read by path).
     bool AllPlain() const { return m_plain; }
 
 private:
     std::vector<std::string> m_names;
-    std::vector<std::string_view> m_views;  // into m_names
+    std::vector<std::string_view> m_views;     // into m_names
+    std::vector<std::string_view> m_firsts;    // into m_names
+    std::vector<RestStruct> m_rest;            // per key
+    std::vector<std::string_view> m_segments;  // into m_names
+    std::uint64_t m_further = 0;
     std::uint64_t m_serial;
     bool m_plain = true;
 };
 
 // The members of a view's object that a CJsonKeys names, found at once:
 // Int(k, d) reads exactly what view.Int(keys[k], d) reads, and so for every
-// read. An object that fits a shape finds each key's member where the
+// read. An object that fits a shape finds each key's first segment where the
 // shape says, resolved once per shape and table (the elements of a list
-// share them), so that a read costs an array look-up; any other view (a
-// small object, a stand-in document, nothing there) reads through the view.
-// Good as long as the view it was made from, whatever views are made after.
+// share them), so that a read costs an array look-up, and the segments after
+// it by a scan of the (small) objects below; so does an object small enough
+// not to be shaped, by a scan of its few members. Any other view (a stand-in
+// document, nothing there) reads through the view. Good as long as the view
+// it was made from, whatever views are made after.
 class CJsonMembers {
 public:
     CJsonMembers(const CJsonObjectView& view, const CJsonKeys& keys);
@@ -150,12 +166,19 @@ public:
     bool Bool(std::size_t key, bool defaultValue) const;
     void StringInto(std::string& out, std::size_t key, std::string_view defaultValue) const;
     std::string_view StringView(std::size_t key, std::string& spare) const;
+    // What view.Count(keys[k]), view.Child(keys[k]) and view.Item(keys[k], i)
+    // give.
+    int Count(std::size_t key) const;
+    CJsonObjectView Child(std::size_t key) const;
+    CJsonObjectView Item(std::size_t key, int index) const;
 
 private:
     static constexpr std::size_t kMostKeys = 32;  // a longer table reads through the view
 
     // The key's node, or null; only when m_direct.
     const void* Node(std::size_t key) const;
+    // Node for a path: its first segment's member at `position`.
+    const void* NodeFurther(std::size_t key, std::uint32_t position) const;
 
     const CJsonObjectView& m_view;
     const CJsonKeys& m_keys;
