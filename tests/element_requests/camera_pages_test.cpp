@@ -91,6 +91,14 @@ protected:
         if (id == throwAtElement) {
             throw std::runtime_error("read failed");
         }
+        const auto line = waitForLineAt.find(id);
+        if (line != waitForLineAt.end()) {
+            // A line the next request's thread may write meanwhile.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (LineAt(line->second) == std::string::npos && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         const auto hold = holdAtElement.find(id);
         if (hold != holdAtElement.end()) {
             // The page after this one is asked for while this one is read.
@@ -140,6 +148,17 @@ protected:
         return ids;
     }
 
+    // The place of the first line that holds `part`, or npos.
+    std::size_t LineAt(const std::string& part) const {
+        const auto records = capture.Records();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].text.find(part) != std::string::npos) {
+                return i;
+            }
+        }
+        return std::string::npos;
+    }
+
     // Each line as a token: "send <page>", "element <id>", "skip", "face",
     // "success", and "apply" where a page went to the store.
     std::vector<std::string> Tokens() const {
@@ -185,6 +204,7 @@ protected:
     std::map<ID, bool> readHere;               // by element id
     std::map<ID, int> holdAtElement;           // element id -> the page to wait for
     std::map<ID, bool> overlapped;             // by element id held
+    std::map<ID, std::string> waitForLineAt;   // element id -> a line to wait for
     ID throwAtElement = 0;
     int throwOnRead = 0;  // the read ahead (counted from 1) that throws
     bool quietTakes = true;   // as a camera request without in-camera rules
@@ -464,6 +484,41 @@ INSTANTIATE_TEST_SUITE_P(
         // once page 2 is taken and page 3 asked for, with the lines before it.
         CameraEndCase{"ThrowReadingInFullAhead", CameraPage(Cameras(1001, 1000), 4000), 1500, 0, true, false, 1000,
                       0, 3, 1499}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The next request's own lines (a failed send, an empty body) come where
+// the caller takes its outcome, after the lines of the page before, however
+// long that page's read takes.
+struct NextRequestLineCase {
+    const char* name;
+    FakeAnswer second;
+    const char* line;
+};
+
+class CameraNextRequestLineTest : public CameraPagesTest,
+                                  public ::testing::WithParamInterface<NextRequestLineCase> {};
+
+TEST_P(CameraNextRequestLineTest, ComesAfterTheLinesOfThePageBefore) {
+    const NextRequestLineCase& c = GetParam();
+    Serve({CameraPage(Cameras(1, 1000), 3000), c.second});
+    waitForLineAt = {{1000, c.line}};
+    Run();
+    EXPECT_EQ(PagesAsked(), (std::vector<int>{1, 2}));
+    const std::vector<std::string> tokens = Tokens();
+    ASSERT_GE(tokens.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(tokens.end() - 4, tokens.end()),
+              (std::vector<std::string>{"element 1000", "success", "send 2", "apply"}));
+    const std::size_t at = LineAt(c.line);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(at, capture.Records().size() - 1) << "after page 1's lines, its success, the send of page 2 and its apply";
+    ASSERT_EQ(applyMarks.size(), 1u);
+    EXPECT_LT(applyMarks[0], at) << "page 1 is applied before the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CameraNextRequestLineTest,
+    ::testing::Values(NextRequestLineCase{"EmptyBody", FakeAnswer::Empty(), "strRawData empty"},
+                      NextRequestLineCase{"SendFailed", FakeAnswer::Failure(4321), "[SubError: 4321]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How many of a page's records a list had not received before.

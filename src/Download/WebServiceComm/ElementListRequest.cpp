@@ -353,6 +353,15 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
     const auto quietTake = [&] { return paging.quiet_take && paging.quiet_take(); };
     for (;;) {
         std::string raw;
+        if (next) {
+            next->Join();  // its answer read ahead; its lines come with Wait
+        }
+        // A page pending is applied before the next request's lines and
+        // its take, unless that page is taken quietly.
+        bool quiet = ahead && quietTake();
+        if (!quiet) {
+            applyPendingPage();
+        }
         SendOutcome outcome = SendOutcome::kSendFailed;
         try {
             outcome = next ? next->Wait(raw, error) : SendWebServiceRequest(makeSend(), raw, error);
@@ -362,10 +371,6 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
         }
         next.reset();
         const PageTake take = std::exchange(ahead, PageTake());
-        bool quiet = take && quietTake();
-        if (!quiet) {
-            applyPendingPage();
-        }
         switch (outcome) {
             case SendOutcome::kSendFailed:
                 return false;

@@ -16,12 +16,22 @@ CRequestInFlight::CRequestInFlight(WebServiceRequestStruct request, Reader reade
 }
 
 CRequestInFlight::~CRequestInFlight() {
+    Join();
+    try {
+        m_lines.WriteAll();  // an answer never taken: its lines are not lost
+    } catch (...) {
+        // No memory to write them: they go with the request.
+    }
+}
+
+void CRequestInFlight::Join() {
     if (m_thread.joinable()) {
         m_thread.join();
     }
 }
 
 void CRequestInFlight::Send() {
+    const Wren::Base::CLogLineHold hold(m_lines);
     try {
         m_outcome = SendWebServiceRequest(m_request, m_answer, m_error);
         if (m_outcome == SendOutcome::kAnswered && m_reader) {
@@ -34,12 +44,11 @@ void CRequestInFlight::Send() {
 }
 
 SendOutcome CRequestInFlight::Wait(std::string& answer, Wren::Base::Error::ErrorCode& error) {
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
+    Join();
     if (!m_sent) {
         Send();
     }
+    m_lines.WriteAll();
     if (m_failure) {
         std::rethrow_exception(std::exchange(m_failure, nullptr));
     }

@@ -14,6 +14,12 @@
 // when it took it). What the reader writes is the caller's to read once Wait
 // returned; an exception it throws is thrown again by Wait.
 //
+// The lines the send writes on its thread (a failed send, an empty body)
+// are held and written by Wait (or, for an answer never taken, by the
+// destructor) on the caller's thread, where SendWebServiceRequest would
+// have written them: a page the caller finishes meanwhile keeps its lines
+// before them. The reader holds its own lines where it must.
+//
 // The transport is shared by every thread, so the request goes out as it
 // would from the caller. When no thread can be started the request is sent
 // (and read) by Wait itself. The destructor waits for an answer that was
@@ -26,6 +32,7 @@
 
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "WrenBase/Error.h"
+#include "WrenBase/LogHold.h"
 
 namespace Inventory {
 namespace details {
@@ -39,7 +46,10 @@ public:
     CRequestInFlight(const CRequestInFlight&) = delete;
     CRequestInFlight& operator=(const CRequestInFlight&) = delete;
 
-    // Once: the outcome, the body into `answer`, the transport's error into
+    // Waits until the request is answered and read, writing nothing yet:
+    // what the reader left is the caller's to look at before Wait.
+    void Join();
+    // Once: the lines the send wrote, then the outcome, the body into `answer`, the transport's error into
     // `error` on a failed send (left as it was otherwise).
     SendOutcome Wait(std::string& answer, Wren::Base::Error::ErrorCode& error);
 
@@ -52,6 +62,7 @@ private:
     Wren::Base::Error::ErrorCode m_error;  // the transport's, when the send failed
     SendOutcome m_outcome = SendOutcome::kSendFailed;
     std::exception_ptr m_failure;  // thrown by the send or the reader
+    Wren::Base::CHeldLogLines m_lines;  // written by the send, for Wait
     bool m_sent = false;
     std::thread m_thread;
 };
