@@ -20,6 +20,13 @@ function(inventory_apply_sanitizer)
   add_link_options(${flags})
 endfunction()
 
+# A library's calls to its own functions bind inside it: nothing interposes
+# them, so they need not go through the PLT and may be inlined.
+function(inventory_local_binding target)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+endfunction()
+
 function(inventory_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(INVENTORY_WERROR)
@@ -42,4 +49,5 @@ function(inventory_shared_library target)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()
   inventory_warnings(${target})
+  inventory_local_binding(${target})
 endfunction()
