@@ -154,6 +154,60 @@ TEST_F(ParseBlocksTest, ReleasedBlocksAreUnmapped) {
     EXPECT_FALSE(mapped());
 }
 
+TEST_F(ParseBlocksTest, OnlyBlocksOfPageSizeAreKeptOnceTheirDocumentIsDone) {
+    const struct {
+        const char* name;
+        std::size_t textLength;
+        bool kept;
+    } cases[] = {
+        {"a page's text", 600 * 1024, true},
+        {"the largest block kept", CParseBlock::kMaxKept / 2, true},
+        {"a text a byte longer", CParseBlock::kMaxKept / 2 + 1, false},
+        {"a huge answer", 40 * CParseBlock::kMaxKept, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRapidJsonProto::ReleaseSpareMemory();
+        const void* data = nullptr;
+        {
+            CParseBlock block = CParseBlock::ForText(c.textLength);
+            ASSERT_TRUE(block);
+            data = block.Data();
+        }
+        unsigned char resident = 0;
+        EXPECT_EQ(mincore(const_cast<void*>(data), 4096, &resident) == 0, c.kept);
+        EXPECT_EQ(SpareParseBlocks().count, c.kept ? 1u : 0u);
+    }
+
+    // The same through a document of a large answer.
+    {
+        CRapidJsonProto doc;
+        const std::string text = PageText(160000, "huge");
+        ASSERT_GT(2 * text.size(), CParseBlock::kMaxKept);
+        ASSERT_TRUE(doc.parse(text));
+        EXPECT_EQ(doc.get_string(ElementPath(160000, "Name"), ""), "huge-160000");
+    }
+    EXPECT_EQ(SpareParseBlocks().count, 0u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A value read through a document after the document is gone reads a spare
+// block: the address checker reports it as it does freed heap.
+TEST_F(ParseBlocksTest, ReadingASpareBlockIsReportedAsUseAfterFree) {
+    const std::string text = PageText(6000, "gone");
+    const char* value = nullptr;
+    {
+        CRapidJsonProto doc;
+        ASSERT_TRUE(doc.parse(text));
+        CParseBlock probe = CParseBlock::ForText(text.size());  // a block of its own, to read once it is spare
+        value = static_cast<const char*>(probe.Data());
+        static_cast<volatile char*>(probe.Data())[100] = 'x';
+    }
+    ASSERT_EQ(SpareParseBlocks().count, 2u);
+    EXPECT_DEATH({ (void)*static_cast<const volatile char*>(value + 100); }, "use-after-poison");
+}
+#endif
+
 TEST_F(ParseBlocksTest, DocumentsOnManyThreadsShareTheSparesSafely) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 12;

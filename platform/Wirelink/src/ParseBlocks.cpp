@@ -7,6 +7,16 @@
 #include <mutex>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define WIRELINK_PARSE_BLOCKS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define WIRELINK_PARSE_BLOCKS_ASAN 1
+#endif
+#endif
+
 namespace Wirelink {
 namespace details {
 namespace {
@@ -18,9 +28,34 @@ constexpr std::size_t kGranule = 1024 * 1024;
 // download (a page read while the one before is read elsewhere); a third
 // spare would only sit.
 constexpr std::size_t kMaxSpare = 2;
+// Pages of a list take blocks of a few granules; a block kept for a one-off
+// huge answer would stay resident until some paged list happened to end.
+static_assert(CParseBlock::kMaxKept % kGranule == 0 && CParseBlock::kMaxKept >= 4 * kGranule,
+              "a page's block is kept");
+
+// Under the address checker a spare reads as freed memory, so that a value
+// read through a document that is gone is reported, as it is for the heap.
+void MarkSpare(void* data, std::size_t size) {
+#if defined(WIRELINK_PARSE_BLOCKS_ASAN)
+    ASAN_POISON_MEMORY_REGION(data, size);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+void MarkInUse(void* data, std::size_t size) {
+#if defined(WIRELINK_PARSE_BLOCKS_ASAN)
+    ASAN_UNPOISON_MEMORY_REGION(data, size);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
 
 void Unmap(void* data, std::size_t size) {
     if (data != nullptr) {
+        MarkInUse(data, size);  // memory mapped later at the same place starts clean
         munmap(data, size);
     }
 }
@@ -108,6 +143,7 @@ CParseBlock CParseBlock::ForText(std::size_t textLength) {
     const std::size_t size = (2 * textLength + kGranule - 1) / kGranule * kGranule;
     const BlockStruct spare = CSpares::Instance().Take(size);
     if (spare.data != nullptr) {
+        MarkInUse(spare.data, spare.size);
         return CParseBlock(spare.data, spare.size);
     }
     void* const data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -132,9 +168,16 @@ CParseBlock& CParseBlock::operator=(CParseBlock&& other) noexcept {
 }
 
 void CParseBlock::GiveBack() {
-    if (m_data != nullptr) {
-        CSpares::Instance().Keep(BlockStruct{std::exchange(m_data, nullptr), std::exchange(m_size, 0)});
+    if (m_data == nullptr) {
+        return;
     }
+    const BlockStruct block{std::exchange(m_data, nullptr), std::exchange(m_size, 0)};
+    if (block.size > CParseBlock::kMaxKept) {
+        Unmap(block.data, block.size);
+        return;
+    }
+    MarkSpare(block.data, block.size);
+    CSpares::Instance().Keep(block);
 }
 
 void ReleaseSpareParseBlocks() {

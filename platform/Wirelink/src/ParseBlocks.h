@@ -21,6 +21,9 @@ class CParseBlock {
 public:
     // Texts shorter than this parse into the document's usual chunks.
     static constexpr std::size_t kMinText = 64 * 1024;
+    // A block larger than this is unmapped once its document is done
+    // instead of kept: one huge answer must not stay resident.
+    static constexpr std::size_t kMaxKept = 8 * 1024 * 1024;
     // A block of room for the values of a text of `textLength` bytes (about
     // twice the text at most, for its values and members), a spare when one
     // is large enough; an empty block when the text is short or no memory
