@@ -205,6 +205,9 @@ bool UninitInventory() {
             [] { CAboutToDeleteManager::Instance().ClearRegisterResourceDelete(); });
     RunStep("CCommonLibraryMgr::UnInit", [] { CCommonLibraryMgr::Instance().UnInit(); });
     RunStep("Keystone::UninitKeystone", [] { Keystone::UninitKeystone(); });
+    // Blocks kept for the next large answer's values would stay mapped
+    // after the plug-in is unloaded.
+    RunStep("CRapidJsonProto::ReleaseSpareMemory", [] { Wirelink::CRapidJsonProto::ReleaseSpareMemory(); });
     INVENTORY_LOG_ERROR("Uninit Inventory succ");
     return true;
 }

@@ -17,6 +17,7 @@
 #include "Resource/ResourceSynchronization/AboutToDeleteManager.h"
 #include "Resource/ViewGroupManager.h"
 #include "Resource/WorkStation/WorkStationManager.h"
+#include "Wirelink/RapidJsonProto.h"
 #include "support/NotifyLoop.h"
 
 namespace LifecycleTest {
@@ -280,8 +281,15 @@ TEST_F(CLifecycleSequenceTest, UnInitStopsFullyThenDropsTheRegistrations) {
     ASSERT_TRUE(Init(kConfig));
     ASSERT_TRUE(StopWorking(2));
     ClearRecords();
+    {
+        // A large answer read after the last list: its values' block is kept for the next one.
+        Wirelink::CRapidJsonProto answer;
+        ASSERT_TRUE(answer.parse("{\"Text\":\"" + std::string(200 * 1024, 'a') + "\"}"));
+    }
+    ASSERT_GT(Wirelink::CRapidJsonProto::SpareMemoryBytes(), 0u);
 
     EXPECT_TRUE(UnInit());
+    EXPECT_EQ(Wirelink::CRapidJsonProto::SpareMemoryBytes(), 0u);  // nothing stays mapped once unloaded
 
     const std::vector<std::string> lines = ErrorLines();
     ASSERT_FALSE(lines.empty());

@@ -137,6 +137,8 @@ bool CRapidJsonProto::parse(std::string&& text) {
 
 void CRapidJsonProto::ReleaseSpareMemory() { details::ReleaseSpareParseBlocks(); }
 
+std::size_t CRapidJsonProto::SpareMemoryBytes() { return details::SpareParseBlocks().bytes; }
+
 bool CRapidJsonProto::get_str(std::string& out, int style) const {
     out.clear();
     const bool ok = Guarded(false, [&] { return m_impl->Serialise(style != kCompact, out); });

@@ -91,6 +91,8 @@ public:
     // gives the system back the blocks that no document holds now, for a
     // caller done with such a run.
     static void ReleaseSpareMemory();
+    // The bytes of the blocks kept so, for tests and diagnostics.
+    static std::size_t SpareMemoryBytes();
 
     // The document as text: compact for kCompact, indented otherwise. False
     // only when memory ran out (out is then empty).
