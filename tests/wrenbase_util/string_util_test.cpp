@@ -50,6 +50,34 @@ TEST(String2ArrayTypes, WorksForSignedTargets) {
     EXPECT_EQ(out, (std::vector<int>{5, -1}));
 }
 
+// Room is made for every piece at once; what skipped pieces would have
+// taken is not kept with the list.
+TEST(String2ArrayTypes, KeepsNoRoomForSkippedPieces) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t count;
+    } cases[] = {
+        {"separators alone", std::string(100000, ','), 0},
+        {"pieces that are no numbers", [] {
+             std::string text;
+             for (int i = 0; i < 50000; ++i) {
+                 text += "x,";
+             }
+             return text + "7";
+         }(),
+         1},
+        {"numbers alone", "1,2,3,4,5,6,7,8", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint64_t> out;
+        StringUtil::String2Array(c.text, ',', out);
+        EXPECT_EQ(out.size(), c.count);
+        EXPECT_LE(out.capacity(), 2 * c.count);
+    }
+}
+
 // The split reads each piece itself, without strtoull: every piece that
 // counts gives what strtoull gives for it, in 64 bits and narrowed.
 TEST(String2ArrayTypes, ReadsEachPieceAsStrtoull) {

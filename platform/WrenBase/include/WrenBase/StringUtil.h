@@ -114,6 +114,12 @@ void String2Array(std::string_view text, char separator, std::vector<T>& out) {
         }
         begin = end + 1;
     }
+    // The room of skipped pieces goes back when it is most of it: the list
+    // is often kept with its record long after the text, and a text of
+    // separators alone must not cost four or eight times its size.
+    if (out.size() < out.capacity() / 2) {
+        out.shrink_to_fit();
+    }
 }
 
 // The values in decimal joined by separator, none at either end; "" for none.
