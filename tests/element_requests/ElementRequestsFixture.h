@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Download/WebServiceComm/CmsAreaList.h"
@@ -24,6 +26,7 @@
 #include "support/NoticeRecorder.h"
 #include "support/NotifyLoop.h"
 #include "support/RequestBody.h"
+#include "support/LogCapture.h"
 #include "support/StoreSetUp.h"
 
 namespace ElementRequestsTest {
@@ -152,5 +155,21 @@ protected:
         return Requests(kElementsPath);
     }
 };
+
+// A paging loop that gave up: the last camera line written is that of the
+// camera `lastCamera`, and no line comes after it a moment later.
+inline void ExpectCameraLinesEndAt(const InventoryTest::LogCapture& capture, std::int64_t lastCamera) {
+    const std::string head = "[XmlElementAttribute]Camera ID: ";
+    std::string lastLine;
+    for (const auto& record : capture.Records()) {
+        if (record.text.rfind(head, 0) == 0) {
+            lastLine = record.text;
+        }
+    }
+    EXPECT_EQ(lastLine.rfind(head + std::to_string(lastCamera) + ",", 0), 0u) << lastLine;
+    const std::size_t lines = capture.Records().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(capture.Records().size(), lines) << "nothing ran once the loop had given up";
+}
 
 }  // namespace ElementRequestsTest

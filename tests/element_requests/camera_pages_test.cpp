@@ -455,17 +455,7 @@ TEST_P(CameraPagesEndTest, ThePagesBeforeStayWholeAndNothingRunsAfterTheEnd) {
     EXPECT_EQ(Ids(applied), ids);
     EXPECT_TRUE(list.element_list.empty()) << "nothing of the page that ended the list is held";
 
-    std::string lastLine;
-    for (const auto& record : capture.Records()) {
-        if (record.text.rfind("[XmlElementAttribute]Camera ID: ", 0) == 0) {
-            lastLine = record.text;
-        }
-    }
-    EXPECT_EQ(lastLine.rfind("[XmlElementAttribute]Camera ID: " + std::to_string(c.lastLine) + ",", 0), 0u)
-        << lastLine;
-    const std::size_t lines = capture.Records().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(capture.Records().size(), lines) << "nothing ran once the loop had given up";
+    ExpectCameraLinesEndAt(capture, c.lastLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(

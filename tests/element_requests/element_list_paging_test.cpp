@@ -615,17 +615,7 @@ TEST_P(ListedPagesEndTest, TheListKeepsWhatWasReadWholeAndIsNeverComplete) {
         }
     }
     // The lines written before the end, and none after it.
-    std::string lastLine;
-    for (const auto& record : capture.Records()) {
-        if (record.text.rfind("[XmlElementAttribute]Camera ID: ", 0) == 0) {
-            lastLine = record.text;
-        }
-    }
-    EXPECT_EQ(lastLine.rfind("[XmlElementAttribute]Camera ID: " + std::to_string(c.lastLine) + ",", 0), 0u)
-        << lastLine;
-    const std::size_t lines = capture.Records().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(capture.Records().size(), lines) << "nothing ran once the loop had given up";
+    ExpectCameraLinesEndAt(capture, c.lastLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
