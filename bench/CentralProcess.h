@@ -135,6 +135,13 @@ inline double ProcessCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Minor page faults of this process so far: fresh memory touched.
+inline long ProcessPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 inline long PeakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -26,7 +26,9 @@
 // Memory: this process's peak resident size (the client's alone), and the
 // growth of its resident size over the download, once settled, divided by
 // the areas and elements the client holds afterwards; beside it the bytes of
-// JSON answers per object held.
+// JSON answers per object held. Page faults: the client's minor faults over
+// the download (fresh memory touched, each a trip into the kernel), per
+// object held.
 //
 // Usage: bench_initial_download [--small] [--timeline]
 //   --small     a tenth of the size
@@ -164,6 +166,7 @@ struct DownloadTimesStruct {
     Clock::time_point hostDone;  // the host site's download done
     Clock::time_point end;       // the remote-site phase done
     double clientCpu = 0;        // CPU seconds of the client's threads over the download
+    long pageFaults = 0;         // the client's minor page faults over the download
     bool succeeded = false;
 };
 
@@ -171,6 +174,7 @@ bool RunDownload(DownloadTimesStruct& times) {
     CDownloadInventory& manager = CDownloadInventory::Instance();
     const double processCpu = BenchCentral::details::ProcessCpuSeconds();
     const double waiterCpu = ThreadCpuSeconds();
+    const long faults = BenchCentral::details::ProcessPageFaults();
     CALLGRIND_ZERO_STATS;
     times.start = Clock::now();
     manager.InitManager();
@@ -193,6 +197,7 @@ bool RunDownload(DownloadTimesStruct& times) {
     times.end = Clock::now();
     CALLGRIND_DUMP_STATS_AT("download");
     times.clientCpu = (BenchCentral::details::ProcessCpuSeconds() - processCpu) - (ThreadCpuSeconds() - waiterCpu);
+    times.pageFaults = BenchCentral::details::ProcessPageFaults() - faults;
     Wren::Base::Error::ErrorCode error;
     times.succeeded = manager.GetResourceInitDownloadOutcome(error);
     if (!times.succeeded) {
@@ -428,6 +433,8 @@ int main(int argc, char** argv) {
     std::printf("initial-download/client-cpu-s: %.3f\n", times.clientCpu);
     std::printf("initial-download/client-cpu-us-per-element: %.1f\n", times.clientCpu * 1e6 * perHeld);
     std::printf("initial-download/floor-cpu-us-per-element: %.1f\n", floorCpu * 1e6 * perHeld);
+    std::printf("initial-download/client-page-faults-per-element: %.2f\n",
+                static_cast<double>(times.pageFaults) * perHeld);
     std::printf("initial-download/json-bytes-per-element: %.0f\n", jsonPerHeld);
     std::printf("initial-download/rss-per-element-bytes: %.0f\n", rssPerHeld);
     std::printf("initial-download/rss-over-json: %.2f\n", jsonPerHeld > 0 ? rssPerHeld / jsonPerHeld : 0.0);
