@@ -1,23 +1,20 @@
 #include "Download/WebServiceComm/CameraElementPages.h"
 
 #include <algorithm>
-#include <exception>
 #include <set>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <utility>
 
 #include "Download/WebServiceComm/CmsFaceAttributes.h"
 #include "Download/WebServiceComm/CmsHumanAttributes.h"
+#include "Download/WebServiceComm/PageFullRead.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Keystone/MultiResourceKey.h"
 #include "Keystone/TimeZoneManager.h"
 #include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
-#include "WrenBase/LogHold.h"
 #include "WrenBase/StringUtil.h"
 
 namespace Inventory {
@@ -209,29 +206,19 @@ bool TakeCameraPage(CmsCameraElementList& list, int& total, ReadCameraPageStruct
 }
 
 // A page counted with its answer, and its full read. A page fetched on a
-// thread of its own is read in full on another (`reader`), which its take or
+// thread of its own is read in full on another (`full`), which its take or
 // complete step (or the page's end) waits for.
 struct CCameraElementPages::CountedPageStruct {
-    CountedPageStruct() = default;
-    CountedPageStruct(const CountedPageStruct&) = delete;
-    CountedPageStruct& operator=(const CountedPageStruct&) = delete;
-    ~CountedPageStruct() { Join(); }
-
-    void Join() {
-        if (reader.joinable()) {
-            reader.join();
-        }
-    }
+    explicit CountedPageStruct(const ElementReader& reader)
+        : full([this, &reader] { ReadInFull(reader); }, [this] { ReleaseAnswer(); }) {}
 
     // Reads the envelope, the total and the records the page adds, silently
     // (the type check's line comes with the full read).
     void Count(std::shared_ptr<Wirelink::CRapidJsonProto> answer);
-    // Reads every element, holding the lines the reads write; an exception
-    // ends the read, kept for FinishRead.
+    // Reads every element (the full read's lines held by `full`).
     void ReadInFull(const ElementReader& reader);
-    // On the caller's thread: waits for the full read (or does it), writes
-    // its lines and throws what it threw.
-    void FinishRead(const ElementReader& reader);
+    // All read: the answer's memory goes back where it was read.
+    void ReleaseAnswer();
 
     std::shared_ptr<Wirelink::CRapidJsonProto> doc;  // until read in full
     // Every element's view, made by the count and read again by the full
@@ -243,12 +230,9 @@ struct CCameraElementPages::CountedPageStruct {
     std::vector<CountedRecordStruct> counted;  // the records the page adds, as placed
     bool asks_attributes = false;              // a kept camera supports face or human attributes
 
-    bool read_in_full = false;
     ReadCameraPageStruct read;  // its records, once read in full
     bool placed = false;        // its records are in the list
-    Wren::Base::CHeldLogLines lines;
-    std::exception_ptr failure;  // thrown by the full read
-    std::thread reader;
+    CPageFullRead full;         // last: its read uses the members above
 };
 
 void CCameraElementPages::CountedPageStruct::Count(std::shared_ptr<Wirelink::CRapidJsonProto> answer) {
@@ -299,32 +283,17 @@ void CCameraElementPages::CountedPageStruct::Count(std::shared_ptr<Wirelink::CRa
 }
 
 void CCameraElementPages::CountedPageStruct::ReadInFull(const ElementReader& reader) {
-    const Wren::Base::CLogLineHold hold(lines);
-    read_in_full = true;
-    try {
-        ReserveCameraRecords(read.page, static_cast<int>(elements.size()));
-        for (const Wirelink::CJsonObjectView& at : elements) {
-            reader(read, at);
-        }
-        SettleCameraPlacements(read.page.placed);
-    } catch (...) {
-        failure = std::current_exception();
+    ReserveCameraRecords(read.page, static_cast<int>(elements.size()));
+    for (const Wirelink::CJsonObjectView& at : elements) {
+        reader(read, at);
     }
-    // All read: the answer's memory goes back here.
+    SettleCameraPlacements(read.page.placed);
+}
+
+void CCameraElementPages::CountedPageStruct::ReleaseAnswer() {
     elements.clear();
     elements.shrink_to_fit();
     doc.reset();
-}
-
-void CCameraElementPages::CountedPageStruct::FinishRead(const ElementReader& reader) {
-    Join();
-    if (!read_in_full) {
-        ReadInFull(reader);
-    }
-    lines.WriteAll();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
 }
 
 CCameraElementPages::CCameraElementPages(ElementReader reader) : m_reader(std::move(reader)) {}
@@ -341,15 +310,11 @@ void CCameraElementPages::Into(ElementListKind<CmsCameraElementList>& kind) {
 // read ahead goes on to be read in full on a thread of its own, so that the
 // next request goes out once the page is counted.
 PageTakeOf<CmsCameraElementList> CCameraElementPages::Read(std::string&& raw, bool ahead) {
-    auto page = std::make_shared<CountedPageStruct>();
+    auto page = std::make_shared<CountedPageStruct>(m_reader);
     page->Count(ParseAnswer(std::move(raw)));
     m_lastQuiet = !page->asks_attributes;
     if (ahead && IsServerSuccess(page->envelope)) {
-        try {
-            page->reader = std::thread([this, full = page.get()] { full->ReadInFull(m_reader); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the take or complete step reads it.
-        }
+        page->full.Start();
     }
     return [this, page](CmsCameraElementList& list, std::int32_t& total) { return Take(list, total, page); };
 }
@@ -364,7 +329,7 @@ bool CCameraElementPages::Take(CmsCameraElementList& list, std::int32_t& total,
     if (page->asks_attributes) {
         // The attribute requests go out before the next page's, after the
         // lines of the elements they are for.
-        page->FinishRead(m_reader);
+        page->full.Finish();
         AttachPageAttributes(page->read);
         PlaceCameraRecords(list, page->read.page);
         page->placed = true;
@@ -384,7 +349,7 @@ void CCameraElementPages::Complete(CmsCameraElementList& list) {
         return;
     }
     if (!page->placed) {
-        page->FinishRead(m_reader);
+        page->full.Finish();
         PlaceCameraRecords(list, page->read.page);
         page->placed = true;
     }

@@ -41,19 +41,17 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "Download/WebServiceComm/CmsDoorElementList.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
+#include "Download/WebServiceComm/PageFullRead.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Wirelink/JsonObjectView.h"
 #include "WrenBase/Error.h"
-#include "WrenBase/LogHold.h"
 
 namespace Inventory {
 namespace details {
@@ -91,27 +89,17 @@ struct ListedReadStruct {
 };
 
 // A page and its elements read in full. The full read of a page read ahead
-// runs on a thread of its own (`reader`), which the complete step (or the
+// runs on a thread of its own (`full`), which the complete step (or the
 // page's end) waits for; until then only the counted part above is read
 // elsewhere.
 template <typename Record>
 struct ListedFullPageStruct : ListedPageStruct {
-    ListedFullPageStruct() = default;
-    ListedFullPageStruct(const ListedFullPageStruct&) = delete;
-    ListedFullPageStruct& operator=(const ListedFullPageStruct&) = delete;
-    ~ListedFullPageStruct() { Join(); }
+    // `readInFull` reads the page's elements into `read`.
+    explicit ListedFullPageStruct(std::function<void(ListedFullPageStruct&)> readInFull)
+        : full([this, readInFull = std::move(readInFull)] { readInFull(*this); }, [this] { doc.reset(); }) {}
 
-    void Join() {
-        if (reader.joinable()) {
-            reader.join();
-        }
-    }
-
-    bool read_in_full = false;
     std::vector<ListedReadStruct<Record>> read;
-    Wren::Base::CHeldLogLines lines;  // written by the complete step
-    std::exception_ptr failure;       // thrown by the full read, after `read`
-    std::thread reader;
+    CPageFullRead full;  // last: its read uses the members above
 };
 
 // What a kind reads of its elements beyond the common parts.
@@ -142,7 +130,7 @@ public:
 
     // One page at once: the kind's page parser.
     bool Parse(List& list, const std::string& raw) {
-        auto page = std::make_shared<Page>();
+        auto page = MakePage();
         ReadListedPage(*page, ParseAnswer(raw), m_kind.expected);
         std::int32_t total = -1;
         if (!Take(list, total, page)) {
@@ -155,27 +143,25 @@ public:
 private:
     using Page = ListedFullPageStruct<Record>;
 
+    std::shared_ptr<Page> MakePage() const {
+        return std::make_shared<Page>([this](Page& page) { ReadInFull(page); });
+    }
+
     // Runs where the page was fetched: touches nothing but the page. A page
     // read ahead goes on to be read in full on a thread of its own, so that
     // the next request goes out once the page is counted.
     PageTakeOf<List> Read(std::string&& raw, bool ahead) {
-        auto page = std::make_shared<Page>();
+        auto page = MakePage();
         ReadListedPage(*page, ParseAnswer(std::move(raw)), m_kind.expected);
         if (ahead && IsServerSuccess(page->envelope)) {
-            try {
-                page->reader = std::thread([this, full = page.get()] { ReadInFull(*full); });
-            } catch (const std::system_error&) {
-                // No thread to be had: the complete step reads it.
-            }
+            page->full.Start();
         }
         return [this, page](List& list, std::int32_t& total) { return Take(list, total, page); };
     }
 
-    // Reads every element of the page in answer order, holding the lines the
-    // reads write; an exception ends the read with the elements before it.
+    // Reads every element of the page in answer order (its lines held by
+    // `full`); an exception ends the read with the elements before it.
     void ReadInFull(Page& page) const {
-        const Wren::Base::CLogLineHold hold(page.lines);
-        page.read_in_full = true;
         page.read.reserve(page.kept.size());
         bool open = false;  // the last entry is being read
         try {
@@ -201,7 +187,7 @@ private:
                 open = false;
                 if (keeps) {
                     entry.counted = counted ? place : -1;
-                    entry.lines = page.lines.Size();
+                    entry.lines = page.full.Lines().Size();
                 } else {
                     page.read.pop_back();
                 }
@@ -213,9 +199,8 @@ private:
             if (open) {
                 page.read.pop_back();  // half read
             }
-            page.failure = std::current_exception();
+            throw;
         }
-        page.doc.reset();  // all read: the answer's memory goes back here
     }
 
     bool Take(List& list, std::int32_t& total, const std::shared_ptr<Page>& page) {
@@ -256,10 +241,7 @@ private:
         if (!page) {
             return;
         }
-        page->Join();
-        if (!page->read_in_full) {
-            ReadInFull(*page);
-        }
+        page->full.Wait();
         PlaceRecords(list, *page);
         std::size_t done = m_from;
         // The list ends with the records completed: fewer than counted only
@@ -270,7 +252,7 @@ private:
         };
         try {
             for (const ListedReadStruct<Record>& entry : page->read) {
-                page->lines.WriteUpTo(entry.lines);
+                page->full.Lines().WriteUpTo(entry.lines);
                 const bool counted = entry.counted >= 0;
                 const std::size_t at = counted ? m_from + static_cast<std::size_t>(entry.counted) : 0;
                 const Record& record = counted ? list.element_list[at] : entry.record;
@@ -284,14 +266,14 @@ private:
                     ++done;
                 }
             }
-            page->lines.WriteAll();
+            page->full.Lines().WriteAll();
         } catch (...) {
             cut();
             throw;
         }
         cut();
-        if (page->failure) {
-            std::rethrow_exception(page->failure);
+        if (page->full.Failure()) {
+            std::rethrow_exception(page->full.Failure());
         }
     }
 
