@@ -38,14 +38,22 @@ void ApplyPage(CmsCameraElementList& list, const ElementRequest& request) {
     std::vector<ID> deletions;
     // The area of a new camera announces it only in a versioned download.
     const bool announce = request.nVersion != kFullDownloadVersion;
+    // A page lists one area's cameras together: the area noted last is not
+    // looked up in the set again.
+    auto lastArea = affectedAreas.end();
+    const auto affect = [&affectedAreas, &lastArea](ID area) {
+        if (lastArea == affectedAreas.end() || *lastArea != area) {
+            lastArea = affectedAreas.insert(area).first;
+        }
+    };
     for (const CameraStruct& record : list.element_list) {
         const ElementAttributeStruct& element = record.element_attribute;
         Wren::Base::CScopedRefptr<CCameraElement> found = store.FindCameraElementByID(element.element_id);
         if (found) {
-            affectedAreas.insert(found->GetAreaID());
+            affect(found->GetAreaID());
         }
         if (element.area_id != INVALID_ID) {
-            affectedAreas.insert(element.area_id);
+            affect(element.area_id);
         }
         switch (record.method) {
             case RECORD_METHOD_ADD:

@@ -27,6 +27,7 @@ namespace Inventory {
 class CElementIdSet {
 public:
     static constexpr std::size_t kChunkIds = 512;
+    static constexpr std::size_t kFirstChunkIds = 6;
 
     explicit CElementIdSet(ID first) : m_bits(SingleBits(first)) {}
     ~CElementIdSet() { delete Many(); }
@@ -47,7 +48,14 @@ public:
                 return false;
             }
             auto many = std::make_unique<Chunks>();
-            many->lists.push_back(id < single ? Chunk{id, single} : Chunk{single, id});
+            many->lists.emplace_back();
+            Chunk& first = many->lists.back();
+            // A key shared by a few elements (a device's cameras) grows one id
+            // at a time; six ids take the heap's smallest block, as two do,
+            // and save the growths to four and six.
+            first.reserve(kFirstChunkIds);
+            first.push_back(std::min(id, single));
+            first.push_back(std::max(id, single));
             many->count = 2;
             m_bits = reinterpret_cast<std::uintptr_t>(many.release());
             return true;

@@ -160,7 +160,11 @@ private:
         return {cell.numbers, cell.text == kNoText ? std::string_view() : std::string_view(*m_texts[cell.text])};
     }
     bool Holds(const Cell& cell, const ElementKeyView& key) const {
-        if (cell.numbers != key.numbers) {
+        // Word by word: the arrays' own comparison is a call of memcmp, the
+        // most frequent call of a filing.
+        const std::uint32_t differ = (cell.numbers[0] ^ key.numbers[0]) | (cell.numbers[1] ^ key.numbers[1]) |
+                                     (cell.numbers[2] ^ key.numbers[2]);
+        if (differ != 0) {
             return false;
         }
         return cell.text == kNoText ? key.text.empty() : !key.text.empty() && *m_texts[cell.text] == key.text;
