@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AreaFixture.h"
@@ -57,6 +58,52 @@ TEST_F(AreaUpdateMessageTest, ChangesAcrossTwoSitesAreListedSiteBySiteByDepthThe
           {"ID":3,"Areas":[{"ID":30,"AreaLink":""},{"ID":40,"AreaLink":""},{"ID":41,"AreaLink":"40"},
                            {"ID":42,"AreaLink":"40,41"}]}],
         "SourceType":"1001,1002,15000"}})"));
+}
+
+// The text byte for byte as a document written member by member gives it
+// compactly: what receivers of the message have always been sent.
+TEST_F(AreaUpdateMessageTest, TheTextIsTheDocumentWritersCompactText) {
+    BuildTwoSites();
+    Create(4000000000u, INVALID_ID, "Big", 4294967294u);
+    Create(4000000001u, 4000000000u, "Big2", 4294967294u);
+    struct Listed {
+        ID site;
+        std::vector<std::pair<ID, std::string>> areas;  // id, link
+    };
+    struct Case {
+        std::set<ID> ids;
+        std::vector<int> types;
+        std::vector<Listed> expected;
+    };
+    const std::vector<Case> cases = {
+        {{12}, {1001}, {{0, {{1, ""}, {5, "1"}, {12, "1,5"}}}}},
+        {{42, 6, 30, 12, 5}, {1001, 1002, 15000},
+         {{0, {{1, ""}, {5, "1"}, {6, "1"}, {12, "1,5"}}}, {3, {{30, ""}, {40, ""}, {41, "40"}, {42, "40,41"}}}}},
+        {{30}, {}, {{3, {{30, ""}}}}},
+        {{6, 77}, {-1, 0, 2147483647, -2147483647 - 1}, {{0, {{1, ""}, {6, "1"}}}}},
+        {{4000000001u, 1}, {7}, {{0, {{1, ""}}}, {4294967294u, {{4000000000u, ""}, {4000000001u, "4000000000"}}}}},
+    };
+    for (const Case& c : cases) {
+        Wirelink::CRapidJsonProto document;
+        int siteIndex = 0;
+        for (const Listed& site : c.expected) {
+            const std::string sitePrefix = "/AreaUpdateFinish/Sites[" + std::to_string(++siteIndex) + "]/";
+            document.set_v(sitePrefix + "ID", site.site);
+            int areaIndex = 0;
+            for (const auto& area : site.areas) {
+                const std::string areaPrefix = sitePrefix + "Areas[" + std::to_string(++areaIndex) + "]/";
+                document.set_v(areaPrefix + "ID", area.first);
+                document.set_v(areaPrefix + "AreaLink", area.second);
+            }
+        }
+        std::string types;
+        for (const int type : c.types) {
+            types += (types.empty() ? "" : ",") + std::to_string(type);
+        }
+        document.set_v("/AreaUpdateFinish/SourceType", types);
+        EXPECT_EQ(Build(c.ids, c.types), document.get_str(Wirelink::CRapidJsonProto::kCompact))
+            << "areas " << ::testing::PrintToString(c.ids);
+    }
 }
 
 TEST_F(AreaUpdateMessageTest, EmptySetLeavesTheTextAndLogsNothing) {

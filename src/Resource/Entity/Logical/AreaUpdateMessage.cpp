@@ -1,10 +1,11 @@
 #include "Resource/Entity/Logical/AreaUpdateMessage.h"
 
+#include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/AreaManagerData.h"
-#include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/Log.h"
 
 namespace Inventory {
@@ -13,34 +14,53 @@ namespace details {
 
 namespace {
 
-template <typename Numbers>
-std::string JoinDecimal(const Numbers& numbers) {
-    std::string text;
-    for (const auto number : numbers) {
-        if (!text.empty()) {
-            text += ',';
-        }
-        text += std::to_string(number);
-    }
-    return text;
+template <typename Number>
+void AppendDecimal(std::string& text, Number number) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), number);
+    text.append(digits, written.ptr);
 }
 
-void WriteMessage(Wirelink::CRapidJsonProto& document, const AreaSendMsgTable& table,
-                  const std::vector<int>& sourceTypes) {
-    int siteIndex = 0;
+template <typename Numbers>
+void AppendDecimalList(std::string& text, const Numbers& numbers) {
+    bool first = true;
+    for (const auto number : numbers) {
+        if (!first) {
+            text += ',';
+        }
+        first = false;
+        AppendDecimal(text, number);
+    }
+}
+
+// The message as the document writer writes it compactly: the members in the
+// order written, no white space. Written straight out, as a document's slash
+// paths cost some thousand instructions an area; every value is a number or
+// a list of numbers, which need no escapes.
+std::string MessageText(const AreaSendMsgTable& table, const std::vector<int>& sourceTypes) {
+    std::string text = R"({"AreaUpdateFinish":{"Sites":[)";
+    bool firstSite = true;
     for (const auto& site : table) {
-        const std::string sitePrefix = "/AreaUpdateFinish/Sites[" + std::to_string(++siteIndex) + "]/";
-        document.set_v(sitePrefix + "ID", site.first);
-        int areaIndex = 0;
+        text += firstSite ? R"({"ID":)" : R"(,{"ID":)";
+        firstSite = false;
+        AppendDecimal(text, site.first);
+        bool firstArea = true;
         for (const auto& depth : site.second) {
             for (const auto& entry : depth.second) {
-                const std::string areaPrefix = sitePrefix + "Areas[" + std::to_string(++areaIndex) + "]/";
-                document.set_v(areaPrefix + "ID", entry.second.id);
-                document.set_v(areaPrefix + "AreaLink", JoinDecimal(entry.second.ancestors));
+                text += firstArea ? R"(,"Areas":[{"ID":)" : R"(,{"ID":)";
+                firstArea = false;
+                AppendDecimal(text, entry.second.id);
+                text += R"(,"AreaLink":")";
+                AppendDecimalList(text, entry.second.ancestors);
+                text += "\"}";
             }
         }
+        text += firstArea ? "}" : "]}";
     }
-    document.set_v("/AreaUpdateFinish/SourceType", JoinDecimal(sourceTypes));
+    text += R"(],"SourceType":")";
+    AppendDecimalList(text, sourceTypes);
+    text += "\"}}";
+    return text;
 }
 
 }  // namespace
@@ -76,9 +96,7 @@ void GetAreaSendMsg(std::string& out, const std::vector<int>& sourceTypes, const
         AddtoAreaSendMsg(manager.FindAreaByID(id), true, table);
     }
     if (!table.empty()) {
-        Wirelink::CRapidJsonProto document;
-        WriteMessage(document, table, sourceTypes);
-        out = document.get_str(Wirelink::CRapidJsonProto::kCompact);
+        out = MessageText(table, sourceTypes);
     }
     INVENTORY_LOG_INFO("update areas : %s", out.c_str());
 }
