@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "Download/WebServiceComm/CameraAttributeAbility.h"
 #include "Download/WebServiceComm/CmsFaceAttributes.h"
 #include "Download/WebServiceComm/CmsHumanAttributes.h"
 #include "Download/WebServiceComm/PageFullRead.h"
@@ -23,18 +24,6 @@ namespace details {
 namespace {
 
 constexpr const char* kParseFunction = "ParseRawCameraElementData";
-
-// Abilities that make a camera worth asking for its attributes.
-constexpr unsigned int kHumanAttributeAbility = 31;
-constexpr unsigned int kFaceAttributeAbility = 5033;
-
-bool HoldsCode(const std::vector<unsigned int>& codes, unsigned int code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-bool AsksAttributes(const std::vector<unsigned int>& abilities) {
-    return HoldsCode(abilities, kHumanAttributeAbility) || HoldsCode(abilities, kFaceAttributeAbility);
-}
 
 // Copies the attributes of each answered camera key into the record the
 // page holds under it; keys the page does not hold add nothing.
@@ -184,10 +173,10 @@ void ReadCameraElement(ReadCameraPageStruct& read, const Wirelink::CJsonObjectVi
         page.records.pop_back();
         return;
     }
-    if (HoldsCode(element.ability, kHumanAttributeAbility)) {
+    if (HasAbility(element.ability, kHumanAttributeAbility)) {
         read.humanKeys[site].push_back(key);
     }
-    if (HoldsCode(element.ability, kFaceAttributeAbility)) {
+    if (HasAbility(element.ability, kFaceAttributeAbility)) {
         read.faceKeys[site].push_back(key);
     }
     page.placed.push_back(PlaceCameraRecord(site, key, element.element_id, record.method, page.records.size() - 1));

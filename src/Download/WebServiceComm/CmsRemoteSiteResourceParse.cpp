@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Download/DownloadErrors.h"
+#include "Download/WebServiceComm/CameraAttributeAbility.h"
 #include "Download/WebServiceComm/CmsCameraElementList.h"
 #include "Download/WebServiceComm/CmsFaceAttributes.h"
 #include "Download/WebServiceComm/CmsHumanAttributes.h"
@@ -24,16 +25,8 @@ namespace {
 constexpr const char* kChangeDataPrefix = "/ResponseStatus/Data/ResourceChangeData/";
 constexpr const char* kCameraParseFunction = "ParseRawRemoteCameraData";
 
-// Abilities that make a camera worth asking for its attributes.
-constexpr unsigned int kHumanAttributeAbility = 31;
-constexpr unsigned int kFaceAttributeAbility = 5033;
-
 ID ReadId(Wirelink::CRapidJsonProto& doc, const std::string& path) {
     return static_cast<ID>(doc.get_int64(path, -1));
-}
-
-bool HasAbility(const ElementAttributeStruct& element, unsigned int code) {
-    return std::find(element.ability.begin(), element.ability.end(), code) != element.ability.end();
 }
 
 bool HoldsArea(const std::vector<CmsArea>& areas, ID id) {
@@ -184,11 +177,11 @@ bool ParseRawRemoteCameraData(CmsRemoteSiteResourceList& list, const std::string
                                 ? RECORD_METHOD_MODIFY
                                 : RECORD_METHOD_ADD;
             const ID key = element.channel_no;
-            if (HasAbility(element, kHumanAttributeAbility)) {
+            if (HasAbility(element.ability, kHumanAttributeAbility)) {
                 list.human_attribute_ids.push_back(key);
                 list.camera_map[key] = record;
             }
-            if (HasAbility(element, kFaceAttributeAbility)) {
+            if (HasAbility(element.ability, kFaceAttributeAbility)) {
                 list.face_attribute_ids.push_back(key);
                 list.camera_map[key] = record;
             }
