@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "JsonPath.h"
+#include "JsonTextWithout.h"
 #include "MemberLookup.h"
 #include "ObjectShape.h"
 #include "RapidJson.h"
@@ -510,6 +511,20 @@ std::string CJsonObjectView::Text(const std::string& defaultValue) const {
         }
         return defaultValue;
     });
+}
+
+bool CJsonObjectView::TextWithout(std::string& out, std::initializer_list<std::string_view> leftOut) const {
+    out.clear();
+    const JsonValue* const node = AsValue(m_node);
+    if (m_byPath != nullptr || node == nullptr || node->IsNull() || node->IsString()) {
+        return false;
+    }
+    const bool written =
+        Guarded(false, [&] { return details::WriteJsonWithout(*node, leftOut.begin(), leftOut.size(), out); });
+    if (!written) {
+        out.clear();
+    }
+    return written;
 }
 
 namespace {

@@ -232,7 +232,7 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     if (CIndustryConnectManager::Instance().CheckCacheRawDataRes(element.element_type)) {
         // Peers read the element's own object; its stream key is not theirs
         // to read. (A prefix without its closing '/' names no object.)
-        element.raw_info = WithoutSecretMembers(at.Text(""));
+        element.raw_info = TextWithoutSecretMembers(at);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Keystone/TimeZoneInfor.h"
 #include "Keystone/TimeZoneManager.h"
 #include "Resource/Entity/Logical/Attribute/SecretText.h"
+#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/StringUtil.h"
 
@@ -283,7 +284,7 @@ void EncodeDeviceXmlToStruct(EncodeDeviceStruct& out, std::shared_ptr<Wirelink::
     }
     if (CIndustryConnectManager::Instance().CheckCacheRawDataRes(
             static_cast<comm_method::ResourceType>(out.device_type))) {
-        out.raw_info = WithoutSecretMembers(doc->get_string(node.substr(0, node.size() - 1), ""));
+        out.raw_info = TextWithoutSecretMembers(Wirelink::CJsonObjectView(*doc, node));
     }
 }
 

@@ -6,12 +6,15 @@
 
 #include "Keystone/PrivateEncrypt.h"
 #include "Resource/Entity/Logical/Attribute/SecretText.h"
+#include "Wirelink/JsonObjectView.h"
 
 namespace Inventory {
 namespace details {
 
 namespace {
 
+// Taken out one after the other: the order decides where the members left
+// move to (RemoveMember moves an object's last member into the place freed).
 constexpr const char* kSecretMembers[] = {"StreamSecretKey", "Password"};
 
 void RemoveSecretMembers(rapidjson::Value& value) {
@@ -40,6 +43,16 @@ std::string DecryptSecretField(const std::string& cipher, int secureEncryptType,
         WipeSecretText(clear);
     }
     return clear;
+}
+
+std::string TextWithoutSecretMembers(const Wirelink::CJsonObjectView& view) {
+    std::string text;
+    return view.TextWithout(text, {kSecretMembers[0], kSecretMembers[1]}) ? text : WithoutSecretMembers(view.Text(""));
+}
+
+std::string AnswerWithoutSecretMembers(const Wirelink::CJsonObjectView& root, const std::string& answer) {
+    std::string text;
+    return root.TextWithout(text, {kSecretMembers[0], kSecretMembers[1]}) ? text : WithoutSecretMembers(answer);
 }
 
 std::string WithoutSecretMembers(const std::string& objectText) {

@@ -9,6 +9,10 @@
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 
+namespace Wirelink {
+class CJsonObjectView;
+}  // namespace Wirelink
+
 namespace Inventory {
 namespace details {
 
@@ -24,6 +28,14 @@ std::string DecryptSecretField(const std::string& cipher, int secureEncryptType,
 // The JSON text `objectText` without its "StreamSecretKey" and "Password"
 // members, at any depth; a text that is not JSON gives an empty text.
 std::string WithoutSecretMembers(const std::string& objectText);
+
+// WithoutSecretMembers(view.Text("")), written from the view's document
+// without parsing that text again where the document tells it.
+std::string TextWithoutSecretMembers(const Wirelink::CJsonObjectView& view);
+
+// WithoutSecretMembers(answer) for the answer `root` (the view of its
+// document's root) was parsed from.
+std::string AnswerWithoutSecretMembers(const Wirelink::CJsonObjectView& root, const std::string& answer);
 
 }  // namespace details
 }  // namespace Inventory
