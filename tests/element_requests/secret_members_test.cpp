@@ -62,6 +62,7 @@ std::vector<SecretCase> Cases() {
          R"("g":-2147483649,"h":9223372036854775807,"i":-9223372036854775808,"j":18446744073709551615,"Password":1})",
          true},
         {"repeated names besides the secrets", R"({"a":1,"a":2,"Password":"p","a":3})", true},
+        {"a secret given twice", R"({"Password":"p1","a":1,"StreamSecretKey":"k","Password":"p2","b":[2]})", true},
         {"empty containers", R"({"o":{},"a":[],"Password":{},"e":[{}]})", true},
         {"an array at the top", R"([{"Password":"p","a":1},[{"StreamSecretKey":"k"}],3])", true},
         {"a scalar at the top", "12", true},
@@ -112,6 +113,8 @@ TEST(SecretMembersTest, MembersLeftMoveAsTheParseLeavesThem) {
         {R"({"Password":"p","a":1,"b":2,"c":3})", R"({"c":3,"a":1,"b":2})"},
         {R"({"a":1,"StreamSecretKey":"k","b":2,"Password":"p","c":3,"d":4})", R"({"a":1,"d":4,"b":2,"c":3})"},
         {R"({"a":[{"Password":1,"b":2,"c":3}]})", R"({"a":[{"c":3,"b":2}]})"},
+        // A name given twice keeps neither secret.
+        {R"({"Password":"p1","x":1,"Password":"p2","y":2})", R"({"y":2,"x":1})"},
     };
     for (const auto& c : cases) {
         Wirelink::CRapidJsonProto doc;

@@ -20,7 +20,10 @@ constexpr const char* kSecretMembers[] = {"StreamSecretKey", "Password"};
 void RemoveSecretMembers(rapidjson::Value& value) {
     if (value.IsObject()) {
         for (const char* name : kSecretMembers) {
-            value.RemoveMember(name);
+            // Every member of the name: RemoveMember takes the first alone,
+            // and a name given twice must not keep its second secret.
+            while (value.RemoveMember(name)) {
+            }
         }
         for (auto& member : value.GetObject()) {
             RemoveSecretMembers(member.value);
