@@ -54,6 +54,7 @@
 #include "Download/WebServiceComm/CmsSearchElementSession.h"
 #include "Download/WebServiceComm/CmsThirdPartyElementList.h"
 #include "Download/WebServiceComm/CmsViewList.h"
+#include "Download/WebServiceComm/SecretFieldParse.h"
 #include "Resource/DeviceManager.h"
 #include "Resource/Entity/Favorites/FavoritesMgr.h"
 #include "Resource/Entity/Logical/AreaManager.h"
@@ -290,6 +291,14 @@ void JsonKeyReads(const Wirelink::CJsonObjectView& view) {
     JsonKeyReads(view, kPaths);
 }
 
+// The raw texts without secrets, written from the document, against a parse
+// of the text they stand for.
+void SecretsLeftOut(const Wirelink::CJsonObjectView& view) {
+    if (details::TextWithoutSecretMembers(view) != details::WithoutSecretMembers(view.Text(""))) {
+        __builtin_trap();
+    }
+}
+
 void JsonView(const std::string& input) {
     const std::size_t first = input.find('\n');
     const std::size_t second = first == std::string::npos ? std::string::npos : input.find('\n', first + 1);
@@ -299,7 +308,12 @@ void JsonView(const std::string& input) {
     const std::string prefix = input.substr(0, first);
     const std::string path = input.substr(first + 1, second - first - 1);
     Wirelink::CRapidJsonProto doc;
-    doc.parse(input.substr(second + 1));
+    const std::string text = input.substr(second + 1);
+    if (doc.parse(text) &&
+        details::AnswerWithoutSecretMembers(Wirelink::CJsonObjectView(doc, "/"), text) !=
+            details::WithoutSecretMembers(text)) {
+        __builtin_trap();
+    }
 
     static const char* const kPaths[] = {"ID", "Name", "A", "A/B", "A[1]", "A[2]/B", "", "A/", "Device/ChannelInfo/ID",
                                          "SiteID", "Type", "Online", "A/B/C"};
@@ -315,6 +329,9 @@ void JsonView(const std::string& input) {
     }
     const Wirelink::CJsonObjectView child = view.Child(path);
     const Wirelink::CJsonObjectView item = view.Item(path, 2);
+    SecretsLeftOut(view);
+    SecretsLeftOut(child);
+    SecretsLeftOut(item);
     for (const char* known : kPaths) {
         JsonViewReads(doc, child, prefix + path + "/", known);
         JsonViewReads(doc, item, prefix + path + "[2]/", known);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 #include "Download/DownloadLog.h"
 #include "Download/WebServiceComm/SecretFieldParse.h"
@@ -31,7 +32,7 @@ constexpr int kIndoorStationMainType = DAM_INDOOR_STATION;
 
 using Doc = Wirelink::CRapidJsonProto;
 
-std::vector<unsigned int> SplitCodes(const std::string& text) {
+std::vector<unsigned int> SplitCodes(std::string_view text) {
     std::vector<unsigned int> codes;
     Wren::Base::StringUtil::String2Array(text, ',', codes);
     return codes;
@@ -182,42 +183,42 @@ bool ParseDstDate(const std::string& text, std::array<std::int32_t, 5>& out) {
 
 }  // namespace
 
-void XmlEncoder2LoginParam(LoginParam& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix,
-                           ID site) {
-    if (!doc) {
-        return;
-    }
-    const int mode = doc->get_int(prefix + "LoginMode", 0);
+void XmlEncoder2LoginParam(LoginParam& out, const Wirelink::CJsonObjectView& b, ID site) {
+    const int mode = b.Int("LoginMode", 0);
     out.enumLoginMode = static_cast<LoginMode>(mode == kLanAddressLoginMode ? LOGIN_MODE_ADDRESS : mode);
-    out.strLoginAddress = doc->get_string(prefix + (mode == kLanAddressLoginMode ? "IPAddress" : "LoginAddress"), "");
-    out.uLoginPort = static_cast<std::uint16_t>(doc->get_int(prefix + "Port", -1));
-    out.strUserName = doc->get_string(prefix + "UserName", "");
-    const std::string cipher = doc->get_string(prefix + "Password", "");
+    b.StringInto(out.strLoginAddress, mode == kLanAddressLoginMode ? "IPAddress" : "LoginAddress", "");
+    out.uLoginPort = static_cast<std::uint16_t>(b.Int("Port", -1));
+    b.StringInto(out.strUserName, "UserName", "");
+    const std::string cipher = b.String("Password", "");
     WipeSecretText(out.strUserPwd);
-    out.strUserPwd = DecryptSecretField(cipher, doc->get_int(prefix + "SecureEncryptType", -1), site);
-    out.enable_tls = doc->get_int(prefix + "EnableTLS", -1) == 1;
+    out.strUserPwd = DecryptSecretField(cipher, b.Int("SecureEncryptType", -1), site);
+    out.enable_tls = b.Int("EnableTLS", -1) == 1;
 }
 
-void Xml2GetTimeZone(std::shared_ptr<Keystone::CTimeZoneInfor>& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
-                     const std::string& prefix) {
-    out.reset();
-    if (!doc) {
-        return;
+void XmlEncoder2LoginParam(LoginParam& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix,
+                           ID site) {
+    if (doc) {
+        XmlEncoder2LoginParam(out, Wirelink::CJsonObjectView(*doc, prefix), site);
     }
+}
+
+void Xml2GetTimeZone(std::shared_ptr<Keystone::CTimeZoneInfor>& out, const Wirelink::CJsonObjectView& zone) {
+    out.reset();
     Keystone::TimeZoneInfor info;
-    info.id = doc->get_int(prefix + "ID", -1);
-    info.bias = doc->get_int(prefix + "Bias", -1);
-    info.time_type = doc->get_int(prefix + "TimeType", 0);
+    info.id = zone.Int("ID", -1);
+    info.bias = zone.Int("Bias", -1);
+    info.time_type = zone.Int("TimeType", 0);
+    const Wirelink::CJsonObjectView dst = zone.Child("DST");
     // A missing switch reads -1, which counts as on.
-    info.dst_enable = doc->get_int(prefix + "DST/Enable", -1) != 0 ? 1 : 0;
+    info.dst_enable = dst.Int("Enable", -1) != 0 ? 1 : 0;
     if (info.dst_enable != 0) {
-        info.daylight_bias = doc->get_int(prefix + "DST/DaylightBias", -1);
-        const std::string daylight = doc->get_string(prefix + "DST/DaylightDate", "");
+        info.daylight_bias = dst.Int("DaylightBias", -1);
+        const std::string daylight = dst.String("DaylightDate", "");
         if (!ParseDstDate(daylight, info.daylight_date)) {
             INVENTORY_LOG_ERROR("DaylightDate failed[%s]", daylight.c_str());
             return;
         }
-        const std::string standard = doc->get_string(prefix + "DST/StandardDate", "");
+        const std::string standard = dst.String("StandardDate", "");
         if (!ParseDstDate(standard, info.standard_date)) {
             INVENTORY_LOG_ERROR("StandardDate failed[%s]", standard.c_str());
             return;
@@ -226,47 +227,60 @@ void Xml2GetTimeZone(std::shared_ptr<Keystone::CTimeZoneInfor>& out, std::shared
     out = std::make_shared<Keystone::CTimeZoneInfor>(info);
 }
 
-void BaseDeviceInfoToStruct(EncodeDeviceStruct& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
-                            const std::string& prefix, ID site) {
-    if (!doc) {
-        return;
+void Xml2GetTimeZone(std::shared_ptr<Keystone::CTimeZoneInfor>& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
+                     const std::string& prefix) {
+    out.reset();
+    if (doc) {
+        Xml2GetTimeZone(out, Wirelink::CJsonObjectView(*doc, prefix));
     }
-    const std::string b = prefix + "BaseInfo/";
-    XmlEncoder2LoginParam(out.login_param, doc, b, site);
+}
 
-    out.id = ReadId(*doc, b + "ID");
+void BaseDeviceInfoToStruct(EncodeDeviceStruct& out, const Wirelink::CJsonObjectView& device, ID site) {
+    const Wirelink::CJsonObjectView b = device.Child("BaseInfo");
+    const Wirelink::CJsonObjectView status = device.Child("Status");
+    XmlEncoder2LoginParam(out.login_param, b, site);
+
+    out.id = static_cast<ID>(b.Int64("ID", -1));
     out.site_id = site;
-    out.guid = doc->get_string(b + "GUID", "");
-    out.name = doc->get_string(b + "Alias", "");
-    out.serial_number = doc->get_string(b + "SerialNumber", "");
-    out.company_name = doc->get_string(b + "ManufacturerName", "");
-    out.ovlink_protocol_version = doc->get_string(b + "AddByOvlink/OvlinkProtocolVersion", "");
-    const std::string streamKey = doc->get_string(b + "StreamSecretKey", "");
+    b.StringInto(out.guid, "GUID", "");
+    b.StringInto(out.name, "Alias", "");
+    b.StringInto(out.serial_number, "SerialNumber", "");
+    b.StringInto(out.company_name, "ManufacturerName", "");
+    b.StringInto(out.ovlink_protocol_version, "AddByOvlink/OvlinkProtocolVersion", "");
+    const std::string streamKey = b.String("StreamSecretKey", "");
     WipeSecretText(out.stream_secret_key);
     if (!streamKey.empty()) {
-        out.stream_secret_key = DecryptSecretField(streamKey, doc->get_int(b + "SecureEncryptType", -1), site);
+        out.stream_secret_key = DecryptSecretField(streamKey, b.Int("SecureEncryptType", -1), site);
     }
-    out.online = IsOne(*doc, prefix + "Status/Network");
-    out.support_wakeup = IsOne(*doc, b + "IsSupportWakeup");
-    out.wakeup_status = doc->get_int(prefix + "Status/WakeupStatus", -1);
-    out.ability = SplitCodes(doc->get_string(b + "CapabilitySet", ""));
-    out.device_type = doc->get_int(b + "DeviceCategory", -1);
-    out.device_class = doc->get_int(b + "DeviceClass", -1);
-    out.device_sub_type = doc->get_int(b + "DeviceSubCategory", -1);
-    out.device_network = doc->get_int(b + "DeviceConnetMethod", -1);
-    out.permission = SplitCodes(doc->get_string(prefix + "Permission", ""));
+    out.online = status.Int("Network", -1) == 1;
+    out.support_wakeup = b.Int("IsSupportWakeup", -1) == 1;
+    out.wakeup_status = status.Int("WakeupStatus", -1);
+    std::string spare;
+    out.ability = SplitCodes(b.StringView("CapabilitySet", spare));
+    out.device_type = b.Int("DeviceCategory", -1);
+    out.device_class = b.Int("DeviceClass", -1);
+    out.device_sub_type = b.Int("DeviceSubCategory", -1);
+    out.device_network = b.Int("DeviceConnetMethod", -1);
+    out.permission = SplitCodes(device.StringView("Permission", spare));
     // Only the manufacturer of the platform itself (0) is told apart.
-    out.company_type = doc->get_int(b + "Manufacturer", 0) != 0 ? 999 : 0;
-    out.access_protocol = doc->get_int(b + "ProtocolTypeCategory", -1);
-    out.method = doc->get_int(b + "Method", RECORD_METHOD_ADD);
+    out.company_type = b.Int("Manufacturer", 0) != 0 ? 999 : 0;
+    out.access_protocol = b.Int("ProtocolTypeCategory", -1);
+    out.method = b.Int("Method", RECORD_METHOD_ADD);
 
     if (out.method != RECORD_METHOD_DELETE) {
         std::shared_ptr<Keystone::CTimeZoneInfor> zone;
-        Xml2GetTimeZone(zone, doc, prefix + "TimeZoneInfo/");
+        Xml2GetTimeZone(zone, device.Child("TimeZoneInfo"));
         // Handed over also when there is none: the manager then forgets an
         // older zone of the device.
         Keystone::CTimeZoneManager::Instance().SetTimeZoneInfor(
             Keystone::MultiResourceKey(site, out.id, INVALID_ID, -1, out.device_type), std::move(zone));
+    }
+}
+
+void BaseDeviceInfoToStruct(EncodeDeviceStruct& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
+                            const std::string& prefix, ID site) {
+    if (doc) {
+        BaseDeviceInfoToStruct(out, Wirelink::CJsonObjectView(*doc, prefix), site);
     }
 }
 
@@ -276,7 +290,8 @@ void EncodeDeviceXmlToStruct(EncodeDeviceStruct& out, std::shared_ptr<Wirelink::
         return;
     }
     const std::string node = index == -1 ? std::string(kSingleDevicePath) : ArrayItemPrefix(kDeviceArrayPath, index);
-    BaseDeviceInfoToStruct(out, doc, node, site);
+    const Wirelink::CJsonObjectView device(*doc, node);
+    BaseDeviceInfoToStruct(out, device, site);
 
     const auto reader = ExtensionReaders().find(out.device_type);
     if (reader != ExtensionReaders().end()) {
@@ -284,7 +299,7 @@ void EncodeDeviceXmlToStruct(EncodeDeviceStruct& out, std::shared_ptr<Wirelink::
     }
     if (CIndustryConnectManager::Instance().CheckCacheRawDataRes(
             static_cast<comm_method::ResourceType>(out.device_type))) {
-        out.raw_info = TextWithoutSecretMembers(Wirelink::CJsonObjectView(*doc, node));
+        out.raw_info = TextWithoutSecretMembers(device);
     }
 }
 

@@ -23,6 +23,7 @@ namespace Keystone {
 class CTimeZoneInfor;
 }
 namespace Wirelink {
+class CJsonObjectView;
 class CRapidJsonProto;
 }
 
@@ -42,15 +43,21 @@ void EncodeDeviceXmlToStruct(EncodeDeviceStruct& out, std::shared_ptr<Wirelink::
 void BaseDeviceInfoToStruct(EncodeDeviceStruct& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
                             const std::string& prefix, ID site);
 
+// The same, of the device the view reads.
+void BaseDeviceInfoToStruct(EncodeDeviceStruct& out, const Wirelink::CJsonObjectView& device, ID site);
+
 // The login under `prefix` (the device's "BaseInfo/").
 void XmlEncoder2LoginParam(LoginParam& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc, const std::string& prefix,
                            ID site);
+
+void XmlEncoder2LoginParam(LoginParam& out, const Wirelink::CJsonObjectView& baseInfo, ID site);
 
 // The time zone under `prefix` (the device's "TimeZoneInfo/"); `out` is
 // null when daylight saving is on and a date is not five integers joined by
 // ":" (logged).
 void Xml2GetTimeZone(std::shared_ptr<Keystone::CTimeZoneInfor>& out, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
                      const std::string& prefix);
+void Xml2GetTimeZone(std::shared_ptr<Keystone::CTimeZoneInfor>& out, const Wirelink::CJsonObjectView& zone);
 
 }  // namespace details
 }  // namespace Inventory
