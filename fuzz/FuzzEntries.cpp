@@ -310,7 +310,7 @@ void JsonView(const std::string& input) {
     Wirelink::CRapidJsonProto doc;
     const std::string text = input.substr(second + 1);
     if (doc.parse(text) &&
-        details::AnswerWithoutSecretMembers(Wirelink::CJsonObjectView(doc, "/"), text) !=
+        details::AnswerWithoutSecretMembers(doc, text) !=
             details::WithoutSecretMembers(text)) {
         __builtin_trap();
     }

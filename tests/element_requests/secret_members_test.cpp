@@ -83,10 +83,11 @@ TEST(SecretMembersTest, TheAnswerWithoutSecretsIsWhatAParseOfItGives) {
     for (const SecretCase& c : Cases()) {
         Wirelink::CRapidJsonProto doc;
         ASSERT_TRUE(doc.parse(c.json)) << c.name;
-        const Wirelink::CJsonObjectView root(doc, "/");
         std::string direct;
-        EXPECT_EQ(root.TextWithout(direct, {"StreamSecretKey", "Password"}), c.written) << c.name;
-        EXPECT_EQ(AnswerWithoutSecretMembers(root, c.json), WithoutSecretMembers(c.json)) << c.name;
+        EXPECT_EQ(Wirelink::CJsonObjectView::DocumentTextWithout(doc, direct, {"StreamSecretKey", "Password"}),
+                  c.written)
+            << c.name;
+        EXPECT_EQ(AnswerWithoutSecretMembers(doc, c.json), WithoutSecretMembers(c.json)) << c.name;
         if (c.written) {
             EXPECT_EQ(direct, WithoutSecretMembers(c.json)) << c.name;
         } else {
@@ -119,7 +120,7 @@ TEST(SecretMembersTest, MembersLeftMoveAsTheParseLeavesThem) {
     for (const auto& c : cases) {
         Wirelink::CRapidJsonProto doc;
         ASSERT_TRUE(doc.parse(c.json));
-        EXPECT_EQ(AnswerWithoutSecretMembers(Wirelink::CJsonObjectView(doc, "/"), c.json), c.expected) << c.json;
+        EXPECT_EQ(AnswerWithoutSecretMembers(doc, c.json), c.expected) << c.json;
         EXPECT_EQ(WithoutSecretMembers(c.json), c.expected) << c.json;
     }
 }
@@ -140,6 +141,9 @@ TEST(SecretMembersTest, AViewWithoutAnObjectGivesWhatItsTextGives) {
     EXPECT_EQ(TextWithoutSecretMembers(Wirelink::CJsonObjectView(doc, "/A[2]/")), "");
     EXPECT_EQ(TextWithoutSecretMembers(Wirelink::CJsonObjectView()), "");
     EXPECT_EQ(TextWithoutSecretMembers(Wirelink::CJsonObjectView(doc, "/A[1]/")), "{}");
+    // A view of the root: Text reads nothing there.
+    EXPECT_EQ(TextWithoutSecretMembers(Wirelink::CJsonObjectView(doc, "/")), "");
+    EXPECT_FALSE(Wirelink::CJsonObjectView::DocumentTextWithout(standIn, direct, {"Password"}));
 }
 
 }  // namespace

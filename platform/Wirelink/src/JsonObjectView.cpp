@@ -513,10 +513,11 @@ std::string CJsonObjectView::Text(const std::string& defaultValue) const {
     });
 }
 
-bool CJsonObjectView::TextWithout(std::string& out, std::initializer_list<std::string_view> leftOut) const {
+bool CJsonObjectView::NodeTextWithout(const void* at, std::string& out,
+                                      std::initializer_list<std::string_view> leftOut) {
     out.clear();
-    const JsonValue* const node = AsValue(m_node);
-    if (m_byPath != nullptr || node == nullptr || node->IsNull() || node->IsString()) {
+    const JsonValue* const node = AsValue(at);
+    if (node == nullptr || node->IsNull() || node->IsString()) {
         return false;
     }
     const bool written =
@@ -525,6 +526,15 @@ bool CJsonObjectView::TextWithout(std::string& out, std::initializer_list<std::s
         out.clear();
     }
     return written;
+}
+
+bool CJsonObjectView::TextWithout(std::string& out, std::initializer_list<std::string_view> leftOut) const {
+    return NodeTextWithout(m_byPath == nullptr && m_hasText ? m_node : nullptr, out, leftOut);
+}
+
+bool CJsonObjectView::DocumentTextWithout(CRapidJsonProto& doc, std::string& out,
+                                          std::initializer_list<std::string_view> leftOut) {
+    return NodeTextWithout(typeid(doc) == typeid(CRapidJsonProto) ? doc.FindNode("") : nullptr, out, leftOut);
 }
 
 namespace {

@@ -12,7 +12,6 @@
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Resource/DeviceManager.h"
 #include "Resource/Entity/Physical/Device/SearchDownloadDevice.h"
-#include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/StringUtil.h"
 
@@ -151,7 +150,7 @@ bool ParseRawEncodeDeviceData(int& total, CmsEncodeDeviceList& list, const std::
     if (!ParseGeneralInfo(list.error_code, total, count, doc)) {
         return false;
     }
-    list.raw_data = AnswerWithoutSecretMembers(Wirelink::CJsonObjectView(*doc, "/"), raw);
+    list.raw_data = AnswerWithoutSecretMembers(*doc, raw);
     list.device_list.reserve(list.device_list.size() + static_cast<std::size_t>(count > 0 ? count : 0));
     for (int i = 1; i <= count; ++i) {
         EncodeDeviceStruct device;
@@ -167,7 +166,7 @@ bool ParseRawEncodeDeviceData(CmsEncodeDeviceList& list, const std::string& raw,
     if (!IsServerSuccess(list.error_code)) {
         return false;
     }
-    list.raw_data = AnswerWithoutSecretMembers(Wirelink::CJsonObjectView(*doc, "/"), raw);
+    list.raw_data = AnswerWithoutSecretMembers(*doc, raw);
     EncodeDeviceStruct device;
     EncodeDeviceXmlToStruct(device, doc, -1, site);
     list.device_list.push_back(std::move(device));

@@ -53,9 +53,11 @@ std::string TextWithoutSecretMembers(const Wirelink::CJsonObjectView& view) {
     return view.TextWithout(text, {kSecretMembers[0], kSecretMembers[1]}) ? text : WithoutSecretMembers(view.Text(""));
 }
 
-std::string AnswerWithoutSecretMembers(const Wirelink::CJsonObjectView& root, const std::string& answer) {
+std::string AnswerWithoutSecretMembers(Wirelink::CRapidJsonProto& doc, const std::string& answer) {
     std::string text;
-    return root.TextWithout(text, {kSecretMembers[0], kSecretMembers[1]}) ? text : WithoutSecretMembers(answer);
+    return Wirelink::CJsonObjectView::DocumentTextWithout(doc, text, {kSecretMembers[0], kSecretMembers[1]})
+               ? text
+               : WithoutSecretMembers(answer);
 }
 
 std::string WithoutSecretMembers(const std::string& objectText) {

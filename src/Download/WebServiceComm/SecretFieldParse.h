@@ -11,6 +11,7 @@
 
 namespace Wirelink {
 class CJsonObjectView;
+class CRapidJsonProto;
 }  // namespace Wirelink
 
 namespace Inventory {
@@ -33,9 +34,8 @@ std::string WithoutSecretMembers(const std::string& objectText);
 // without parsing that text again where the document tells it.
 std::string TextWithoutSecretMembers(const Wirelink::CJsonObjectView& view);
 
-// WithoutSecretMembers(answer) for the answer `root` (the view of its
-// document's root) was parsed from.
-std::string AnswerWithoutSecretMembers(const Wirelink::CJsonObjectView& root, const std::string& answer);
+// WithoutSecretMembers(answer) for the answer `doc` was parsed from.
+std::string AnswerWithoutSecretMembers(Wirelink::CRapidJsonProto& doc, const std::string& answer);
 
 }  // namespace details
 }  // namespace Inventory

@@ -75,17 +75,21 @@ public:
     // (a prefix without one names no node: the default).
     std::string Text(const std::string& defaultValue) const;
 
-    // The view's value (the whole document for a view of its root) as
-    // compact JSON text into `out`, written as it stands, with every member
-    // named by one of `leftOut` taken out of each object in it: the very
-    // text RapidJSON gives for a parse of the value's text once each such
-    // member is taken out by RemoveMember, one name after another until none
-    // is left (the object's last member moves into the place of each one
-    // taken out), and written back. False, `out` empty, where only such a
-    // parse tells that text: nothing there, a null, a string (whose text is
-    // no JSON of the value), a number held as a double (RapidJSON may read
-    // its text as another), a document read by path.
+    // The value Text reads as compact JSON text into `out`, written as it
+    // stands, with every member named by one of `leftOut` taken out of each
+    // object in it: the very text RapidJSON gives for a parse of Text's text
+    // once each such member is taken out by RemoveMember, one name after
+    // another until none is left (the object's last member moves into the
+    // place of each one taken out), and written back. False, `out` empty,
+    // where only such a parse tells that text: nothing Text reads (a view of
+    // the root among them), a null, a string (whose text is no JSON of the
+    // value), a number held as a double (RapidJSON may read its text as
+    // another), a document read by path.
     bool TextWithout(std::string& out, std::initializer_list<std::string_view> leftOut) const;
+    // The same for the whole of `doc`, against a parse of the text it was
+    // parsed from.
+    static bool DocumentTextWithout(CRapidJsonProto& doc, std::string& out,
+                                    std::initializer_list<std::string_view> leftOut);
 
 private:
     friend class CJsonMembers;
@@ -105,6 +109,8 @@ private:
     const void* Walk(std::string_view path, const void* start, std::size_t begin,
                      details::PathMemoryStruct* trail) const;
     std::uint32_t PositionHere(std::string_view name) const;
+    static bool NodeTextWithout(const void* node, std::string& out,
+                                std::initializer_list<std::string_view> leftOut);
     std::string PathOf(std::string_view path) const;
     CJsonObjectView ChildAt(const void* node) const;
 
