@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Download/WebServiceComm/CmsAreaList.h"
 #include "Download/ResourceFactory.h"
 #include "Keystone/PrivateEncrypt.h"
+#include "Resource/Entity/Logical/CameraStruct.h"
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/WorkStation/WorkStationManager.h"
@@ -83,6 +85,55 @@ inline std::vector<ElementSpec> Cameras(std::int64_t firstId, int count, int typ
         cameras.push_back(spec);
     }
     return cameras;
+}
+
+template <typename T>
+void PutValues(std::ostringstream& out, const char* name, const std::vector<T>& values) {
+    out << name << "=[";
+    for (const T& value : values) {
+        out << value << ",";
+    }
+    out << "] ";
+}
+
+// Every member of a record, as text: two records read alike when their
+// texts are equal, and a difference names its member.
+inline std::string DescribeCamera(const Inventory::CameraStruct& r) {
+    std::ostringstream out;
+    const Inventory::EncodeDeviceAttribute& d = r.device_attribute;
+    out << "device_id=" << d.device_id << " workstation_id=" << d.workstation_id << " device_class=" << d.device_class
+        << " protocol_type_category=" << d.protocol_type_category << " device_category=" << d.device_category
+        << " device_sub_category=" << d.device_sub_category << " ovlink=" << d.ovlink_protocol_version
+        << " ip_version=" << d.ip_version << " login_address=" << d.login_address << " sub_serial=" << d.tovik_sub_serial
+        << " stream_secret_key=" << d.stream_secret_key << " alias=" << d.alias << " ";
+    PutValues(out, "device_permission", d.device_permission);
+    const Inventory::ElementAttributeStruct& e = r.element_attribute;
+    out << "element_id=" << e.element_id << " area_id=" << e.area_id << " area_name=" << e.area_name
+        << " channel_id=" << e.channel_id << " guid=" << e.guid << " name=" << e.name << " channel_no=" << e.channel_no
+        << " channel_type=" << e.channel_type << " online=" << e.b_online << " type=" << e.element_type
+        << " wakeup=" << e.wakeup_state << " enable=" << e.b_enable << " opcal_no=" << e.opcal_no
+        << " remote_channel_id=" << e.remote_channel_id << " picture_cfg=" << e.picture_storage_cfg_id
+        << " protocol_type=" << static_cast<int>(e.protocol_type) << " raw_info=" << e.raw_info
+        << " channel_address=" << e.channel_address << " channel_port=" << e.channel_port << " ";
+    PutValues(out, "ability", e.ability);
+    PutValues(out, "permission", e.permission);
+    for (const auto& [type, ids] : e.related_elements) {
+        out << "related " << type << " ";
+        PutValues(out, "ids", ids);
+    }
+    for (const auto& [id, brief] : e.area_path) {
+        out << "path " << id << ":" << (brief ? brief->GetAreaName() : "null") << " ";
+    }
+    const Inventory::CameraAttributeStruct& c = r.camera_attribute;
+    out << "multi_stream=" << int{c.multi_stream_proto} << " adaptive=" << int{c.preview_adaptive_stream}
+        << " playback_adaptive=" << c.b_support_playback_adaptive_stream << " playback_limit=" << c.playback_limit_time
+        << " fec=" << c.fec_place_type << " fec_downloaded=" << c.b_fec_place_type_downloaded << " ";
+    PutValues(out, "face_mask", c.face_attribute.vs_mask);
+    PutValues(out, "face_smile", c.face_attribute.vc_smile);
+    PutValues(out, "human_age", c.human_attribute.vs_age_group);
+    PutValues(out, "human_direction", c.human_attribute.vs_direction);
+    out << "method=" << r.method;
+    return out.str();
 }
 
 using InventoryTest::BodyInt;

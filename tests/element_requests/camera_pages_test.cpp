@@ -65,7 +65,7 @@ protected:
             }
             return read(std::move(raw));
         };
-        kind.apply_page = [this](CmsCameraElementList& l) {
+        kind.apply_page = [this, &pages](CmsCameraElementList& l) {
             applyMarks.push_back(capture.Records().size());
             const int twoOn = static_cast<int>(applyMarks.size()) + 2;
             if (twoOn <= waitInApplyUpTo) {
@@ -74,10 +74,10 @@ protected:
                 std::unique_lock<std::mutex> lock(mutex);
                 askedInApply.push_back(asked.wait_for(lock, std::chrono::seconds(1), [&] { return pagesAsked >= twoOn; }));
             }
-            for (CameraStruct& record : l.element_list) {
-                applied.push_back(std::move(record));
-            }
-            l.element_list.clear();
+            applied.insert(applied.end(), l.element_list.begin(), l.element_list.end());
+            // As the camera request does: the next page read in full writes
+            // over these records.
+            pages.Recycle(l.element_list);
         };
         return Inventory::details::RunElementListRequest(list, request, kind);
     }
@@ -282,12 +282,7 @@ TEST_F(CameraPagesTest, EachPageLogsAndPlacesAsAParseOfItThenSucceedsThenTheNext
     }
     ASSERT_EQ(applied.size(), parsed.element_list.size());
     for (std::size_t i = 0; i < applied.size(); ++i) {
-        const CameraStruct& got = applied[i];
-        const CameraStruct& want = parsed.element_list[i];
-        ASSERT_EQ(got.element_attribute.element_id, want.element_attribute.element_id) << "record " << i;
-        ASSERT_EQ(got.device_attribute.workstation_id, want.device_attribute.workstation_id) << "record " << i;
-        ASSERT_EQ(got.element_attribute.channel_no, want.element_attribute.channel_no) << "record " << i;
-        ASSERT_EQ(got.method, want.method) << "record " << i;
+        ASSERT_EQ(DescribeCamera(applied[i]), DescribeCamera(parsed.element_list[i])) << "record " << i;
     }
     EXPECT_EQ(applied.size(), 1000u + 998u + 402u) << "on page 2 one skipped, one replaced";
 

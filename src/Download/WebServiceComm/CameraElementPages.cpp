@@ -14,6 +14,7 @@
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Keystone/MultiResourceKey.h"
 #include "Keystone/TimeZoneManager.h"
+#include "Resource/Entity/Logical/Attribute/SecretText.h"
 #include "Wirelink/JsonObjectView.h"
 #include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/StringUtil.h"
@@ -129,6 +130,49 @@ void SettleCameraPlacements(std::vector<CameraPlacementStruct>& placed) {
     placed.swap(kept);
 }
 
+void RenewCameraRecord(CameraStruct& record) {
+    WipeSecretText(record.device_attribute.stream_secret_key);
+    // A text given an empty one keeps its storage; every other member is
+    // as a new record has it.
+    record = CameraStruct();
+}
+
+void CameraPageRecordsStruct::ReuseRecords(std::vector<CameraStruct>&& spent) {
+    records = std::move(spent);
+    m_added = 0;
+}
+
+CameraStruct& CameraPageRecordsStruct::AddRecord() {
+    if (m_added < records.size()) {
+        CameraStruct& record = records[m_added++];
+        RenewCameraRecord(record);
+        return record;
+    }
+    ++m_added;
+    return records.emplace_back();
+}
+
+void CameraPageRecordsStruct::EndRecords() {
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(m_added), records.end());
+}
+
+void CSpentCameraRecords::Keep(std::vector<CameraStruct>& spent) {
+    std::vector<CameraStruct> older;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        older.swap(m_spent);
+        m_spent.swap(spent);
+    }
+    // `older` goes here, out of the lock.
+}
+
+std::vector<CameraStruct> CSpentCameraRecords::Take() {
+    std::vector<CameraStruct> spent;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    spent.swap(m_spent);
+    return spent;
+}
+
 bool CameraPageRecordsStruct::InAnswerOrder() const {
     if (placed.size() != records.size()) {
         return false;
@@ -146,11 +190,13 @@ CameraStruct* CameraPageRecordsStruct::Find(ID first, ID second) {
     return it != placed.end() && it->first == first && it->second == second ? &records[it->record] : nullptr;
 }
 
-void ReadCameraPage(ReadCameraPageStruct& read, const std::shared_ptr<Wirelink::CRapidJsonProto>& doc) {
+void ReadCameraPage(ReadCameraPageStruct& read, const std::shared_ptr<Wirelink::CRapidJsonProto>& doc,
+                    std::vector<CameraStruct> spent) {
     ParseError(read.envelope, doc);
     if (!IsServerSuccess(read.envelope)) {
         return;
     }
+    read.page.ReuseRecords(std::move(spent));
     read.total = doc->get_int(kElementTotalPath, -1);
     const int n = doc->get_count(kElementArrayPath);
     ReserveCameraRecords(read.page, n);
@@ -158,19 +204,20 @@ void ReadCameraPage(ReadCameraPageStruct& read, const std::shared_ptr<Wirelink::
     for (int i = 1; i <= n; ++i) {
         ReadCameraElement(read, elements.Item(kElementName, i));
     }
+    read.page.EndRecords();
     SettleCameraPlacements(read.page.placed);
 }
 
 void ReadCameraElement(ReadCameraPageStruct& read, const Wirelink::CJsonObjectView& at) {
     CameraPageRecordsStruct& page = read.page;
-    CameraStruct& record = page.records.emplace_back();
+    CameraStruct& record = page.AddRecord();
     ParseCameraElementStruct(record, at);
     record.method = at.Int("Method", RECORD_METHOD_ADD);
     const ElementAttributeStruct& element = record.element_attribute;
     const ID site = record.device_attribute.workstation_id;
     const ID key = CameraKey(record);
     if (!AcceptElementType(comm_method::RESOURCE_CAMERA, element.element_type, record.method, kParseFunction)) {
-        page.records.pop_back();
+        page.DropLastRecord();
         return;
     }
     if (HasAbility(element.ability, kHumanAttributeAbility)) {
@@ -179,7 +226,7 @@ void ReadCameraElement(ReadCameraPageStruct& read, const Wirelink::CJsonObjectVi
     if (HasAbility(element.ability, kFaceAttributeAbility)) {
         read.faceKeys[site].push_back(key);
     }
-    page.placed.push_back(PlaceCameraRecord(site, key, element.element_id, record.method, page.records.size() - 1));
+    page.placed.push_back(PlaceCameraRecord(site, key, element.element_id, record.method, page.AddedRecords() - 1));
 }
 
 bool TakeCameraPage(CmsCameraElementList& list, int& total, ReadCameraPageStruct& read) {
@@ -198,14 +245,15 @@ bool TakeCameraPage(CmsCameraElementList& list, int& total, ReadCameraPageStruct
 // thread of its own is read in full on another (`full`), which its take or
 // complete step (or the page's end) waits for.
 struct CCameraElementPages::CountedPageStruct {
-    explicit CountedPageStruct(const ElementReader& reader)
-        : full([this, &reader] { ReadInFull(reader); }, [this] { ReleaseAnswer(); }) {}
+    CountedPageStruct(const ElementReader& reader, CSpentCameraRecords& spent)
+        : full([this, &reader, &spent] { ReadInFull(reader, spent); }, [this] { ReleaseAnswer(); }) {}
 
     // Reads the envelope, the total and the records the page adds, silently
     // (the type check's line comes with the full read).
     void Count(std::shared_ptr<Wirelink::CRapidJsonProto> answer);
-    // Reads every element (the full read's lines held by `full`).
-    void ReadInFull(const ElementReader& reader);
+    // Reads every element (the full read's lines held by `full`), over the
+    // records of a page applied before when there are some.
+    void ReadInFull(const ElementReader& reader, CSpentCameraRecords& spent);
     // All read: the answer's memory goes back where it was read.
     void ReleaseAnswer();
 
@@ -271,11 +319,13 @@ void CCameraElementPages::CountedPageStruct::Count(std::shared_ptr<Wirelink::CRa
     }
 }
 
-void CCameraElementPages::CountedPageStruct::ReadInFull(const ElementReader& reader) {
+void CCameraElementPages::CountedPageStruct::ReadInFull(const ElementReader& reader, CSpentCameraRecords& spent) {
+    read.page.ReuseRecords(spent.Take());
     ReserveCameraRecords(read.page, static_cast<int>(elements.size()));
     for (const Wirelink::CJsonObjectView& at : elements) {
         reader(read, at);
     }
+    read.page.EndRecords();
     SettleCameraPlacements(read.page.placed);
 }
 
@@ -299,7 +349,7 @@ void CCameraElementPages::Into(ElementListKind<CmsCameraElementList>& kind) {
 // read ahead goes on to be read in full on a thread of its own, so that the
 // next request goes out once the page is counted.
 PageTakeOf<CmsCameraElementList> CCameraElementPages::Read(std::string&& raw, bool ahead) {
-    auto page = std::make_shared<CountedPageStruct>(m_reader);
+    auto page = std::make_shared<CountedPageStruct>(m_reader, m_spent);
     page->Count(ParseAnswer(std::move(raw)));
     m_lastQuiet = !page->asks_attributes;
     if (ahead && IsServerSuccess(page->envelope)) {

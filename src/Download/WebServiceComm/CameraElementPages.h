@@ -39,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -73,14 +74,51 @@ CameraPlacementStruct PlaceCameraRecord(ID site, ID key, ID elementId, std::int3
 // Orders the placements and keeps, of equal keys, the latest record.
 void SettleCameraPlacements(std::vector<CameraPlacementStruct>& placed);
 
+// Makes a spent record of an earlier page what a new record is, keeping
+// the storage of its texts; its stream key is wiped as a record's end wipes it.
+void RenewCameraRecord(CameraStruct& record);
+
 // One page's records, read in answer order, and their placements.
 struct CameraPageRecordsStruct {
+    // While the page is read, the records past those added so far are
+    // spent ones of an earlier page (ReuseRecords), renewed as they are
+    // added; EndRecords drops those left over.
     std::vector<CameraStruct> records;
     std::vector<CameraPlacementStruct> placed;  // settled once read
+
+    // Hands the page the records of a page before, to be written over.
+    void ReuseRecords(std::vector<CameraStruct>&& spent);
+    // The next record, as a new record is; its place is AddedRecords() - 1.
+    CameraStruct& AddRecord();
+    // Takes back the record added last (the type check skipped it).
+    void DropLastRecord() { --m_added; }
+    std::size_t AddedRecords() const { return m_added; }
+    // Once the page is read: the records are those added.
+    void EndRecords();
 
     // Whether the placements keep every record, in answer order.
     bool InAnswerOrder() const;
     CameraStruct* Find(ID first, ID second);
+
+private:
+    std::size_t m_added = 0;
+};
+
+// The records of the camera page applied last, kept for the next page read
+// in full: that page writes its records over them, so that their storage
+// (about 1.5 MB a page, and their texts) is neither freed where the page was
+// applied nor taken afresh where the next one is read. Shared by the thread
+// that applies the pages and those that read them.
+class CSpentCameraRecords {
+public:
+    // Keeps `spent`, leaving it empty (the records kept before go).
+    void Keep(std::vector<CameraStruct>& spent);
+    // The records kept, if any; none are kept then.
+    std::vector<CameraStruct> Take();
+
+private:
+    std::mutex m_mutex;
+    std::vector<CameraStruct> m_spent;
 };
 
 // Camera keys per site, in answer order, duplicates kept.
@@ -97,8 +135,11 @@ struct ReadCameraPageStruct {
 };
 
 // Reads the answer alone: nothing but `read` is touched, so it may run on
-// another thread while an earlier page is applied.
-void ReadCameraPage(ReadCameraPageStruct& read, const std::shared_ptr<Wirelink::CRapidJsonProto>& doc);
+// another thread while an earlier page is applied. The page's records are
+// written over `spent` (the records of a page before, see
+// CSpentCameraRecords), which reads as new records would.
+void ReadCameraPage(ReadCameraPageStruct& read, const std::shared_ptr<Wirelink::CRapidJsonProto>& doc,
+                    std::vector<CameraStruct> spent = {});
 // One element of the page, read in full: its record kept with its placement
 // and attribute keys, or skipped with the type check's line. The page's
 // placements are settled once its last element is read.
@@ -125,6 +166,10 @@ public:
     // `kind` must not outlive this object.
     void Into(ElementListKind<CmsCameraElementList>& kind);
 
+    // Takes the records of a page once applied: the next page read in full
+    // writes its records over them. Leaves `spent` empty.
+    void Recycle(std::vector<CameraStruct>& spent) { m_spent.Keep(spent); }
+
     // Whether the page read last is taken quietly: it asks for no
     // attributes (ElementListKind::quiet_take). Asked on the caller's thread
     // once the page is read.
@@ -139,6 +184,7 @@ private:
     void Complete(CmsCameraElementList& list);
 
     const ElementReader m_reader;
+    CSpentCameraRecords m_spent;
     std::shared_ptr<CountedPageStruct> m_pending;  // taken, not yet completed
     // Of the page read last; written where it was read, which the caller
     // waits for before it asks.

@@ -189,12 +189,12 @@ bool CmsCameraElementList::GetCmsCameraElementList(CmsCameraElementList& list, c
         kind.quiet_take = [&pages] { return pages.TakesQuietly(); };
     }
     // Each complete page goes to the store at once, so that only one page
-    // of records is ever held.
-    kind.apply_page = [&request](CmsCameraElementList& l) {
+    // of records is ever held; its records are then written over by the
+    // next page read in full.
+    kind.apply_page = [&request, &pages](CmsCameraElementList& l) {
         details::ApplyPage(l, request);
         details::FetchInCameraRules(l, request);
-        l.element_list.clear();
-        l.element_list.shrink_to_fit();
+        pages.Recycle(l.element_list);
     };
     return details::RunElementListRequest(list, request, kind);
 }
