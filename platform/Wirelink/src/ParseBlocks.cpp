@@ -1,11 +1,11 @@
 #include "ParseBlocks.h"
 
-#include <sys/mman.h>
-
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <utility>
+
+#include "WrenBase/MappedMemory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -56,7 +56,7 @@ void MarkInUse(void* data, std::size_t size) {
 void Unmap(void* data, std::size_t size) {
     if (data != nullptr) {
         MarkInUse(data, size);  // memory mapped later at the same place starts clean
-        munmap(data, size);
+        Wren::Base::UnmapMemory(data, size);
     }
 }
 
@@ -146,8 +146,8 @@ CParseBlock CParseBlock::ForText(std::size_t textLength) {
         MarkInUse(spare.data, spare.size);
         return CParseBlock(spare.data, spare.size);
     }
-    void* const data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) {
+    void* const data = Wren::Base::MapMemory(size);
+    if (data == nullptr) {
         return CParseBlock();
     }
     return CParseBlock(data, size);

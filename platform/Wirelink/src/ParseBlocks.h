@@ -8,7 +8,9 @@
 // that parsed would keep, free, once the page is done. Blocks are mapped from
 // the system, not taken from the heap: what the spares hold is never heap,
 // and ReleaseSpareParseBlocks gives it back at once. A block's pages that no
-// document wrote are never made resident.
+// document wrote are never made resident, but for a block of a huge page or
+// more (a page of a paged list), which is made resident a huge page at a
+// time (see WrenBase/MappedMemory.h).
 //
 // Every member may be called from any thread.
 

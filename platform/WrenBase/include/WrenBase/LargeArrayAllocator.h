@@ -6,12 +6,14 @@
 // when it goes; a smaller one comes from the heap. Through the heap, a large
 // array left behind by a growth stays as free heap of the thread that grew
 // it, resident, until something else happens to fit in it; unmapped, it is
-// given back at once. Stateless: any two allocators are equal.
-
-#include <sys/mman.h>
+// given back at once. A mapped array of a huge page or more is made resident
+// a huge page at a time (see MappedMemory.h). Stateless: any two allocators
+// are equal.
 
 #include <cstddef>
 #include <new>
+
+#include "WrenBase/MappedMemory.h"
 
 namespace Wren {
 namespace Base {
@@ -23,8 +25,8 @@ inline void* AllocateLargeArray(std::size_t bytes) {
     if (bytes < kLargeArrayMapFrom) {
         return ::operator new(bytes);
     }
-    void* const data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) {
+    void* const data = MapMemory(bytes);
+    if (data == nullptr) {
         throw std::bad_alloc();
     }
     return data;
@@ -34,7 +36,7 @@ inline void FreeLargeArray(void* data, std::size_t bytes) noexcept {
     if (bytes < kLargeArrayMapFrom) {
         ::operator delete(data);
     } else {
-        munmap(data, bytes);
+        UnmapMemory(data, bytes);
     }
 }
 
