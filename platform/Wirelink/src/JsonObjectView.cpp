@@ -108,11 +108,19 @@ int CountAt(const JsonValue* node) {
 void StringAt(const JsonValue* node, std::string& out, std::string_view defaultValue) noexcept {
     try {
         if (node != nullptr && node->IsString()) {
+            const std::size_t length = node->GetStringLength();
+            if (length > out.capacity()) {
+                // Most texts go into a new record's empty string: built at
+                // their size at once, where append would work out a doubled
+                // capacity and copy the old content first.
+                out = std::string(node->GetString(), length);
+                return;
+            }
             // The source is the document, never `out`: append skips assign's
             // check for overlap (and an empty text needs no call).
             out.clear();
-            if (node->GetStringLength() != 0) {
-                out.append(node->GetString(), node->GetStringLength());
+            if (length != 0) {
+                out.append(node->GetString(), length);
             }
         } else if (node == nullptr || !details::ReadText(*node, out)) {
             out.assign(defaultValue.data(), defaultValue.size());
