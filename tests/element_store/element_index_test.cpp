@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -152,6 +153,30 @@ TEST_F(CElementIndexTest, RandomStepsAgreeWithAModel) {
     const std::vector<Ref<CCameraElement>> taken = index.TakeAll();
     EXPECT_EQ(index.Size(), 0u);
     EXPECT_FALSE(index.Find(taken.empty() ? 0 : taken.front()->GetID()));
+}
+
+TEST_F(CElementIndexTest, RoomMadeAheadKeepsEveryFind) {
+    // A number a camera, so that the table of their keys is sized ahead too.
+    constexpr ID kIds = 1200;
+    CElementIndex<CCameraElement> index;
+    CIndexModel model(index);
+    const auto fields = [](ID id) { return FieldsStruct{id % 3, id % 4, static_cast<std::uint32_t>(id)}; };
+    index.Reserve(500);  // nothing held: the entries and places alone
+    for (ID id = 0; id < 300; ++id) {
+        model.Insert(id, fields(id));
+    }
+    index.Reserve(900);  // the keys per element known by now
+    model.Check(kIds, 3, 4, kIds);
+    for (ID id = 300; id < kIds; ++id) {
+        model.Insert(id, fields(id));
+        if (id == 700) {
+            index.Reserve(std::size_t{1} << 30);  // far more than ever comes
+        }
+    }
+    for (ID id = 0; id < kIds; id += 3) {
+        model.Erase(id);
+    }
+    model.Check(kIds, 3, 4, kIds);
 }
 
 }  // namespace

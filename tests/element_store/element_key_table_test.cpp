@@ -132,6 +132,24 @@ TEST(ElementKeyTableTest, RandomFilingsAgreeWithAnOrderedMap) {
     }
 }
 
+TEST(ElementKeyTableTest, RoomMadeAheadKeepsEveryKey) {
+    constexpr unsigned kKeys = 4000;
+    CKeyTableModel model;
+    for (unsigned n = 0; n < 1000; ++n) {
+        model.File(n, n);
+    }
+    model.Table().Reserve(kKeys);
+    model.Check(kKeys);
+    model.Table().Reserve(10);  // less than held: nothing moves
+    for (unsigned n = 1000; n < kKeys; ++n) {
+        model.File(n, n);
+        if (n % 4 == 0) {
+            model.Unfile(n / 2, n / 2);
+        }
+    }
+    model.Check(kKeys);
+}
+
 TEST(ElementKeyTableTest, TextAndNumbersAreOneKeyTogether) {
     CElementKeyTable table;
     table.Insert(ElementKey("Guid-A"), 1);

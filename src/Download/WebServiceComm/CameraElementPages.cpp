@@ -235,6 +235,7 @@ bool TakeCameraPage(CmsCameraElementList& list, int& total, ReadCameraPageStruct
         return false;
     }
     total = read.total;
+    list.announced_total = total;
     AttachPageAttributes(read);
     PlaceCameraRecords(list, read.page);
     RequestTimeZones(list.element_list);
@@ -365,6 +366,7 @@ bool CCameraElementPages::Take(CmsCameraElementList& list, std::int32_t& total,
         return false;
     }
     total = page->total;
+    list.announced_total = total;
     if (page->asks_attributes) {
         // The attribute requests go out before the next page's, after the
         // lines of the elements they are for.

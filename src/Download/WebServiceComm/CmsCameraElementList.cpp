@@ -38,6 +38,11 @@ void ApplyPage(CmsCameraElementList& list, const ElementRequest& request) {
     std::vector<ID> deletions;
     // The area of a new camera announces it only in a versioned download.
     const bool announce = request.nVersion != kFullDownloadVersion;
+    // The cameras still to come of what the list announced.
+    const std::size_t listed = list.camera_elements.size();
+    if (list.announced_total > 0 && static_cast<std::size_t>(list.announced_total) > listed) {
+        store.ExpectCameraElements(static_cast<std::size_t>(list.announced_total) - listed);
+    }
     // A page lists one area's cameras together: the area noted last is not
     // looked up in the set again.
     auto lastArea = affectedAreas.end();

@@ -48,6 +48,7 @@ public:
 
     std::vector<CameraStruct> element_list;  // records not applied (a short last page)
     std::vector<Wren::Base::CScopedRefptr<CCameraElement>> camera_elements;
+    int announced_total = -1;  // "TotalNum" of the page taken last (-1: none)
     Wren::Base::Error::ErrorCode error_code;
     bool download_performed = true;  // false when a full download was declined
 };

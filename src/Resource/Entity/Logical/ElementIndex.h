@@ -84,6 +84,31 @@ public:
         return element;
     }
 
+    // Makes room for `more` elements beyond those held (a download's
+    // announced count), so that filing them grows neither the entries nor
+    // the tables of places and keys: each growth writes a fresh array whole,
+    // whose pages the system maps one fault at a time. A key table is sized
+    // by its keys per element so far, once enough elements are held to tell
+    // the slots whose keys name one element each from those many share.
+    void Reserve(std::size_t more) {
+        std::unique_lock<CElementIndexLock> lock(m_mutex);
+        const std::size_t held = m_entries.size();
+        // A count announced but never sent costs at most this much room.
+        const std::size_t target = held + std::min(more, held * kReserveAheadPerHeld + kReserveAhead);
+        if (target > m_entries.capacity()) {
+            m_entries.reserve(target);
+        }
+        m_places.Reserve(target, IdAt());
+        if (held < kKeysPerElementKnownFrom) {
+            return;
+        }
+        for (CElementKeyTable& table : m_byKey) {
+            if (table.Size() * 2 >= held) {
+                table.Reserve(table.Size() * target / held);
+            }
+        }
+    }
+
     // Reads the keys of the element held under `id` again, after a change.
     void Reindex(ID id) {
         std::unique_lock<CElementIndexLock> lock(m_mutex);
@@ -185,6 +210,9 @@ public:
 
 private:
     static_assert(Keys::kSlotCount <= CElementFiledKeys::kMaxSlots, "a slot must fit in a filed key's head");
+    static constexpr std::size_t kReserveAhead = std::size_t{1} << 17;
+    static constexpr std::size_t kReserveAheadPerHeld = 8;
+    static constexpr std::size_t kKeysPerElementKnownFrom = 256;
 
     struct Entry {
         Entry(ID id_, const Ref& element_) : id(id_), element(element_) {}

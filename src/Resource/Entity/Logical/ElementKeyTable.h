@@ -119,6 +119,19 @@ public:
         }
     }
 
+    // Makes room for `keys` keys in all: filing up to that many grows the
+    // table no more, and skips the tables of every size in between (each
+    // a fresh array, written whole).
+    void Reserve(std::size_t keys) {
+        std::size_t cells = m_cells.empty() ? kFirstCells : m_cells.size();
+        while (keys * 4 > cells * 3) {
+            cells *= 2;
+        }
+        if (cells > m_cells.size()) {
+            Rehash(cells);
+        }
+    }
+
     void Clear() {
         Cells().swap(m_cells);
         std::vector<std::unique_ptr<const std::string>>().swap(m_texts);
@@ -130,6 +143,7 @@ public:
 private:
     static constexpr std::uint32_t kFree = 0xFFFFFFFFu;  // a cell without a key
     static constexpr std::uint32_t kNoText = 0xFFFFFFFEu;
+    static constexpr std::size_t kFirstCells = 8;
 
     struct Cell {
         std::array<std::uint32_t, 3> numbers{};
@@ -191,8 +205,11 @@ private:
         return number;
     }
 
-    void Grow() {
-        Cells old(m_cells.empty() ? 8 : m_cells.size() * 2);
+    void Grow() { Rehash(m_cells.empty() ? kFirstCells : m_cells.size() * 2); }
+
+    // Moves every key into a table of `cells` cells (a power of two, larger).
+    void Rehash(std::size_t cells) {
+        Cells old(cells);
         old.swap(m_cells);
         m_shift = 64 - details::TableLog2(m_cells.size());
         for (Cell& cell : old) {

@@ -188,6 +188,9 @@ public:
     // element not held creates it (with notify true). Modifications always
     // return true.
     Ref<CCameraElement> CreateCameraElement(const CameraStruct& record, bool notify);
+    // Makes room for `more` cameras to come (the count a download announced),
+    // so that the camera index does not grow step by step as they come.
+    void ExpectCameraElements(std::size_t more);
     Ref<CAlarmInputElement> CreateAlarmInputElement(const AlarmInputStruct& record, bool notify);
     Ref<COtherElement> CreateOtherElement(const OtherElementStruct& record, bool notify);
     Ref<CDoorElement> CreateDoorElement(const DoorStruct& record, bool notify);

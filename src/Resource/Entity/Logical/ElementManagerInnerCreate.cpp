@@ -93,6 +93,8 @@ CElementManagerInner::Ref<CCameraElement> CElementManagerInner::CreateCameraElem
     return CreateKind<CCameraElement>(record, notify);
 }
 
+void CElementManagerInner::ExpectCameraElements(std::size_t more) { m_store->Index<CCameraElement>().Reserve(more); }
+
 CElementManagerInner::Ref<CAlarmInputElement> CElementManagerInner::CreateAlarmInputElement(
     const AlarmInputStruct& record, bool notify) {
     return CreateKind<CAlarmInputElement>(record, notify);

@@ -103,6 +103,19 @@ public:
         }
     }
 
+    // Makes room for `count` places in all, so that filing up to that many
+    // grows the table no more.
+    template <typename IdAt>
+    void Reserve(std::size_t count, const IdAt& idAt) {
+        std::size_t size = m_places.empty() ? kFirstSize : m_places.size();
+        while (count * 2 > size) {
+            size *= 2;
+        }
+        if (size > m_places.size()) {
+            Rehash(size, idAt);
+        }
+    }
+
     // Asks for the cache line where a search for `id` starts.
     void Prefetch(ID id) const {
         if (!m_places.empty()) {
@@ -111,6 +124,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kFirstSize = 8;
     // A large table is mapped on its own (see CLargeArrayAllocator).
     using Places = std::vector<std::uint32_t, Wren::Base::CLargeArrayAllocator<std::uint32_t>>;
 
@@ -122,7 +136,13 @@ private:
 
     template <typename IdAt>
     void Grow(const IdAt& idAt) {
-        Places old(m_places.empty() ? 8 : m_places.size() * 2, kNone);
+        Rehash(m_places.empty() ? kFirstSize : m_places.size() * 2, idAt);
+    }
+
+    // Files every place anew in a table of `size` places (a power of two, larger).
+    template <typename IdAt>
+    void Rehash(std::size_t size, const IdAt& idAt) {
+        Places old(size, kNone);
         old.swap(m_places);
         m_shift = 64 - details::TableLog2(m_places.size());
         m_count = 0;
