@@ -96,7 +96,9 @@ public:
         // A count announced but never sent costs at most this much room.
         const std::size_t target = held + std::min(more, held * kReserveAheadPerHeld + kReserveAhead);
         if (target > m_entries.capacity()) {
-            m_entries.reserve(target);
+            // At least doubled, as a growth would: the lists of several
+            // sites announce one after the other.
+            m_entries.reserve(std::max(target, m_entries.capacity() * 2));
         }
         m_places.Reserve(target, IdAt());
         if (held < kKeysPerElementKnownFrom) {
