@@ -9,6 +9,7 @@
 #include "Download/WebServiceComm/CameraAttributeAbility.h"
 #include "Download/WebServiceComm/CmsFaceAttributes.h"
 #include "Download/WebServiceComm/CmsHumanAttributes.h"
+#include "Download/WebServiceComm/ElementAttributeParse.h"
 #include "Download/WebServiceComm/PageFullRead.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
@@ -130,11 +131,21 @@ void SettleCameraPlacements(std::vector<CameraPlacementStruct>& placed) {
     placed.swap(kept);
 }
 
+// A member added to the record must be renewed below too.
+static_assert(sizeof(CameraStruct) == 1048, "renew every member of CameraStruct below");
+
 void RenewCameraRecord(CameraStruct& record) {
     WipeSecretText(record.device_attribute.stream_secret_key);
-    // A text given an empty one keeps its storage; every other member is
-    // as a new record has it.
-    record = CameraStruct();
+    // A text given an empty one keeps its storage, and so do the element's
+    // lists (RenewElementAttribute) and the device's permission list; every
+    // other member is as a new record has it.
+    std::vector<unsigned int> devicePermission = std::move(record.device_attribute.device_permission);
+    record.device_attribute = EncodeDeviceAttribute();
+    devicePermission.clear();
+    record.device_attribute.device_permission = std::move(devicePermission);
+    RenewElementAttribute(record.element_attribute);
+    record.camera_attribute = CameraAttributeStruct();
+    record.method = CameraStruct().method;
 }
 
 void CameraPageRecordsStruct::ReuseRecords(std::vector<CameraStruct>&& spent) {

@@ -24,10 +24,10 @@ constexpr const char* kStreamKeyName = "StreamSecretKey";
 // The only device class the element keeps.
 constexpr int kKeptDeviceClass = 6;
 
-std::vector<unsigned int> SplitCodes(std::string_view text) {
-    std::vector<unsigned int> codes;
+// Into the list itself, so that a record written over another keeps its
+// storage.
+void SplitCodes(std::string_view text, std::vector<unsigned int>& codes) {
     Wren::Base::StringUtil::String2Array(text, ',', codes);
-    return codes;
 }
 
 // The members read from every element, its device part and its channel
@@ -101,7 +101,7 @@ void ReadDevicePart(EncodeDeviceAttribute& device, const Wirelink::CJsonMembers&
     if (d.Int(kDeviceClass, -1) == kKeptDeviceClass) {
         device.device_class = kKeptDeviceClass;
     }
-    device.device_permission = SplitCodes(e.StringView(kDevicePermission, spare));
+    SplitCodes(e.StringView(kDevicePermission, spare), device.device_permission);
 }
 
 // A step's brief and its record in one block: one allocation a step instead
@@ -157,6 +157,38 @@ void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonMembers&
 
 }  // namespace
 
+// Member by member: a whole new record assigned over it would give up the
+// lists' storage, and moving them aside and back costs more than the reads
+// save. A member added to the record must be renewed here too.
+static_assert(sizeof(ElementAttributeStruct) == 344, "renew every member of ElementAttributeStruct below");
+
+void RenewElementAttribute(ElementAttributeStruct& element) {
+    static const ElementAttributeStruct kNew;
+    element.element_id = kNew.element_id;
+    element.area_id = kNew.area_id;
+    element.area_name.clear();
+    element.channel_id = kNew.channel_id;
+    element.guid.clear();
+    element.name.clear();
+    element.channel_no = kNew.channel_no;
+    element.channel_type = kNew.channel_type;
+    element.b_online = kNew.b_online;
+    element.element_type = kNew.element_type;
+    element.wakeup_state = kNew.wakeup_state;
+    element.b_enable = kNew.b_enable;
+    element.opcal_no = kNew.opcal_no;
+    element.remote_channel_id = kNew.remote_channel_id;
+    element.picture_storage_cfg_id = kNew.picture_storage_cfg_id;
+    element.protocol_type = kNew.protocol_type;
+    element.ability.clear();
+    element.related_elements.clear();
+    element.permission.clear();
+    element.area_path.clear();
+    element.raw_info.clear();
+    element.channel_address.clear();
+    element.channel_port = kNew.channel_port;
+}
+
 void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
                        const Wirelink::CJsonObjectView& at) {
     // Read by the whole path from the element (what the list's own view
@@ -190,7 +222,7 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     ReadDevicePart(device, e, d, central);
 
     // Every field read below; the rest at its default.
-    element = ElementAttributeStruct();
+    RenewElementAttribute(element);
     element.channel_id = static_cast<unsigned int>(c.Int(kChannelID, -1));
     e.StringInto(element.guid, kGUID, "");
     e.StringInto(element.name, kName, "");
@@ -200,7 +232,7 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     element.element_type = static_cast<comm_method::ResourceType>(e.Int(kType, -1));
     element.wakeup_state = e.Int(kWakeupState, -1);
     std::string spare;
-    element.permission = SplitCodes(e.StringView(kPermission, spare));
+    SplitCodes(e.StringView(kPermission, spare), element.permission);
     element.protocol_type = static_cast<Stream::ProtocolType>(c.Int(kProtocolType, -1));
     element.b_enable = e.Int(kDisabled, 0) == 0;
     element.picture_storage_cfg_id = static_cast<unsigned int>(e.Int(kPictureStorage, -1));
@@ -222,7 +254,7 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
     }
 
     const std::string_view abilities = e.StringView(kAbilitySet, spare);
-    element.ability = SplitCodes(abilities);
+    SplitCodes(abilities, element.ability);
     DOWNLOAD_LOG_INFO_AS("XmlElementAttribute", "Camera ID: %d,name: %s, AbilitySet:%.*s, wake up:%d",
                          static_cast<int>(element.element_id), element.name.c_str(),
                          static_cast<int>(abilities.size()), abilities.data(), element.wakeup_state);

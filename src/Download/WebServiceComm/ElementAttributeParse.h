@@ -47,6 +47,11 @@ void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& 
 void XmlElementAttribute(EncodeDeviceAttribute& device, ElementAttributeStruct& element,
                          const Wirelink::CJsonObjectView& at, Wirelink::CJsonObjectView& channel);
 
+// Makes `element` what a new record is, but with the storage of its code
+// lists and area path kept (empty) for the reads that fill it again: a
+// page's records may be written over those of a page before.
+void RenewElementAttribute(ElementAttributeStruct& element);
+
 // Appends the ids of "RelatedElementList/RelatedElement[j]" under `prefix`
 // to `related`, by their "RelatedElementType", in answer order.
 void XmlRelatedElement(std::map<comm_method::ResourceType, std::vector<unsigned int>>& related,
