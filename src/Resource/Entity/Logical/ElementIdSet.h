@@ -66,6 +66,10 @@ public:
             // Downloads file ids ascending: past the largest id the insertion
             // costs no search, and fills the chunks up.
             if (last.size() < kChunkIds) {
+                if (last.size() == last.capacity()) {
+                    // Doubled up to a full chunk, not past it.
+                    last.reserve(std::min(last.capacity() * 2, kChunkIds));
+                }
                 last.push_back(id);
             } else {
                 many.lists.push_back(Chunk{id});
