@@ -13,6 +13,7 @@
 #include "NetFixture.h"
 #include "TestHttpServer.h"
 #include "Wirelink/NetlibWrapper.h"
+#include "Wirelink/RapidJsonProto.h"
 #include "support/FakeTransport.h"
 #include "support/LogCapture.h"
 
@@ -232,6 +233,34 @@ TEST_F(HttpTransportTest, LargeAnswerArrivesWholeWithOrWithoutLength) {
         ASSERT_TRUE(result.answered);
         EXPECT_TRUE(result.Body() == body);
     }
+}
+
+// A large answer with a length is received into the memory of a large text
+// parsed before, once its document is done: it holds its own bytes alone.
+TEST_F(HttpTransportTest, AnAnswerReceivedWhereAParsedTextWasHoldsOnlyItself) {
+    ASSERT_TRUE(Init());
+    Wirelink::CRapidJsonProto::ReleaseSpareMemory();
+    const auto items = [](std::size_t bytes, const char* tag) {
+        std::string text = std::string("{\"Tag\":\"") + tag + "\",\"Items\":[0";
+        for (int i = 1; text.size() < bytes; ++i) {
+            text += ',' + std::to_string(i);
+        }
+        return text + "]}";
+    };
+    {
+        Wirelink::CRapidJsonProto parsed;
+        std::string text = Wirelink::CRapidJsonProto::RoomForText(2 * 1024 * 1024);
+        text.append(items(2 * 1024 * 1024 - 64, "before"));
+        ASSERT_TRUE(parsed.parse(std::move(text)));
+    }
+    const std::size_t spareBefore = Wirelink::CRapidJsonProto::SpareMemoryBytes();
+    const std::string body = items(700 * 1024, "answer");
+    server.SetHandler([&body](const ServerRequestStruct&) { return ServerReplyStruct{200, body}; });
+    const ResultStruct result = Send(RequestStruct());
+    ASSERT_TRUE(result.answered);
+    EXPECT_TRUE(result.Body() == body);
+    EXPECT_LT(Wirelink::CRapidJsonProto::SpareMemoryBytes(), spareBefore);  // the answer took the spare
+    Wirelink::CRapidJsonProto::ReleaseSpareMemory();
 }
 
 TEST_F(HttpTransportTest, UnknownSiteHasNoRoute) {

@@ -1,7 +1,6 @@
 #include "HttpTransport.h"
 
 #include <algorithm>
-#include <exception>
 #include <new>
 #include <utility>
 
@@ -35,12 +34,11 @@ void ReserveAnnouncedLength(ResponseSinkStruct& sink) {
         return;
     }
     const std::uint64_t room = std::min(static_cast<std::uint64_t>(announced), sink.limit);
-    try {
-        // With the room a JSON answer needs to be parsed where it stands.
-        sink.body.reserve(static_cast<size_t>(room) + Wirelink::CRapidJsonProto::kInPlaceRoom);
-    } catch (const std::exception&) {
-        // Grows piece by piece instead.
-    }
+    // With the room a JSON answer needs to be parsed where it stands; a large
+    // one in the memory of an answer parsed before. Without room, it grows
+    // piece by piece.
+    sink.body = Wirelink::CRapidJsonProto::RoomForText(static_cast<size_t>(room) +
+                                                       Wirelink::CRapidJsonProto::kInPlaceRoom);
 }
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {

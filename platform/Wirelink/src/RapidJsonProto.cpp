@@ -14,6 +14,7 @@
 #include "ParseBlocks.h"
 #include "PathCursor.h"
 #include "RapidJson.h"
+#include "SpareTexts.h"
 #include "ValueReads.h"
 
 namespace Wirelink {
@@ -25,8 +26,7 @@ public:
     Impl() { m_document.SetObject(); }
 
     bool Parse(const std::string& text) {
-        std::string buffer;
-        buffer.reserve(text.size() + details::kParsePadding);
+        std::string buffer = details::RoomForText(text.size() + details::kParsePadding);
         buffer.append(text).append(details::kParsePadding, '\0');
         return ParseOwn(std::move(buffer), text.size());
     }
@@ -67,8 +67,16 @@ private:
     // What a parsed document's values live in: the text its strings point
     // into, and for a large text the allocator of its other values, whose
     // first chunk is a block kept for the next large document.
+    // A large text's memory goes on to the next large answer once the
+    // document is done with it.
+    struct SpareTextDeleter {
+        void operator()(std::string* text) const noexcept {
+            details::KeepSpareText(std::move(*text));
+            delete text;
+        }
+    };
     struct StorageStruct {
-        std::unique_ptr<std::string> text;
+        std::unique_ptr<std::string, SpareTextDeleter> text;
         details::CParseBlock block;
         std::unique_ptr<details::JsonAllocator> allocator;  // over `block`; none for a short text
     };
@@ -80,7 +88,7 @@ private:
         // The text is kept behind a pointer, so that it stays where it is
         // when it changes hands.
         StorageStruct storage;
-        storage.text = std::make_unique<std::string>(std::move(buffer));
+        storage.text.reset(new std::string(std::move(buffer)));
         storage.block = details::CParseBlock::ForText(length);
         if (storage.block) {
             storage.allocator = std::make_unique<details::JsonAllocator>(storage.block.Data(), storage.block.Size());
@@ -135,9 +143,16 @@ bool CRapidJsonProto::parse(std::string&& text) {
     return Guarded(false, [&] { return m_impl->Parse(std::move(text)); });
 }
 
-void CRapidJsonProto::ReleaseSpareMemory() { details::ReleaseSpareParseBlocks(); }
+void CRapidJsonProto::ReleaseSpareMemory() {
+    details::ReleaseSpareParseBlocks();
+    details::ReleaseSpareTexts();
+}
 
-std::size_t CRapidJsonProto::SpareMemoryBytes() { return details::SpareParseBlocks().bytes; }
+std::size_t CRapidJsonProto::SpareMemoryBytes() {
+    return details::SpareParseBlocks().bytes + details::SpareTextBytes();
+}
+
+std::string CRapidJsonProto::RoomForText(std::size_t capacity) noexcept { return details::RoomForText(capacity); }
 
 bool CRapidJsonProto::get_str(std::string& out, int style) const {
     out.clear();

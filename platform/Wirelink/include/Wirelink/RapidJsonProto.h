@@ -87,12 +87,18 @@ public:
 
     // A document of a large text keeps its values in a block of memory that
     // goes, once the document is done, to the next large document parsed
-    // (by any thread): a run of large answers reuses the same memory. This
-    // gives the system back the blocks that no document holds now, for a
-    // caller done with such a run.
+    // (by any thread), and the text's own memory to the next large answer
+    // received into RoomForText: a run of large answers reuses the same
+    // memory. This gives the system back the blocks and texts that no
+    // document holds now, for a caller done with such a run.
     static void ReleaseSpareMemory();
-    // The bytes of the blocks kept so, for tests and diagnostics.
+    // The bytes of the blocks and texts kept so, for tests and diagnostics.
     static std::size_t SpareMemoryBytes();
+    // An empty string with room for `capacity` bytes, for an answer about to
+    // be received and then parsed (give it kInPlaceRoom more): the memory of
+    // a large text kept so when one is large enough. Less room when memory
+    // ran out.
+    static std::string RoomForText(std::size_t capacity) noexcept;
 
     // The document as text: compact for kCompact, indented otherwise. False
     // only when memory ran out (out is then empty).
