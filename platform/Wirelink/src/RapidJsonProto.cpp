@@ -14,6 +14,7 @@
 #include "ParseBlocks.h"
 #include "PathCursor.h"
 #include "RapidJson.h"
+#include "SpareShapeCaches.h"
 #include "SpareTexts.h"
 #include "ValueReads.h"
 
@@ -24,6 +25,10 @@ using details::JsonValue;
 class CRapidJsonProto::Impl {
 public:
     Impl() { m_document.SetObject(); }
+    // The views of this document are gone with it; its shapes serve the next.
+    ~Impl() { details::KeepShapeCache(std::move(m_shapes)); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     bool Parse(const std::string& text) {
         std::string buffer = details::RoomForText(text.size() + details::kParsePadding);
@@ -42,10 +47,11 @@ public:
 
     const JsonValue* Find(std::string_view path) { return m_cursor.Resolve(m_document, path); }
     const JsonValue& Root() const { return m_document; }
-    // Made for the first view of the document: most documents get none.
+    // Taken for the first view of the document (most documents get none):
+    // the cache of a document done with, when one is kept.
     details::CShapeCache* Shapes() {
         if (!m_shapes) {
-            m_shapes = std::make_unique<details::CShapeCache>();
+            m_shapes = details::TakeShapeCache();
         }
         return m_shapes.get();
     }
@@ -146,6 +152,7 @@ bool CRapidJsonProto::parse(std::string&& text) {
 void CRapidJsonProto::ReleaseSpareMemory() {
     details::ReleaseSpareParseBlocks();
     details::ReleaseSpareTexts();
+    details::ReleaseShapeCaches();
 }
 
 std::size_t CRapidJsonProto::SpareMemoryBytes() {
