@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -293,8 +294,18 @@ TEST(ObserverableWrap, SubjectDestructionWaitsForANoticeBeingDeliveredThread) {
     subject->Send(1);
     subject->Send(2);
     ASSERT_TRUE(entered.Wait());  // notice 1 is being delivered
+    EXPECT_EQ(subject->PendingNoticeCount(), 1u);
 
+    // The destructor revokes notice 2 first, then waits for notice 1; it
+    // cannot get past that wait while notice 1 is held, so the subject can
+    // be asked until it has revoked (however late the thread starts).
+    const CTestSubject* const going = subject.get();
     auto destroyed = std::async(std::launch::async, [&] { subject.reset(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (going->PendingNoticeCount() != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(going->PendingNoticeCount(), 0u);
     EXPECT_EQ(destroyed.wait_for(std::chrono::milliseconds(5)), std::future_status::timeout);
     release.Open();
     destroyed.get();
