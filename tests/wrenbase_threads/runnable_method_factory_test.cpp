@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -111,16 +112,16 @@ TEST(RunnableMethodFactory, RevokeWaitsForABoundCallRunningOnAnotherThread) {
     loop.PostTask(counter.factory.NewRunnableMethod(&CCounter::Add, 1));
     ASSERT_TRUE(entered.Wait());  // the bound call is running now
 
-    std::atomic<bool> revoking{false};
-    auto revoked = std::async(std::launch::async, [&] {
-        revoking.store(true);
-        counter.factory.RevokeAll();
-    });
-    // Release the running call only once the revoke has begun, however late
-    // a loaded machine starts its thread: else the queued call runs first.
-    while (!revoking.load()) {
-        std::this_thread::yield();
+    EXPECT_EQ(counter.factory.PendingTaskCount(), 1u);
+    auto revoked = std::async(std::launch::async, [&] { counter.factory.RevokeAll(); });
+    // Release the running call only once the revoke has cancelled the queued
+    // one, however late a loaded machine starts its thread: else the queued
+    // call runs first. The revoke cannot return while the call is held.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter.factory.PendingTaskCount() != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_EQ(counter.factory.PendingTaskCount(), 0u);
     EXPECT_EQ(revoked.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     release.Open();
     revoked.get();
