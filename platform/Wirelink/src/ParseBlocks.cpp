@@ -1,10 +1,9 @@
 #include "ParseBlocks.h"
 
-#include <array>
 #include <cstdint>
-#include <mutex>
 #include <utility>
 
+#include "BestFitSpares.h"
 #include "WrenBase/MappedMemory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -65,74 +64,10 @@ struct BlockStruct {
     std::size_t size;
 };
 
-// The spares, in a fixed array: keeping and taking never allocate.
-class CSpares {
-public:
-    using Blocks = std::array<BlockStruct, kMaxSpare + 1>;
-
-    static CSpares& Instance() {
-        static CSpares* const spares = new CSpares();  // never destroyed: documents may outlive statics
-        return *spares;
-    }
-
-    // The smallest spare of at least `size` bytes, or none.
-    BlockStruct Take(std::size_t size) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        std::size_t best = m_count;
-        for (std::size_t i = 0; i < m_count; ++i) {
-            if (m_blocks[i].size >= size && (best == m_count || m_blocks[i].size < m_blocks[best].size)) {
-                best = i;
-            }
-        }
-        return best == m_count ? BlockStruct{nullptr, 0} : RemoveAt(best);
-    }
-
-    // Keeps the block; when that makes too many, the smallest is unmapped
-    // (after the lock).
-    void Keep(BlockStruct block) {
-        BlockStruct dropped{nullptr, 0};
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_blocks[m_count++] = block;
-            if (m_count > kMaxSpare) {
-                std::size_t smallest = 0;
-                for (std::size_t i = 1; i < m_count; ++i) {
-                    smallest = m_blocks[i].size < m_blocks[smallest].size ? i : smallest;
-                }
-                dropped = RemoveAt(smallest);
-            }
-        }
-        Unmap(dropped.data, dropped.size);
-    }
-
-    // Every spare, handed over; `count` says how many.
-    Blocks TakeAll(std::size_t& count) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        count = std::exchange(m_count, 0);
-        return m_blocks;
-    }
-
-    SpareParseBlocksStruct Count() {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        SpareParseBlocksStruct count;
-        count.count = m_count;
-        for (std::size_t i = 0; i < m_count; ++i) {
-            count.bytes += m_blocks[i].size;
-        }
-        return count;
-    }
-
-private:
-    BlockStruct RemoveAt(std::size_t i) {
-        const BlockStruct block = m_blocks[i];
-        m_blocks[i] = m_blocks[--m_count];
-        return block;
-    }
-
-    std::mutex m_mutex;
-    Blocks m_blocks{};
-    std::size_t m_count = 0;
+struct BlockRoom {
+    std::size_t operator()(const BlockStruct& block) const { return block.size; }
 };
+using CSpares = CBestFitSpares<BlockStruct, BlockRoom, kMaxSpare>;
 
 }  // namespace
 
@@ -177,18 +112,23 @@ void CParseBlock::GiveBack() {
         return;
     }
     MarkSpare(block.data, block.size);
-    CSpares::Instance().Keep(block);
+    const BlockStruct dropped = CSpares::Instance().Keep(block);
+    Unmap(dropped.data, dropped.size);
 }
 
 void ReleaseSpareParseBlocks() {
-    std::size_t count = 0;
-    const CSpares::Blocks blocks = CSpares::Instance().TakeAll(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Unmap(blocks[i].data, blocks[i].size);
+    for (const BlockStruct& block : CSpares::Instance().TakeAll()) {
+        Unmap(block.data, block.size);
     }
 }
 
-SpareParseBlocksStruct SpareParseBlocks() { return CSpares::Instance().Count(); }
+SpareParseBlocksStruct SpareParseBlocks() {
+    const CSpares::CountStruct spares = CSpares::Instance().Count();
+    SpareParseBlocksStruct count;
+    count.count = spares.count;
+    count.bytes = spares.bytes;
+    return count;
+}
 
 }  // namespace details
 }  // namespace Wirelink

@@ -1,9 +1,9 @@
 #include "SpareTexts.h"
 
 #include <algorithm>
-#include <array>
-#include <mutex>
 #include <utility>
+
+#include "BestFitSpares.h"
 
 namespace Wirelink {
 namespace details {
@@ -16,75 +16,10 @@ constexpr std::size_t kMaxSpare = 2;
 constexpr std::size_t kGranule = kSpareTextGranule;
 static_assert(kMaxSpareText % kGranule == 0, "the largest room kept is whole granules");
 
-// The spares, in a fixed array: keeping and taking never allocate, and no
-// text is freed with the lock held.
-class CSpareTexts {
-public:
-    static CSpareTexts& Instance() {
-        static CSpareTexts* const spares = new CSpareTexts();  // never destroyed: documents may outlive statics
-        return *spares;
-    }
-
-    // The smallest spare with room for `capacity`, or an empty string.
-    std::string Take(std::size_t capacity) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        std::size_t best = m_count;
-        for (std::size_t i = 0; i < m_count; ++i) {
-            const std::size_t room = m_texts[i].capacity();
-            if (room >= capacity && (best == m_count || room < m_texts[best].capacity())) {
-                best = i;
-            }
-        }
-        return best == m_count ? std::string() : RemoveAt(best);
-    }
-
-    // Keeps the text; the one that makes too many is handed back to be freed.
-    std::string Keep(std::string&& text) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_texts[m_count++] = std::move(text);
-        if (m_count <= kMaxSpare) {
-            return std::string();
-        }
-        std::size_t smallest = 0;
-        for (std::size_t i = 1; i < m_count; ++i) {
-            smallest = m_texts[i].capacity() < m_texts[smallest].capacity() ? i : smallest;
-        }
-        return RemoveAt(smallest);
-    }
-
-    std::array<std::string, kMaxSpare + 1> TakeAll() {
-        std::array<std::string, kMaxSpare + 1> all;
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::size_t i = 0; i < m_count; ++i) {
-            all[i] = std::move(m_texts[i]);
-        }
-        m_count = 0;
-        return all;
-    }
-
-    std::size_t Bytes() {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        std::size_t bytes = 0;
-        for (std::size_t i = 0; i < m_count; ++i) {
-            bytes += m_texts[i].capacity();
-        }
-        return bytes;
-    }
-
-private:
-    std::string RemoveAt(std::size_t i) {
-        std::string text = std::move(m_texts[i]);
-        if (i != --m_count) {
-            m_texts[i] = std::move(m_texts[m_count]);
-        }
-        m_texts[m_count] = std::string();
-        return text;
-    }
-
-    std::mutex m_mutex;
-    std::array<std::string, kMaxSpare + 1> m_texts;
-    std::size_t m_count = 0;
+struct TextRoom {
+    std::size_t operator()(const std::string& text) const { return text.capacity(); }
 };
+using CSpareTexts = CBestFitSpares<std::string, TextRoom, kMaxSpare>;
 
 }  // namespace
 
@@ -131,7 +66,7 @@ void ReleaseSpareTexts() noexcept {
 
 std::size_t SpareTextBytes() noexcept {
     try {
-        return CSpareTexts::Instance().Bytes();
+        return CSpareTexts::Instance().Count().bytes;
     } catch (...) {
         return 0;
     }
