@@ -105,41 +105,8 @@ void ReadDevicePart(EncodeDeviceAttribute& device, const Wirelink::CJsonMembers&
 }
 
 // A step's brief and its record in one block: one allocation a step instead
-// of two (every element of a list carries its path). The wrapper cannot own
-// the block it lives in, so it points at its record without owning it, and
-// what leaves it (GetDataPtr, a copy of the wrapper) shares the block's
-// owner: the record stays shared and alive exactly as a brief's own would.
-class CAreaBriefInPlace {
-public:
-    CAreaBriefInPlace() = default;
-    CAreaBriefInPlace(const CAreaBriefInPlace&) = delete;
-    CAreaBriefInPlace& operator=(const CAreaBriefInPlace&) = delete;
-
-    // A brief whose record `fill` writes before it is shared.
-    template <typename Fill>
-    static std::shared_ptr<CAreaInfoBrief> Make(Fill&& fill) {
-        auto block = std::make_shared<CAreaBriefInPlace>();
-        fill(block->m_record);
-        CWrapper& wrapper = block->m_wrapper;
-        wrapper.m_owner = block;
-        return std::shared_ptr<CAreaInfoBrief>(std::move(block), &wrapper);
-    }
-
-private:
-    class CWrapper final : public CAreaInfoBrief {
-    public:
-        explicit CWrapper(AreaInfoBrief& record) : CAreaInfoBrief(InPlaceTag{}, record) {}
-
-    private:
-        friend class CAreaBriefInPlace;
-        // A weak reference, as the block holds this wrapper.
-        std::shared_ptr<const void> OwnerOfRecord() const override { return m_owner.lock(); }
-        std::weak_ptr<const void> m_owner;
-    };
-
-    AreaInfoBrief m_record;
-    CWrapper m_wrapper{m_record};
-};
+// of two (every element of a list carries its path).
+using CAreaBriefInPlace = CWrappedInPlace<CAreaInfoBrief>;
 
 void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonMembers& e) {
     const int n = e.Count(kAreaPath);
@@ -148,10 +115,11 @@ void ReadAreaPath(ElementAttributeStruct& element, const Wirelink::CJsonMembers&
         const Wirelink::CJsonObjectView view = e.Item(kAreaPath, i);
         const Wirelink::CJsonMembers a(view, kAreaKeys);
         const ID id = static_cast<ID>(a.Int(kPathAreaID, -1));
-        element.area_path.emplace_back(id, CAreaBriefInPlace::Make([&a](AreaInfoBrief& record) {
-            a.StringInto(record.area_name, kPathAreaName, "");
-            record.area_type = static_cast<AreaType>(a.Int(kPathAreaType, -1));
-        }));
+        auto brief = std::make_shared<CAreaBriefInPlace>();
+        AreaInfoBrief& record = brief->RecordToFill();
+        a.StringInto(record.area_name, kPathAreaName, "");
+        record.area_type = static_cast<AreaType>(a.Int(kPathAreaType, -1));
+        element.area_path.emplace_back(id, CAreaBriefInPlace::Share(std::move(brief)));
     }
 }
 

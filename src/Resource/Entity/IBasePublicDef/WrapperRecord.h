@@ -91,6 +91,49 @@ private:
     RecordPtr m_record;
 };
 
+// A record and its wrapper in one block: one allocation instead of two, for
+// records made by the thousand (a notice carried by its task, a step of an
+// element's area path). The wrapper cannot own the block it lives in, so it
+// points at its record without owning it, and what leaves it (GetDataPtr, a
+// copy of the wrapper) shares the block's owner: the record stays shared and
+// alive exactly as a record of its own would.
+template <typename Wrapper>
+class CWrappedInPlace {
+public:
+    using Record = typename Wrapper::RecordType;
+
+    // The record made from `args`.
+    template <typename... Args>
+    explicit CWrappedInPlace(Args&&... args) : m_record(std::forward<Args>(args)...) {}
+    CWrappedInPlace(const CWrappedInPlace&) = delete;
+    CWrappedInPlace& operator=(const CWrappedInPlace&) = delete;
+
+    // The record, to be filled before the block is shared.
+    Record& RecordToFill() { return m_record; }
+
+    // The block's wrapper, sharing `block`'s ownership; once per block.
+    static std::shared_ptr<Wrapper> Share(std::shared_ptr<CWrappedInPlace> block) {
+        CInPlace& wrapper = block->m_wrapper;
+        wrapper.m_owner = block;
+        return std::shared_ptr<Wrapper>(std::move(block), &wrapper);
+    }
+
+private:
+    class CInPlace final : public Wrapper {
+    public:
+        explicit CInPlace(Record& record) : Wrapper(typename Wrapper::InPlaceTag{}, record) {}
+
+    private:
+        friend class CWrappedInPlace;
+        // A weak reference, as the block holds this wrapper.
+        std::shared_ptr<const void> OwnerOfRecord() const override { return m_owner.lock(); }
+        std::weak_ptr<const void> m_owner;
+    };
+
+    Record m_record;
+    CInPlace m_wrapper{m_record};
+};
+
 namespace details {
 
 // Copies the record of `wrapper` into `target`; an empty pointer leaves

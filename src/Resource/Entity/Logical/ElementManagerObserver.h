@@ -98,40 +98,15 @@ protected:
 // One element notice made in a single allocation with the task that carries
 // it to the notification loop (CObserverableWrap::AddInPlaceToNotifyQueue):
 // the record and its wrapper live in the task, and the parameter handed to
-// the observers shares the task's ownership, so what an observer keeps of it
-// (the parameter, its record) stays valid as with a parameter of its own.
-class CElementNoticeInPlace {
+// the observers shares the task's ownership (see CWrappedInPlace).
+class CElementNoticeInPlace : public CWrappedInPlace<CElementManagerObserverParam> {
 public:
-    CElementNoticeInPlace(ElementManagerObserverStates::State state, ID site, ID element,
-                          comm_method::ResourceType type)
-        : m_record(state, site, element, type) {}
-    CElementNoticeInPlace(const CElementNoticeInPlace&) = delete;
-    CElementNoticeInPlace& operator=(const CElementNoticeInPlace&) = delete;
+    using CWrappedInPlace::CWrappedInPlace;
 
     // The notice's parameter; `notice` owns the block it lives in.
     static CElementManagerObserver::Param MakeParam(std::shared_ptr<CElementNoticeInPlace> notice) {
-        CInPlaceParam& wrapper = notice->m_wrapper;
-        wrapper.m_owner = notice;
-        return CElementManagerObserver::Param(
-            std::shared_ptr<CElementManagerObserverParam>(std::move(notice), &wrapper));
+        return CElementManagerObserver::Param(Share(std::move(notice)));
     }
-
-private:
-    class CInPlaceParam final : public CElementManagerObserverParam {
-    public:
-        explicit CInPlaceParam(ElementManagerObserverParam& record)
-            : CElementManagerObserverParam(InPlaceTag{}, record) {}
-
-    private:
-        friend class CElementNoticeInPlace;
-        // The block's owner, set before the parameter leaves; a weak
-        // reference, as the block holds this wrapper.
-        std::shared_ptr<const void> OwnerOfRecord() const override { return m_owner.lock(); }
-        std::weak_ptr<const void> m_owner;
-    };
-
-    ElementManagerObserverParam m_record;
-    CInPlaceParam m_wrapper{m_record};
 };
 
 }  // namespace Inventory
