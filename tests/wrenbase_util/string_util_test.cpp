@@ -78,6 +78,18 @@ TEST(String2ArrayTypes, KeepsNoRoomForSkippedPieces) {
     }
 }
 
+// A list written over another (a record read over a spent one) keeps the
+// storage it had: the split neither frees nor moves it.
+TEST(String2ArrayTypes, KeepsTheRoomTheListHadBefore) {
+    std::vector<unsigned int> out(40, 9u);
+    const unsigned int* const storage = out.data();
+    const std::size_t room = out.capacity();
+    StringUtil::String2Array("1,x,3", ',', out);
+    EXPECT_EQ(out, (std::vector<unsigned int>{1, 3}));
+    EXPECT_EQ(out.data(), storage);
+    EXPECT_EQ(out.capacity(), room);
+}
+
 // The split reads each piece itself, without strtoull: every piece that
 // counts gives what strtoull gives for it, in 64 bits and narrowed.
 TEST(String2ArrayTypes, ReadsEachPieceAsStrtoull) {

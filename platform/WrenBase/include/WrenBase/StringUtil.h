@@ -87,6 +87,7 @@ void String2Array(std::string_view text, char separator, std::vector<T>& out) {
     }
     // Room for every piece at once: code lists are split by the thousand
     // while a page is read, and growing would allocate and copy again.
+    const std::size_t roomBefore = out.capacity();
     out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
     // Up to this many digits cannot overflow 64 bits.
     constexpr std::size_t kSafeDigits = 19;
@@ -114,10 +115,12 @@ void String2Array(std::string_view text, char separator, std::vector<T>& out) {
         }
         begin = end + 1;
     }
-    // The room of skipped pieces goes back when it is most of it: the list
-    // is often kept with its record long after the text, and a text of
-    // separators alone must not cost four or eight times its size.
-    if (out.size() < out.capacity() / 2) {
+    // The room reserved here for skipped pieces goes back when it is most of
+    // it: the list is often kept with its record long after the text, and a
+    // text of separators alone must not cost four or eight times its size.
+    // Room the list had before is the caller's (a record written over
+    // another keeps its lists' storage) and stays.
+    if (out.capacity() > roomBefore && out.size() < out.capacity() / 2) {
         out.shrink_to_fit();
     }
 }
