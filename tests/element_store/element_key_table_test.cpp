@@ -22,15 +22,15 @@ namespace StoreTest {
 namespace {
 
 using Inventory::CElementFiledKeys;
-using Inventory::CElementIdSet;
+using Inventory::CFiledIds;
 using Inventory::CElementKeyTable;
 using Inventory::ElementKey;
 using Inventory::ID;
 
-std::vector<ID> Listed(const CElementIdSet* ids) {
+std::vector<ID> Listed(const CFiledIds& ids) {
     std::vector<ID> listed;
-    if (ids != nullptr) {
-        ids->ForEach([&](ID id) { listed.push_back(id); });
+    if (!ids.Empty()) {
+        ids.ForEach([&](ID id) { listed.push_back(id); });
     }
     return listed;
 }
@@ -76,13 +76,13 @@ public:
         EXPECT_EQ(m_table.Size(), m_expected.size());
         for (unsigned n = 0; n < keySpace; ++n) {
             const auto found = m_expected.find(n);
-            const CElementIdSet* const ids = m_table.Find(KeyNumber(n).View());
+            const CFiledIds ids = m_table.Find(KeyNumber(n).View());
             if (found == m_expected.end()) {
-                EXPECT_EQ(ids, nullptr) << "key " << n;
+                EXPECT_TRUE(ids.Empty()) << "key " << n;
                 continue;
             }
-            ASSERT_NE(ids, nullptr) << "key " << n;
-            EXPECT_EQ(ids->Smallest(), *found->second.begin()) << "key " << n;
+            ASSERT_FALSE(ids.Empty()) << "key " << n;
+            EXPECT_EQ(ids.Smallest(), *found->second.begin()) << "key " << n;
             EXPECT_EQ(Listed(ids), std::vector<ID>(found->second.begin(), found->second.end())) << "key " << n;
         }
     }
@@ -101,11 +101,15 @@ TEST(ElementKeyTableTest, RandomFilingsAgreeWithAnOrderedMap) {
         ID idSpace;
         int steps;
         int unfilePercent;
+        ID idBase;  // ids run from here, wrapping past the largest
     };
     const std::vector<CaseStruct> cases = {
-        {"one id a key, growing", 4000, 1, 8000, 20},
-        {"few keys shared by many ids", 12, 3000, 4000, 30},
-        {"keys come and go", 500, 2, 20000, 50},
+        {"one id a key, growing", 4000, 1, 8000, 20, 0},
+        {"few keys shared by many ids", 12, 3000, 4000, 30, 0},
+        {"keys come and go", 500, 2, 20000, 50, 0},
+        // The largest ids are what a cell marks itself with.
+        {"the largest ids, one a key", 3000, 2, 6000, 20, 0xFFFFFFFEu},
+        {"the largest ids, shared", 400, 5, 20000, 45, 0xFFFFFFFCu},
     };
     for (const CaseStruct& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +117,7 @@ TEST(ElementKeyTableTest, RandomFilingsAgreeWithAnOrderedMap) {
         CKeyTableModel model;
         for (int step = 0; step < c.steps; ++step) {
             const unsigned n = random() % c.keySpace;
-            const ID id = random() % c.idSpace;
+            const ID id = c.idBase + static_cast<ID>(random() % c.idSpace);
             if (static_cast<int>(random() % 100) < c.unfilePercent) {
                 model.Unfile(n, id);
             } else {
@@ -159,13 +163,13 @@ TEST(ElementKeyTableTest, TextAndNumbersAreOneKeyTogether) {
     EXPECT_EQ(Listed(table.Find(ElementKey("Guid-A").View())), std::vector<ID>{1});
     EXPECT_EQ(Listed(table.Find(ElementKey("guid-a").View())), std::vector<ID>{2});
     EXPECT_EQ(Listed(table.Find(ElementKey().View())), (std::vector<ID>{3, 4}));
-    EXPECT_EQ(table.Find(ElementKey("Guid-B").View()), nullptr);
+    EXPECT_TRUE(table.Find(ElementKey("Guid-B").View()).Empty());
     // A key unfiled through the table's own copy of its text.
     const CElementKeyTable::FiledStruct filed = table.Insert(ElementKey("Guid-A"), 5);
     ASSERT_NE(filed.text, nullptr);
     table.Erase({{0, 0, 0}, *filed.text}, 1);
     table.Erase({{0, 0, 0}, *filed.text}, 5);
-    EXPECT_EQ(table.Find(ElementKey("Guid-A").View()), nullptr);
+    EXPECT_TRUE(table.Find(ElementKey("Guid-A").View()).Empty());
     EXPECT_EQ(table.Size(), 2u);
 }
 

@@ -147,20 +147,20 @@ public:
     // The element with the smallest id that carries the key.
     Ref FindFirst(Slot slot, const ElementKey& key) const {
         std::shared_lock<CElementIndexLock> lock(m_mutex);
-        const CElementIdSet* const ids = IdsOf(slot, key);
-        return ids == nullptr ? Ref() : ElementOf(ids->Smallest());
+        const CFiledIds ids = IdsOf(slot, key);
+        return ids.Empty() ? Ref() : ElementOf(ids.Smallest());
     }
 
     // Appends every element that carries the key, in id order.
     template <typename Out>
     void AppendAll(Slot slot, const ElementKey& key, std::vector<Out>& out) const {
         std::shared_lock<CElementIndexLock> lock(m_mutex);
-        const CElementIdSet* const ids = IdsOf(slot, key);
-        if (ids == nullptr) {
+        const CFiledIds ids = IdsOf(slot, key);
+        if (ids.Empty()) {
             return;
         }
-        out.reserve(out.size() + ids->Size());
-        ids->ForEach([&](ID id) { out.emplace_back(ElementOf(id)); });
+        out.reserve(out.size() + ids.Size());
+        ids.ForEach([&](ID id) { out.emplace_back(ElementOf(id)); });
     }
 
     // Replaces `out` by a copy of the whole index (references only).
@@ -273,8 +273,8 @@ private:
         entry.keys.ForEach([&](std::size_t slot, const ElementKeyView& key) { m_byKey[slot].Erase(key, id); });
     }
 
-    // The non-empty id set of the key, or null.
-    const CElementIdSet* IdsOf(Slot slot, const ElementKey& key) const {
+    // The ids filed under the key (empty: none).
+    CFiledIds IdsOf(Slot slot, const ElementKey& key) const {
         return m_byKey[static_cast<std::size_t>(slot)].Find(key.View());
     }
 

@@ -64,6 +64,7 @@ struct ElementKey {
         static const std::string kNone;
         return m_text ? *m_text : kNone;
     }
+    bool HasText() const { return m_text != nullptr; }
     ElementKeyView View() const { return {numbers, m_text ? std::string_view(*m_text) : std::string_view()}; }
     // Hands the text over (a key table keeps it); the key has none after.
     std::unique_ptr<const std::string> TakeText() { return std::move(m_text); }

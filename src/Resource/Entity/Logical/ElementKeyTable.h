@@ -2,16 +2,19 @@
 // CElementKeyTable: the ids an element index files under each key of one
 // slot, found by the key.
 //
-// Open addressing with linear probing, at most three quarters full: a cell
-// holds a key's numbers, the number of its text and its id set (24 bytes),
-// where a node-based hash map took a 48-byte node and a bucket for each key,
-// and an allocation for each. Most keys name one element, whose id the set
-// keeps inline, so filing such a key allocates nothing but the table's
-// growth.
+// The number keys (all but a few) sit in a flat table (ElementKeyCells.h).
+// A cell holds a key's numbers and, for the many keys that name one element,
+// its id: 16 bytes, four cells a cache line. The id sets of the keys that
+// several elements share (a site, a device) sit in a second, small table of
+// the same kind (m_many), and their cell only says so; so do the sets of a
+// key whose one id is one of the two values a cell keeps for itself. The
+// table of a large index is then two thirds of what a cell holding the set
+// itself took, and so are the pages it faults in.
 //
-// The texts (few keys carry one) are held on their own and stay where they
-// are while their key is filed: an entry of the index may keep the address
-// of the text of a key it is filed under (`Text`), to find the key again.
+// The keys with a text (only external-platform elements carry one) are held
+// in an ordered map apart: its nodes stay where they are while their key is
+// filed, so an entry of the index may keep the address of the text of a key
+// it is filed under (`Text`), to find the key again.
 //
 // Not thread-safe: the index's lock guards it.
 
@@ -19,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,12 +30,40 @@
 #include <vector>
 
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
-#include "Resource/Entity/Logical/ElementTableBits.h"
 #include "Resource/Entity/Logical/ElementIdSet.h"
 #include "Resource/Entity/Logical/ElementIndexKeys.h"
-#include "WrenBase/LargeArrayAllocator.h"
+#include "Resource/Entity/Logical/ElementKeyCells.h"
 
 namespace Inventory {
+
+// The ids filed under one key, as a find answers them: valid until the
+// table changes.
+class CFiledIds {
+public:
+    CFiledIds() = default;
+    explicit CFiledIds(ID single) : m_single(single), m_held(true) {}
+    explicit CFiledIds(const CElementIdSet* many) : m_many(many), m_held(many != nullptr) {}
+
+    bool Empty() const { return !m_held; }
+    explicit operator bool() const { return m_held; }
+    // The following read a view that is not empty.
+    ID Smallest() const { return m_many != nullptr ? m_many->Smallest() : m_single; }
+    std::size_t Size() const { return m_many != nullptr ? m_many->Size() : 1; }
+    // Calls fn(id) for every id, ascending.
+    template <typename Fn>
+    void ForEach(Fn&& fn) const {
+        if (m_many != nullptr) {
+            m_many->ForEach(fn);
+        } else {
+            fn(m_single);
+        }
+    }
+
+private:
+    const CElementIdSet* m_many = nullptr;
+    ID m_single = 0;
+    bool m_held = false;
+};
 
 class CElementKeyTable {
 public:
@@ -45,35 +77,46 @@ public:
     CElementKeyTable(const CElementKeyTable&) = delete;
     CElementKeyTable& operator=(const CElementKeyTable&) = delete;
 
-    std::size_t Size() const { return m_count; }
+    std::size_t Size() const { return m_cells.Size() + m_texts.size(); }
 
-    // The ids filed under the key, or null when none are.
-    const CElementIdSet* Find(const ElementKeyView& key) const {
-        if (m_count == 0) {
-            return nullptr;
+    // The ids filed under the key (empty when none are).
+    CFiledIds Find(const ElementKeyView& key) const {
+        if (!key.text.empty()) {
+            const auto found = m_texts.find(key);
+            return found == m_texts.end() ? CFiledIds() : CFiledIds(&found->second);
         }
-        const std::size_t at = Locate(key, Hash(key));
-        return m_cells[at].text == kFree ? nullptr : &m_cells[at].ids;
+        const std::uint64_t hash = Hash(key);
+        const Cell* const cell = m_cells.Find(key.numbers, hash);
+        if (cell == nullptr) {
+            return CFiledIds();
+        }
+        return cell->id == kMany ? CFiledIds(&m_many.Find(key.numbers, hash)->ids) : CFiledIds(cell->id);
     }
 
     // Files `id` under `key` (taking the key's text when the key is new).
     FiledStruct Insert(ElementKey&& key, ID id) { return Insert(std::move(key), id, HashOf(key.View())); }
     // The same, with the key's hash (HashOf) already at hand.
     FiledStruct Insert(ElementKey&& key, ID id, std::uint64_t hash) {
-        if ((m_count + 1) * 4 > m_cells.size() * 3) {
-            Grow();
+        if (key.HasText()) {
+            return InsertText(std::move(key), id);
         }
-        const ElementKeyView view = key.View();
-        Cell& cell = m_cells[Locate(view, hash)];
-        if (cell.text != kFree) {
-            const bool added = cell.ids.Insert(id);
-            return {added, TextOf(cell)};
+        bool made = false;
+        Cell& cell = m_cells.Place(key.numbers, hash, made);
+        if (made) {
+            cell.id = IsMark(id) ? MoveToMany(key.numbers, hash, CElementIdSet(id)) : id;
+            return {true, nullptr};
         }
-        cell.numbers = key.numbers;
-        cell.text = view.text.empty() ? kNoText : KeepText(key.TakeText());
-        cell.ids = CElementIdSet(id);
-        ++m_count;
-        return {true, TextOf(cell)};
+        if (cell.id == kMany) {
+            return {m_many.Find(key.numbers, hash)->ids.Insert(id), nullptr};
+        }
+        if (cell.id == id) {
+            return {false, nullptr};
+        }
+        // A second id: the key's ids move to a set of their own.
+        CElementIdSet ids(cell.id);
+        ids.Insert(id);
+        cell.id = MoveToMany(key.numbers, hash, std::move(ids));
+        return {true, nullptr};
     }
 
     // The key's hash, which does not depend on the table's size.
@@ -81,153 +124,113 @@ public:
 
     // Asks for the cache line of the cell where a search for the key starts,
     // so that an index filing several keys waits for their misses together.
-    void Prefetch(std::uint64_t hash) const {
-        if (!m_cells.empty()) {
-            __builtin_prefetch(&m_cells[Home(hash)]);
-        }
-    }
+    void Prefetch(std::uint64_t hash) const { m_cells.Prefetch(hash); }
 
     // Takes `id` out of the key's ids, and the key out once none is left.
     // `key` may name the table's own copy of the text.
     void Erase(const ElementKeyView& key, ID id) {
-        if (m_count == 0) {
+        if (!key.text.empty()) {
+            EraseText(key, id);
             return;
         }
-        std::size_t hole = Locate(key, Hash(key));
-        Cell& cell = m_cells[hole];
-        if (cell.text == kFree || cell.ids.Erase(id)) {
+        const std::uint64_t hash = Hash(key);
+        Cell* const cell = m_cells.Find(key.numbers, hash);
+        if (cell == nullptr) {
             return;
         }
-        if (cell.text != kNoText) {
-            m_texts[cell.text].reset();
-            m_freeTexts.push_back(cell.text);
-        }
-        cell = Cell();
-        --m_count;
-        // The cells after the hole in its run move back, so that no search
-        // stops short of them.
-        for (std::size_t at = Next(hole); m_cells[at].text != kFree; at = Next(at)) {
-            const std::size_t home = Home(Hash(ViewOf(m_cells[at])));
-            // Stays unless its home lies after the hole, up to `at`
-            // (cyclically).
-            const bool homeInGap = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
-            if (!homeInGap) {
-                m_cells[hole] = std::move(m_cells[at]);
-                m_cells[at] = Cell();
-                hole = at;
+        if (cell->id == kMany) {
+            ManyCell& many = *m_many.Find(key.numbers, hash);
+            if (many.ids.Erase(id)) {
+                // One id left that a cell can hold: back into the cell.
+                if (many.ids.Size() == 1 && !IsMark(many.ids.Smallest())) {
+                    cell->id = many.ids.Smallest();
+                    m_many.Remove(many);
+                }
+                return;
             }
+            m_many.Remove(many);
+        } else if (cell->id != id) {
+            return;
         }
+        m_cells.Remove(*cell);
     }
 
-    // Makes room for `keys` keys in all: filing up to that many grows the
-    // table no more, and skips the tables of every size in between (each
-    // a fresh array, written whole).
-    void Reserve(std::size_t keys) {
-        std::size_t cells = m_cells.empty() ? kFirstCells : m_cells.size();
-        while (keys * 4 > cells * 3) {
-            cells *= 2;
-        }
-        if (cells > m_cells.size()) {
-            Rehash(cells);
-        }
-    }
+    // Makes room for `keys` keys in all (see CElementKeyCells::Reserve).
+    void Reserve(std::size_t keys) { m_cells.Reserve(keys); }
 
     void Clear() {
-        Cells().swap(m_cells);
-        std::vector<std::unique_ptr<const std::string>>().swap(m_texts);
-        std::vector<std::uint32_t>().swap(m_freeTexts);
-        m_count = 0;
-        m_shift = 64;
+        m_cells.Clear();
+        m_many.Clear();
+        m_texts.clear();
     }
 
 private:
-    static constexpr std::uint32_t kFree = 0xFFFFFFFFu;  // a cell without a key
-    static constexpr std::uint32_t kNoText = 0xFFFFFFFEu;
-    static constexpr std::size_t kFirstCells = 8;
+    // A cell's id, or one of the two marks, which no cell holds as an id.
+    static constexpr ID kFree = 0xFFFFFFFFu;  // a cell without a key
+    static constexpr ID kMany = 0xFFFFFFFEu;  // the key's ids are in m_many
 
     struct Cell {
-        std::array<std::uint32_t, 3> numbers{};
-        std::uint32_t text = kFree;  // kFree, kNoText or the number of its text in m_texts
-        CElementIdSet ids{0};
+        details::KeyNumbers numbers{};
+        ID id = kFree;
+        bool Free() const { return id == kFree; }
     };
-    // A large table is mapped on its own, so that the one a growth replaces
-    // goes back to the system instead of staying behind as free heap.
-    using Cells = std::vector<Cell, Wren::Base::CLargeArrayAllocator<Cell>>;
+    static_assert(sizeof(Cell) == 16, "four cells a cache line");
+    // The ids of a key marked kMany.
+    struct ManyCell {
+        details::KeyNumbers numbers{};
+        bool held = false;
+        CElementIdSet ids{0};
+        bool Free() const { return !held; }
+    };
 
-    // One hash a key, its high bits the home (multiplicative hashing: they
-    // depend on every bit of the numbers).
+    // Orders the text keys by their numbers, then their text; finds by a view.
+    struct TextKeyOrder {
+        using is_transparent = void;
+        static bool Less(const ElementKeyView& l, const ElementKeyView& r) {
+            return l.numbers != r.numbers ? l.numbers < r.numbers : l.text < r.text;
+        }
+        bool operator()(const ElementKey& l, const ElementKey& r) const { return Less(l.View(), r.View()); }
+        bool operator()(const ElementKey& l, const ElementKeyView& r) const { return Less(l.View(), r); }
+        bool operator()(const ElementKeyView& l, const ElementKey& r) const { return Less(l, r.View()); }
+    };
+    using TextKeys = std::map<ElementKey, CElementIdSet, TextKeyOrder>;
+
+    static bool IsMark(ID id) { return id == kFree || id == kMany; }
+
+    // One hash a key, its high bits the home.
     static std::uint64_t Hash(const ElementKeyView& key) {
-        const std::uint64_t low = key.numbers[0] | (static_cast<std::uint64_t>(key.numbers[1]) << 32);
-        std::uint64_t high = key.numbers[2];
-        if (!key.text.empty()) {
-            high ^= std::hash<std::string_view>()(key.text) << 1 | 1u;
+        return details::HashKeyNumbers(key.numbers,
+                                       key.text.empty() ? 0 : std::hash<std::string_view>()(key.text) << 1 | 1u);
+    }
+
+    // Files the key's ids among the many; the mark its cell then holds.
+    ID MoveToMany(const details::KeyNumbers& numbers, std::uint64_t hash, CElementIdSet ids) {
+        bool made = false;
+        ManyCell& many = m_many.Place(numbers, hash, made);
+        many.held = true;
+        many.ids = std::move(ids);
+        return kMany;
+    }
+
+    FiledStruct InsertText(ElementKey&& key, ID id) {
+        const auto found = m_texts.find(key.View());
+        if (found != m_texts.end()) {
+            return {found->second.Insert(id), &found->first.Text()};
         }
-        return (low + high * 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
-    }
-    std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> m_shift); }
-    std::size_t Next(std::size_t at) const { return (at + 1) & (m_cells.size() - 1); }
-
-    const std::string* TextOf(const Cell& cell) const {
-        return cell.text == kNoText ? nullptr : m_texts[cell.text].get();
-    }
-    ElementKeyView ViewOf(const Cell& cell) const {
-        return {cell.numbers, cell.text == kNoText ? std::string_view() : std::string_view(*m_texts[cell.text])};
-    }
-    bool Holds(const Cell& cell, const ElementKeyView& key) const {
-        // Word by word: the arrays' own comparison is a call of memcmp, the
-        // most frequent call of a filing.
-        const std::uint32_t differ = (cell.numbers[0] ^ key.numbers[0]) | (cell.numbers[1] ^ key.numbers[1]) |
-                                     (cell.numbers[2] ^ key.numbers[2]);
-        if (differ != 0) {
-            return false;
-        }
-        return cell.text == kNoText ? key.text.empty() : !key.text.empty() && *m_texts[cell.text] == key.text;
+        const auto made = m_texts.emplace(std::move(key), CElementIdSet(id)).first;
+        return {true, &made->first.Text()};
     }
 
-    // The cell of the key, or the free cell where it would go. The table
-    // has cells, and a free one.
-    std::size_t Locate(const ElementKeyView& key, std::uint64_t hash) const {
-        std::size_t at = Home(hash);
-        while (m_cells[at].text != kFree && !Holds(m_cells[at], key)) {
-            at = Next(at);
-        }
-        return at;
-    }
-
-    std::uint32_t KeepText(std::unique_ptr<const std::string> text) {
-        if (m_freeTexts.empty()) {
-            m_texts.push_back(std::move(text));
-            return static_cast<std::uint32_t>(m_texts.size() - 1);
-        }
-        const std::uint32_t number = m_freeTexts.back();
-        m_freeTexts.pop_back();
-        m_texts[number] = std::move(text);
-        return number;
-    }
-
-    void Grow() { Rehash(m_cells.empty() ? kFirstCells : m_cells.size() * 2); }
-
-    // Moves every key into a table of `cells` cells (a power of two, larger).
-    void Rehash(std::size_t cells) {
-        Cells old(cells);
-        old.swap(m_cells);
-        m_shift = 64 - details::TableLog2(m_cells.size());
-        for (Cell& cell : old) {
-            if (cell.text != kFree) {
-                std::size_t at = Home(Hash(ViewOf(cell)));
-                while (m_cells[at].text != kFree) {
-                    at = Next(at);
-                }
-                m_cells[at] = std::move(cell);
-            }
+    void EraseText(const ElementKeyView& key, ID id) {
+        const auto found = m_texts.find(key);
+        if (found != m_texts.end() && !found->second.Erase(id)) {
+            m_texts.erase(found);  // `key` may have named its text: not read after
         }
     }
 
-    Cells m_cells;  // a power of two in size, or empty
-    std::size_t m_count = 0;
-    unsigned m_shift = 64;
-    std::vector<std::unique_ptr<const std::string>> m_texts;  // null where free
-    std::vector<std::uint32_t> m_freeTexts;
+    details::CElementKeyCells<Cell> m_cells;
+    details::CElementKeyCells<ManyCell> m_many;  // the ids of the keys marked kMany in m_cells
+    TextKeys m_texts;
 };
 
 }  // namespace Inventory
