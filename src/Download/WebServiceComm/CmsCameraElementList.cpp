@@ -62,7 +62,7 @@ void ApplyPage(CmsCameraElementList& list, const ElementRequest& request) {
         }
         switch (record.method) {
             case RECORD_METHOD_ADD:
-                found = store.CreateCameraElement(record, announce);
+                found = store.CreateCameraElement(record, announce, std::move(found));
                 break;
             case RECORD_METHOD_MODIFY:
                 store.ModifyCameraElement(record);

@@ -188,6 +188,10 @@ public:
     // element not held creates it (with notify true). Modifications always
     // return true.
     Ref<CCameraElement> CreateCameraElement(const CameraStruct& record, bool notify);
+    // The same for a caller that has just found the camera by the record's
+    // id: `held` is what that find answered (empty: not held), so that the
+    // creation does not find it again.
+    Ref<CCameraElement> CreateCameraElement(const CameraStruct& record, bool notify, Ref<CCameraElement> held);
     // Makes room for `more` cameras to come (the count a download announced),
     // so that the camera index does not grow step by step as they come.
     void ExpectCameraElements(std::size_t more);
@@ -287,6 +291,9 @@ private:
     // The create, modify and delete steps, written once over the kind table.
     template <typename Kind>
     Ref<Kind> CreateKind(const typename ElementStoreKind<Kind>::Record& record, bool notify);
+    // `held`: the element held under the record's id, as just found.
+    template <typename Kind>
+    Ref<Kind> CreateKind(const typename ElementStoreKind<Kind>::Record& record, bool notify, Ref<Kind> held);
     template <typename Kind>
     bool ModifyKind(const typename ElementStoreKind<Kind>::Record& record);
     // Deletes one element unless it is not held or (with `onlyType` not 0)

@@ -1,6 +1,8 @@
 // The element store: creation and modification of elements, the area buffer
 // entry and the announcement of a new element to its area.
 
+#include <utility>
+
 #include "Resource/Entity/Logical/AreaManager.h"
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/Entity/Logical/ElementStore.h"
@@ -30,11 +32,17 @@ void QueueKindNotice(std::int32_t state, ID site, ID element, comm_method::Resou
 template <typename Kind>
 CElementManagerInner::Ref<Kind> CElementManagerInner::CreateKind(const typename ElementStoreKind<Kind>::Record& record,
                                                                  bool notify) {
+    return CreateKind<Kind>(record, notify, details::FindByID<Kind>(*m_store, record.element_attribute.element_id));
+}
+
+template <typename Kind>
+CElementManagerInner::Ref<Kind> CElementManagerInner::CreateKind(const typename ElementStoreKind<Kind>::Record& record,
+                                                                 bool notify, Ref<Kind> held) {
     using Table = ElementStoreKind<Kind>;
     const ElementAttributeStruct& attr = record.element_attribute;
     const ID site = details::SiteOf(record);
 
-    Ref<Kind> element = details::FindByID<Kind>(*m_store, attr.element_id);
+    Ref<Kind> element = std::move(held);
     bool firstCamera = false;
     const bool created = !element;
     if (!created) {
@@ -91,6 +99,12 @@ bool CElementManagerInner::ModifyKind(const typename ElementStoreKind<Kind>::Rec
 CElementManagerInner::Ref<CCameraElement> CElementManagerInner::CreateCameraElement(const CameraStruct& record,
                                                                                     bool notify) {
     return CreateKind<CCameraElement>(record, notify);
+}
+
+CElementManagerInner::Ref<CCameraElement> CElementManagerInner::CreateCameraElement(const CameraStruct& record,
+                                                                                    bool notify,
+                                                                                    Ref<CCameraElement> held) {
+    return CreateKind<CCameraElement>(record, notify, std::move(held));
 }
 
 void CElementManagerInner::ExpectCameraElements(std::size_t more) { m_store->Index<CCameraElement>().Reserve(more); }
