@@ -128,10 +128,27 @@ inline std::string DescribeCamera(const Inventory::CameraStruct& r) {
     out << "multi_stream=" << int{c.multi_stream_proto} << " adaptive=" << int{c.preview_adaptive_stream}
         << " playback_adaptive=" << c.b_support_playback_adaptive_stream << " playback_limit=" << c.playback_limit_time
         << " fec=" << c.fec_place_type << " fec_downloaded=" << c.b_fec_place_type_downloaded << " ";
-    PutValues(out, "face_mask", c.face_attribute.vs_mask);
-    PutValues(out, "face_smile", c.face_attribute.vc_smile);
-    PutValues(out, "human_age", c.human_attribute.vs_age_group);
-    PutValues(out, "human_direction", c.human_attribute.vs_direction);
+    const Inventory::FaceAttribute& f = c.face_attribute;
+    PutValues(out, "face_mask", f.vs_mask);
+    PutValues(out, "face_temperature", f.temperature_state);
+    PutValues(out, "face_age", f.vs_age_group);
+    PutValues(out, "face_gender", f.vs_gender);
+    PutValues(out, "face_glasses", f.vs_wear_glasses);
+    PutValues(out, "face_smile", f.vc_smile);
+    const Inventory::BodyAttribute& h = c.human_attribute;
+    PutValues(out, "human_age", h.vs_age_group);
+    PutValues(out, "human_gender", h.vs_gender);
+    PutValues(out, "human_jacket_type", h.vs_jacket_type);
+    PutValues(out, "human_jacket_color", h.vs_jacket_color);
+    PutValues(out, "human_trousers_type", h.vs_trousers_type);
+    PutValues(out, "human_trousers_color", h.vs_trousers_color);
+    PutValues(out, "human_hair", h.vs_hair_style);
+    PutValues(out, "human_glasses", h.vs_wear_glasses);
+    PutValues(out, "human_pack", h.vs_carrying_pack);
+    PutValues(out, "human_cycling", h.vs_cycling);
+    PutValues(out, "human_carrying", h.vs_carrying_something);
+    PutValues(out, "human_hat", h.vs_hat);
+    PutValues(out, "human_direction", h.vs_direction);
     out << "method=" << r.method;
     return out.str();
 }

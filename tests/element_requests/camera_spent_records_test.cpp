@@ -53,6 +53,23 @@ std::shared_ptr<Wirelink::CRapidJsonProto> Answer(const std::vector<ElementSpec>
                                            ElementPage(elements, 10000) + "}}");
 }
 
+// Every face and human attribute list a value, as the attribute requests
+// give them to a record after its read.
+void GiveEveryAttribute(Inventory::CameraAttributeStruct& camera) {
+    Inventory::FaceAttribute& f = camera.face_attribute;
+    for (std::vector<std::int32_t>* list : {&f.vs_mask, &f.temperature_state, &f.vs_age_group, &f.vs_gender,
+                                            &f.vs_wear_glasses, &f.vc_smile}) {
+        *list = {0, 1};
+    }
+    Inventory::BodyAttribute& h = camera.human_attribute;
+    for (std::vector<std::int32_t>* list :
+         {&h.vs_age_group, &h.vs_gender, &h.vs_jacket_type, &h.vs_jacket_color, &h.vs_trousers_type,
+          &h.vs_trousers_color, &h.vs_hair_style, &h.vs_wear_glasses, &h.vs_carrying_pack, &h.vs_cycling,
+          &h.vs_carrying_something, &h.vs_hat, &h.vs_direction}) {
+        *list = {2};
+    }
+}
+
 struct SpentRecordsCase {
     const char* name;
     int rich;   // elements of the page before, every member given
@@ -84,8 +101,7 @@ TEST_P(CameraSpentRecordsTest, APageReadOverThePageBeforeReadsAsIntoNewRecords) 
         ASSERT_EQ(record.device_attribute.device_class, 6) << "the rich page read as meant";
         ASSERT_FALSE(record.device_attribute.stream_secret_key.empty());
         // What the attribute requests and the store give a record later.
-        record.camera_attribute.face_attribute.vs_mask = {0, 1};
-        record.camera_attribute.human_attribute.vs_direction = {2};
+        GiveEveryAttribute(record.camera_attribute);
         record.camera_attribute.fec_place_type = 3;
         record.camera_attribute.b_fec_place_type_downloaded = true;
     }

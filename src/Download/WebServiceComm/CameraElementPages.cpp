@@ -1,6 +1,7 @@
 #include "Download/WebServiceComm/CameraElementPages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -95,8 +96,8 @@ void ReserveCameraRecords(CameraPageRecordsStruct& page, int n) {
 
 // The members of an element the count reads, as XmlElementAttribute and the
 // full read read them.
-enum CountKey : std::size_t { kSiteID, kID, kType, kMethod, kAbilitySet };
-const Wirelink::CJsonKeys kCountKeys = {"SiteID", "ID", "Type", "Method", "AbilitySet"};
+enum CountKey : std::size_t { kSiteID, kID, kType, kMethod, kAbilitySet, kRemoteChannelNo };
+const Wirelink::CJsonKeys kCountKeys = {"SiteID", "ID", "Type", "Method", "AbilitySet", "RsmChannel/No"};
 
 }  // namespace
 
@@ -131,21 +132,76 @@ void SettleCameraPlacements(std::vector<CameraPlacementStruct>& placed) {
     placed.swap(kept);
 }
 
+namespace {
+
+// The attribute lists a camera can carry: emptied in place by a renewal.
+using AttributeList = std::vector<std::int32_t>;
+constexpr AttributeList BodyAttribute::*kBodyLists[] = {
+    &BodyAttribute::vs_age_group,      &BodyAttribute::vs_gender,         &BodyAttribute::vs_jacket_type,
+    &BodyAttribute::vs_jacket_color,   &BodyAttribute::vs_trousers_type,  &BodyAttribute::vs_trousers_color,
+    &BodyAttribute::vs_hair_style,     &BodyAttribute::vs_wear_glasses,   &BodyAttribute::vs_carrying_pack,
+    &BodyAttribute::vs_cycling,        &BodyAttribute::vs_carrying_something, &BodyAttribute::vs_hat,
+    &BodyAttribute::vs_direction};
+constexpr AttributeList FaceAttribute::*kFaceLists[] = {
+    &FaceAttribute::vs_mask,   &FaceAttribute::temperature_state, &FaceAttribute::vs_age_group,
+    &FaceAttribute::vs_gender, &FaceAttribute::vs_wear_glasses,  &FaceAttribute::vc_smile};
+static_assert(sizeof(BodyAttribute) == std::size(kBodyLists) * sizeof(AttributeList), "empty every body list");
+static_assert(sizeof(FaceAttribute) == std::size(kFaceLists) * sizeof(AttributeList), "empty every face list");
+
+// Member by member, as RenewElementAttribute renews the element part: a
+// new part assigned over it would give up its texts' and lists' storage
+// and build and destroy a whole part for it. A member added to the part
+// must be renewed here too.
+static_assert(sizeof(EncodeDeviceAttribute) == 216, "renew every member of EncodeDeviceAttribute below");
+
+void RenewDeviceAttribute(EncodeDeviceAttribute& device) {
+    static const EncodeDeviceAttribute kNew;
+    WipeSecretText(device.stream_secret_key);
+    device.device_id = kNew.device_id;
+    device.workstation_id = kNew.workstation_id;
+    device.device_class = kNew.device_class;
+    device.protocol_type_category = kNew.protocol_type_category;
+    device.device_category = kNew.device_category;
+    device.device_sub_category = kNew.device_sub_category;
+    device.ovlink_protocol_version.clear();
+    device.ip_version = kNew.ip_version;
+    device.login_address.clear();
+    device.tovik_sub_serial.clear();
+    device.alias.clear();
+    device.device_permission.clear();
+}
+
+}  // namespace
+
+static_assert(sizeof(CameraAttributeStruct) == 480, "renew every member of CameraAttributeStruct below");
+
+void RenewCameraAttribute(CameraAttributeStruct& camera) {
+    static const CameraAttributeStruct kNew;
+    camera.multi_stream_proto = kNew.multi_stream_proto;
+    for (const auto list : kBodyLists) {
+        (camera.human_attribute.*list).clear();
+    }
+    for (const auto list : kFaceLists) {
+        (camera.face_attribute.*list).clear();
+    }
+    camera.preview_adaptive_stream = kNew.preview_adaptive_stream;
+    camera.b_support_playback_adaptive_stream = kNew.b_support_playback_adaptive_stream;
+    camera.playback_limit_time = kNew.playback_limit_time;
+    camera.fec_place_type = kNew.fec_place_type;
+    camera.b_fec_place_type_downloaded = kNew.b_fec_place_type_downloaded;
+}
+
 // A member added to the record must be renewed below too.
 static_assert(sizeof(CameraStruct) == 1048, "renew every member of CameraStruct below");
 
 void RenewCameraRecord(CameraStruct& record) {
-    WipeSecretText(record.device_attribute.stream_secret_key);
-    // A text given an empty one keeps its storage, and so do the element's
-    // lists (RenewElementAttribute) and the device's permission list; every
-    // other member is as a new record has it.
-    std::vector<unsigned int> devicePermission = std::move(record.device_attribute.device_permission);
-    record.device_attribute = EncodeDeviceAttribute();
-    devicePermission.clear();
-    record.device_attribute.device_permission = std::move(devicePermission);
+    // A text or list emptied keeps its storage for the reads that fill it
+    // again; every other member is as a new record has it.
+    static const std::int32_t kNewMethod = CameraStruct().method;
+    RenewDeviceAttribute(record.device_attribute);
     RenewElementAttribute(record.element_attribute);
-    record.camera_attribute = CameraAttributeStruct();
-    record.method = CameraStruct().method;
+    RenewCameraAttribute(record.camera_attribute);
+    record.method = kNewMethod;
 }
 
 void CameraPageRecordsStruct::ReuseRecords(std::vector<CameraStruct>&& spent) {
@@ -313,7 +369,7 @@ void CCameraElementPages::CountedPageStruct::Count(std::shared_ptr<Wirelink::CRa
         }
         // The camera key as CameraKey reads it: the channel number on a
         // remote site.
-        const ID key = site == kHostWorkstationID ? id : static_cast<ID>(at.Int("RsmChannel/No", -1));
+        const ID key = site == kHostWorkstationID ? id : static_cast<ID>(e.Int(kRemoteChannelNo, -1));
         placements.push_back(PlaceCameraRecord(site, key, id, method, kept.size()));
         kept.push_back({site, id});
         if (!asks_attributes) {

@@ -75,8 +75,11 @@ CameraPlacementStruct PlaceCameraRecord(ID site, ID key, ID elementId, std::int3
 void SettleCameraPlacements(std::vector<CameraPlacementStruct>& placed);
 
 // Makes a spent record of an earlier page what a new record is, keeping
-// the storage of its texts; its stream key is wiped as a record's end wipes it.
+// the storage of its texts and lists; its stream key is wiped as a record's
+// end wipes it.
 void RenewCameraRecord(CameraStruct& record);
+// Makes a camera part what a new one is, its lists emptied in place.
+void RenewCameraAttribute(CameraAttributeStruct& camera);
 
 // One page's records, read in answer order, and their placements.
 struct CameraPageRecordsStruct {

@@ -1,6 +1,7 @@
 #include "Download/WebServiceComm/CmsCameraElementList.h"
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -146,13 +147,17 @@ void ParseCameraElementStruct(CameraStruct& camera, const Wirelink::CJsonObjectV
     Wirelink::CJsonObjectView c;  // the channel part, as the common parts found it
     XmlElementAttribute(camera.device_attribute, camera.element_attribute, at, c);
     const Wirelink::CJsonMembers channel(c, kCameraChannelKeys);
-    CameraAttributeStruct attribute;
+    // The camera part as a new one with the fields below read: renewed in
+    // place, so that a record written over another keeps its lists' storage.
+    CameraAttributeStruct& attribute = camera.camera_attribute;
+    RenewCameraAttribute(attribute);
     attribute.multi_stream_proto = static_cast<std::uint8_t>(channel.Int(kMultiStreamProto, -1));
     attribute.preview_adaptive_stream = static_cast<std::uint8_t>(channel.Int(kAdaptiveStream, 0));
     attribute.b_support_playback_adaptive_stream = channel.Int(kPlaybackAdaptive, -1) == 1;
-    attribute.playback_limit_time =
-        Wren::Base::StringUtil::String2T<std::int32_t>(at.String("PlaybackTimeLimit", "-1"));
-    camera.camera_attribute = std::move(attribute);
+    // What String reads, into a text of the stack (the usual one is short).
+    std::string limit;
+    at.StringInto(limit, "PlaybackTimeLimit", "-1");
+    attribute.playback_limit_time = Wren::Base::StringUtil::String2T<std::int32_t>(limit);
 }
 
 void ParseCameraElementStruct(CameraStruct& camera, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
