@@ -294,6 +294,8 @@ TEST(JsonObjectView, KeyTablesReadWhatTheViewReadsByEachKey) {
         R"({"Zero":1,"Int":"7","Big":{"x":1},"Twice":3,"Missing":4,"A":1,"B":2,"C":3,"D":4,"E":5})",
         R"({"Int":1,"Int":2,"Big":null,"Twice":3,"A":1,"B":2,"C":3,"D":4,"E":5,"Huge":-1})",
         R"({"Int":5,"Big":6})", R"({"Int":5})", R"({})", R"(7)", Object(10),
+        // Just small enough to be scanned, and just large enough to be shaped.
+        R"({"Int":8,"Int":9,"Big":{"x":2}})", R"({"Twice":1,"Int":2,"Twice":3,"Big":{"x":{"y":4}}})",
         R"({"Big":{"x":1,"x":{"y":2}},"List":[{"In":1},{"Name":"n"}]})", R"({"Object":{"In":[1,2],"In":3}})",
         R"({"Big":{"y":1,"x":{"y":2}},"List":{"In":1},"Object":null,"TwiceObject":{"In":4},"A":1,"B":2})",
     };
@@ -301,11 +303,13 @@ TEST(JsonObjectView, KeyTablesReadWhatTheViewReadsByEachKey) {
     for (const std::string& element : elements) {
         text += (text.back() == '[' ? "" : ",") + element;
     }
-    // Objects of more shapes than the document keeps, to remake them.
+    // Objects of more shapes than the document keeps, to remake them (each
+    // large enough to be shaped).
     text += R"(],"F":[)";
     for (int kind = 0; kind < 20; ++kind) {
         const std::string k = std::to_string(kind);
-        text += (kind == 0 ? "" : ",") + std::string(R"({"K)") + k + R"(":1,"L)" + k + R"(":2,"M)" + k + R"(":3})";
+        text += (kind == 0 ? "" : ",") + std::string(R"({"K)") + k + R"(":1,"L)" + k + R"(":2,"M)" + k + R"(":3,"N)" +
+                k + R"(":4})";
     }
     CRapidJsonProto doc;
     ASSERT_TRUE(doc.parse(text + "]}"));

@@ -661,6 +661,21 @@ const void* CJsonMembers::NodeFurther(std::size_t key, std::uint32_t position) c
 }
 
 int CJsonMembers::Int(std::size_t key, int defaultValue) const {
+    // The usual read, as IntAt reads it, without a frame: every other one
+    // is left to a call made last.
+    if (m_direct) {
+        const std::uint32_t position = m_positions[key];
+        if (position < details::CObjectShape::kFurther) {
+            const JsonValue& value = (static_cast<const JsonValue::Member*>(m_members) + position)->value;
+            if (value.IsInt()) {
+                return value.GetInt();
+            }
+        }
+    }
+    return IntElsewhere(key, defaultValue);
+}
+
+[[gnu::noinline]] int CJsonMembers::IntElsewhere(std::size_t key, int defaultValue) const {
     return m_direct ? IntAt(AsValue(Node(key)), defaultValue) : m_view.Int(m_keys[key], defaultValue);
 }
 

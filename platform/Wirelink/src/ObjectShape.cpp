@@ -156,13 +156,8 @@ std::uint32_t CObjectShape::Position(std::string_view name) const {
     }
 }
 
-const std::uint32_t* CObjectShape::PositionsOf(std::uint64_t serial, const std::string_view* names, std::size_t count,
-                                               std::uint64_t further) const noexcept {
-    for (const KeyedStruct& keyed : m_keyed) {
-        if (keyed.serial == serial) {
-            return keyed.positions.data();
-        }
-    }
+const std::uint32_t* CObjectShape::KeepPositions(std::uint64_t serial, const std::string_view* names,
+                                                 std::size_t count, std::uint64_t further) const noexcept {
     KeyedStruct& keyed = m_keyed[m_nextKeyed];
     m_nextKeyed = (m_nextKeyed + 1) % kKeyed;
     keyed.serial = 0;

@@ -128,8 +128,16 @@ public:
     // for them. A name found whose bit is set in `further` (the first
     // segment of a longer path) has kFurther added to its position.
     static constexpr std::uint32_t kFurther = 0x80000000u;
+    // The tables kept are looked for inline: a list's every element asks.
     const std::uint32_t* PositionsOf(std::uint64_t serial, const std::string_view* names, std::size_t count,
-                                     std::uint64_t further) const noexcept;
+                                     std::uint64_t further) const noexcept {
+        for (const KeyedStruct& keyed : m_keyed) {
+            if (keyed.serial == serial) {
+                return keyed.positions.data();
+            }
+        }
+        return KeepPositions(serial, names, count, further);
+    }
 
     std::uint32_t Members() const { return static_cast<std::uint32_t>(m_ends.size()); }
     // Changes with every Take, so that a reader holding the shape can tell
@@ -198,6 +206,10 @@ private:
     static constexpr unsigned kKeyed = 4;
     mutable KeyedStruct m_keyed[kKeyed];
     mutable unsigned m_nextKeyed = 0;
+    // PositionsOf for a table not kept: resolved and kept in place of the
+    // oldest.
+    const std::uint32_t* KeepPositions(std::uint64_t serial, const std::string_view* names, std::size_t count,
+                                       std::uint64_t further) const noexcept;
 };
 
 // The shapes a document's readers met last. Like the document, it serves one

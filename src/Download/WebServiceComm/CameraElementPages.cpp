@@ -1,7 +1,6 @@
 #include "Download/WebServiceComm/CameraElementPages.h"
 
 #include <algorithm>
-#include <iterator>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -134,19 +133,24 @@ void SettleCameraPlacements(std::vector<CameraPlacementStruct>& placed) {
 
 namespace {
 
-// The attribute lists a camera can carry: emptied in place by a renewal.
-using AttributeList = std::vector<std::int32_t>;
-constexpr AttributeList BodyAttribute::*kBodyLists[] = {
-    &BodyAttribute::vs_age_group,      &BodyAttribute::vs_gender,         &BodyAttribute::vs_jacket_type,
-    &BodyAttribute::vs_jacket_color,   &BodyAttribute::vs_trousers_type,  &BodyAttribute::vs_trousers_color,
-    &BodyAttribute::vs_hair_style,     &BodyAttribute::vs_wear_glasses,   &BodyAttribute::vs_carrying_pack,
-    &BodyAttribute::vs_cycling,        &BodyAttribute::vs_carrying_something, &BodyAttribute::vs_hat,
-    &BodyAttribute::vs_direction};
-constexpr AttributeList FaceAttribute::*kFaceLists[] = {
-    &FaceAttribute::vs_mask,   &FaceAttribute::temperature_state, &FaceAttribute::vs_age_group,
-    &FaceAttribute::vs_gender, &FaceAttribute::vs_wear_glasses,  &FaceAttribute::vc_smile};
-static_assert(sizeof(BodyAttribute) == std::size(kBodyLists) * sizeof(AttributeList), "empty every body list");
-static_assert(sizeof(FaceAttribute) == std::size(kFaceLists) * sizeof(AttributeList), "empty every face list");
+// Empties each of the lists `Lists` of `part` in place; written out by the
+// compiler, so that a renewal costs a few instructions a list.
+template <auto... Lists, typename Part>
+void EmptyLists(Part& part) {
+    static_assert(sizeof(Part) == sizeof...(Lists) * sizeof(std::vector<std::int32_t>), "empty every list of the part");
+    (..., (part.*Lists).clear());
+}
+
+void EmptyAttributeLists(CameraAttributeStruct& camera) {
+    EmptyLists<&BodyAttribute::vs_age_group, &BodyAttribute::vs_gender, &BodyAttribute::vs_jacket_type,
+               &BodyAttribute::vs_jacket_color, &BodyAttribute::vs_trousers_type, &BodyAttribute::vs_trousers_color,
+               &BodyAttribute::vs_hair_style, &BodyAttribute::vs_wear_glasses, &BodyAttribute::vs_carrying_pack,
+               &BodyAttribute::vs_cycling, &BodyAttribute::vs_carrying_something, &BodyAttribute::vs_hat,
+               &BodyAttribute::vs_direction>(camera.human_attribute);
+    EmptyLists<&FaceAttribute::vs_mask, &FaceAttribute::temperature_state, &FaceAttribute::vs_age_group,
+               &FaceAttribute::vs_gender, &FaceAttribute::vs_wear_glasses, &FaceAttribute::vc_smile>(
+        camera.face_attribute);
+}
 
 // Member by member, as RenewElementAttribute renews the element part: a
 // new part assigned over it would give up its texts' and lists' storage
@@ -178,12 +182,7 @@ static_assert(sizeof(CameraAttributeStruct) == 480, "renew every member of Camer
 void RenewCameraAttribute(CameraAttributeStruct& camera) {
     static const CameraAttributeStruct kNew;
     camera.multi_stream_proto = kNew.multi_stream_proto;
-    for (const auto list : kBodyLists) {
-        (camera.human_attribute.*list).clear();
-    }
-    for (const auto list : kFaceLists) {
-        (camera.face_attribute.*list).clear();
-    }
+    EmptyAttributeLists(camera);
     camera.preview_adaptive_stream = kNew.preview_adaptive_stream;
     camera.b_support_playback_adaptive_stream = kNew.b_support_playback_adaptive_stream;
     camera.playback_limit_time = kNew.playback_limit_time;

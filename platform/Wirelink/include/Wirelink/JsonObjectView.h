@@ -96,7 +96,7 @@ private:
 
     // Objects with more members than this are read through a shape of their
     // names; smaller ones are scanned.
-    static constexpr unsigned kScanUpTo = 2;
+    static constexpr unsigned kScanUpTo = 3;
 
     void TakeShape();
     const details::CObjectShape* Shape() const;
@@ -193,6 +193,8 @@ public:
 private:
     static constexpr std::size_t kMostKeys = 32;  // a longer table reads through the view
 
+    // Int for any key but a plain one holding an int, which Int reads itself.
+    int IntElsewhere(std::size_t key, int defaultValue) const;
     // The key's node, or null; only when m_direct.
     const void* Node(std::size_t key) const;
     // Node for a path: its first segment's member at `position`.
