@@ -6,7 +6,6 @@
 
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/WorkStation/WorkStationManager.h"
-#include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/Log.h"
 
 namespace Inventory {
@@ -153,9 +152,6 @@ bool CDownloadInventory::DownloadRemoteSitesEIT(Wren::Base::Error::ErrorCode& er
         return true;
     }
     resource->AddDownloadResourceObject(list);
-    // The remote sites' lists are received and parsed into one another's
-    // page memory, which goes back once the phase is over.
-    const Wirelink::CRapidJsonProto::CSpareMemoryRun spareMemory;
     if (!resource->StartSynDownload(error)) {
         // The phase still counts as done; the failure must not pass unseen.
         INVENTORY_LOG_ERROR_NARROW("remote-site download failed, error: %s", error.ToString().c_str());

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,76 +207,6 @@ TEST_F(ParseBlocksTest, ReadingASpareBlockIsReportedAsUseAfterFree) {
     EXPECT_DEATH({ (void)*static_cast<const volatile char*>(value + 100); }, "use-after-poison");
 }
 #endif
-
-// A large document parsed and done with: its block and its text become
-// spare memory.
-void LeaveSpareMemory() {
-    CRapidJsonProto doc;
-    ASSERT_TRUE(doc.parse(PageText(6000, "spare")));
-}
-
-// The spare memory stays while any run is open, and the last run to close
-// gives it back, whatever the order the runs close in.
-TEST_F(ParseBlocksTest, TheLastOpenRunGivesTheSpareMemoryBack) {
-    enum Step { kOpenA, kOpenB, kCloseA, kCloseB, kLeaveSpares, kExpectKept, kExpectNone };
-    const struct {
-        const char* name;
-        std::vector<Step> steps;
-    } cases[] = {
-        {"a run alone", {kOpenA, kLeaveSpares, kExpectKept, kCloseA, kExpectNone}},
-        {"a run inside another",
-         {kOpenA, kOpenB, kLeaveSpares, kCloseB, kExpectKept, kLeaveSpares, kExpectKept, kCloseA, kExpectNone}},
-        {"runs that overlap", {kOpenA, kLeaveSpares, kOpenB, kCloseA, kExpectKept, kCloseB, kExpectNone}},
-        {"runs one after the other",
-         {kOpenA, kLeaveSpares, kCloseA, kExpectNone, kOpenB, kLeaveSpares, kExpectKept, kCloseB, kExpectNone}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::optional<CRapidJsonProto::CSpareMemoryRun> a;
-        std::optional<CRapidJsonProto::CSpareMemoryRun> b;
-        for (const Step step : c.steps) {
-            switch (step) {
-                case kOpenA: a.emplace(); break;
-                case kOpenB: b.emplace(); break;
-                case kCloseA: a.reset(); break;
-                case kCloseB: b.reset(); break;
-                case kLeaveSpares: LeaveSpareMemory(); break;
-                case kExpectKept:
-                    EXPECT_GE(SpareParseBlocks().count, 1u);
-                    EXPECT_GT(CRapidJsonProto::SpareMemoryBytes(), SpareParseBlocks().bytes);  // the text too
-                    break;
-                case kExpectNone: EXPECT_EQ(CRapidJsonProto::SpareMemoryBytes(), 0u); break;
-            }
-        }
-    }
-}
-
-// Runs open and close on several threads while their documents come and go.
-TEST_F(ParseBlocksTest, RunsOnManyThreadsLeaveNothingOnceAllAreClosed) {
-    std::vector<std::thread> threads;
-    std::atomic<int> wrong{0};
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([t, &wrong] {
-            for (int round = 0; round < 6; ++round) {
-                const CRapidJsonProto::CSpareMemoryRun run;
-                for (int page = 0; page < 3; ++page) {
-                    const int count = 2500 + 200 * page;
-                    const std::string tag = "t" + std::to_string(t) + "p" + std::to_string(page);
-                    CRapidJsonProto doc;
-                    if (!doc.parse(PageText(count, tag)) ||
-                        doc.get_string(ElementPath(count, "Name"), "") != tag + "-" + std::to_string(count)) {
-                        ++wrong;
-                    }
-                }
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(CRapidJsonProto::SpareMemoryBytes(), 0u);
-}
 
 TEST_F(ParseBlocksTest, DocumentsOnManyThreadsShareTheSparesSafely) {
     constexpr int kThreads = 4;

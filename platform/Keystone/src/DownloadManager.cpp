@@ -6,7 +6,6 @@
 
 #include "DownloadChanges.h"
 #include "Keystone/DownloadWorkThread.h"
-#include "Wirelink/RapidJsonProto.h"
 #include "WrenBase/CallJournal.h"
 #include "WrenBase/Log.h"
 
@@ -175,9 +174,6 @@ bool CBaseDownloadManager::DownloadInitListEIT(std::uint64_t generation, Wren::B
     details::ResourceChangesStruct changes;
     Wren::Base::Error::ErrorCode exchangeError;
     const bool versionKnown = details::FetchResourceChanges(CResourceVersion::kNoVersion, changes, exchangeError);
-    // Each list's first pages are received and parsed into the memory of
-    // the list before, which goes back once every list is in.
-    const Wirelink::CRapidJsonProto::CSpareMemoryRun spareMemory;
     if (!m_asynResource->RunPending(error, [this, generation] { return !IsCurrentStart(generation); })) {
         return false;
     }

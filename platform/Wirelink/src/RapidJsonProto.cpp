@@ -1,7 +1,6 @@
 #include "Wirelink/RapidJsonProto.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -154,22 +153,6 @@ void CRapidJsonProto::ReleaseSpareMemory() {
     details::ReleaseSpareParseBlocks();
     details::ReleaseSpareTexts();
     details::ReleaseShapeCaches();
-}
-
-namespace {
-
-std::atomic<int> g_openSpareMemoryRuns{0};
-
-}  // namespace
-
-CRapidJsonProto::CSpareMemoryRun::CSpareMemoryRun() noexcept { g_openSpareMemoryRuns.fetch_add(1); }
-
-CRapidJsonProto::CSpareMemoryRun::~CSpareMemoryRun() {
-    // A run opened meanwhile may lose the spares it could have had: memory
-    // taken afresh, nothing wrong.
-    if (g_openSpareMemoryRuns.fetch_sub(1) == 1) {
-        ReleaseSpareMemory();
-    }
 }
 
 std::size_t CRapidJsonProto::SpareMemoryBytes() {

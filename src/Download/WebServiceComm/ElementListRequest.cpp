@@ -270,6 +270,21 @@ ElementListTextsStruct UnheadedListTexts() {
     return ElementListTextsStruct{"failed", " failed, strRawData empty", "failed", " success", "b_singel_page success"};
 }
 
+namespace {
+
+// Once a list is over, however it ended, the blocks kept for the values of
+// its next large page go back to the system: nothing of this list reuses
+// them, and the next list may be far off.
+class CSpareParseMemoryRelease {
+public:
+    CSpareParseMemoryRelease() = default;
+    ~CSpareParseMemoryRelease() { Wirelink::CRapidJsonProto::ReleaseSpareMemory(); }
+    CSpareParseMemoryRelease(const CSpareParseMemoryRelease&) = delete;
+    CSpareParseMemoryRelease& operator=(const CSpareParseMemoryRelease&) = delete;
+};
+
+}  // namespace
+
 bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStruct& paging) {
     ElementRequest request = callerRequest;
     if (paging.element_type) {
@@ -312,10 +327,7 @@ bool PageElementList(const ElementRequest& callerRequest, const ElementPagingStr
     // The next page's request, sent while the page in hand is applied; a
     // kind whose parse is split also reads the answer on that thread, into
     // `ahead`, which is taken here once the page in hand is done.
-    // Last to go: once the list is over, however it ended, the memory kept
-    // for its next large page goes back to the system, unless the download
-    // around it runs more lists.
-    const Wirelink::CRapidJsonProto::CSpareMemoryRun spareMemory;
+    const CSpareParseMemoryRelease release;  // last to go
     PageTake ahead;
     CRequestInFlight::Reader readAhead;
     if (paging.read) {

@@ -92,17 +92,6 @@ public:
     // memory. This gives the system back the blocks and texts that no
     // document holds now, for a caller done with such a run.
     static void ReleaseSpareMemory();
-    // A run of large answers (one list's pages, or the lists of a download
-    // phase): while any run is open the spare memory stays for the next
-    // answer; the last run to close gives it back (ReleaseSpareMemory). Runs
-    // may nest and may be open on several threads at once.
-    class CSpareMemoryRun {
-    public:
-        CSpareMemoryRun() noexcept;
-        ~CSpareMemoryRun();
-        CSpareMemoryRun(const CSpareMemoryRun&) = delete;
-        CSpareMemoryRun& operator=(const CSpareMemoryRun&) = delete;
-    };
     // The bytes of the blocks and texts kept so, for tests and diagnostics.
     static std::size_t SpareMemoryBytes();
     // An empty string with room for `capacity` bytes, for an answer about to
