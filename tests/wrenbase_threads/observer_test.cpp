@@ -398,6 +398,46 @@ TEST(ObserverableWrap, NoticesMadeInPlaceKeepPostOrderCountAndRevocation) {
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"1", "2", "3", "4", "8"}));
 }
 
+// The blocks of delivered notices serve the next notices; one an observer
+// keeps is not among them: it reads its own value however many notices
+// follow, and every later notice arrives with its own, in order.
+TEST(ObserverableWrap, AKeptInPlaceNoticeKeepsItsBlockWhileLaterNoticesReuseOthersThread) {
+    std::vector<CTestSubjectObserver::Param> kept;
+    std::vector<int> seen;
+    CTestSubject subject;
+    struct CKeepFirst : CTestSubjectObserver {
+        std::vector<CTestSubjectObserver::Param>& kept;
+        std::vector<int>& seen;
+        CKeepFirst(std::vector<CTestSubjectObserver::Param>& into, std::vector<int>& values)
+            : kept(into), seen(values) {}
+        void UpdateTestSubjectState(const Param& param) override {
+            seen.push_back(param->value);
+            if (param->value % 1000 == 0) {
+                kept.push_back(param);
+            }
+        }
+    } keeper(kept, seen);
+    subject.AddObserver(&keeper);
+    constexpr int kNotices = 5000;
+    std::vector<int> sent;
+    for (int round = 0; round < 5; ++round) {
+        // Sent from a thread of its own each round, as pages are applied.
+        std::thread([&subject, &sent, round] {
+            for (int i = round * (kNotices / 5); i < (round + 1) * (kNotices / 5); ++i) {
+                subject.SendInPlace(i);
+                sent.push_back(i);
+            }
+        }).join();
+        ASSERT_TRUE(TestSupport::FlushNotifyLoop());
+    }
+    EXPECT_EQ(seen, sent);
+    ASSERT_EQ(kept.size(), 5u);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_EQ(kept[k]->value, static_cast<int>(k) * 1000);
+    }
+    subject.RemoveObserver(&keeper);
+}
+
 TEST(ObserverableWrap, ConcurrentSendersAddersAndRemoversStayConsistentThread) {
     CTestSubject subject;
     constexpr int kObservers = 8;

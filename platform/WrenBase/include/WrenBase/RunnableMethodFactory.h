@@ -20,6 +20,10 @@
 // is in it) but still for tasks running on other threads. Tasks made after a
 // RevokeAll() run normally.
 //
+// A task's block (with its shared count) is kept for the next tasks once the
+// task and what shares it are gone (CRecycledBlockAllocator): tasks are made
+// on the threads that queue them and freed on the loop that ran them.
+//
 // The pending count (tasks made, not yet run nor destroyed, not revoked) is
 // what destructors of observable subjects wait on; it falls when a task runs,
 // when a task that never ran is destroyed, and to 0 on RevokeAll().
@@ -40,6 +44,7 @@
 #include <utility>
 #include <vector>
 
+#include "WrenBase/RecycledBlocks.h"
 #include "WrenBase/Task.h"
 
 namespace Wren {
@@ -177,7 +182,8 @@ public:
     std::shared_ptr<CTask> NewRunnableMethod(Method method, Args&&... args) {
         static_assert(std::is_member_function_pointer<Method>::value, "NewRunnableMethod takes a member function");
         using Task = details::CRunnableMethodTask<T, Method, std::decay_t<Args>...>;
-        return std::make_shared<Task>(State(), m_object, method, std::forward<Args>(args)...);
+        return std::allocate_shared<Task>(CRecycledBlockAllocator<Task>(), State(), m_object, method,
+                                          std::forward<Args>(args)...);
     }
 
     // A task calling (object->*method)(payload) with a std::shared_ptr to a
@@ -189,7 +195,8 @@ public:
         static_assert(std::is_member_function_pointer<Method>::value,
                       "NewRunnableMethodWithPayload takes a member function");
         using Task = details::CRunnableMethodPayloadTask<T, Method, Payload>;
-        return std::make_shared<Task>(State(), m_object, method, std::forward<PayloadArgs>(payloadArgs)...);
+        return std::allocate_shared<Task>(CRecycledBlockAllocator<Task>(), State(), m_object, method,
+                                          std::forward<PayloadArgs>(payloadArgs)...);
     }
 
     // Without a state no task was made: nothing to revoke nor to wait for.
