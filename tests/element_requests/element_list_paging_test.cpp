@@ -567,6 +567,83 @@ TEST_F(ListedPagesTest, EachPageLogsItsElementsThenItsSuccessThenTheNextRequest)
     EXPECT_EQ(tokens, want);
 }
 
+// A probe element with every common member given, texts longer than a
+// string keeps in place and lists of several entries.
+ElementSpec RichProbe(std::int64_t id) {
+    ElementSpec spec;
+    spec.id = id;
+    spec.type = 1003;
+    spec.method = 1;
+    spec.extra = R"("GUID":"guid-of-a-rich-element-000000001","Online":1,"WakeupState":1,"Permission":"1,2,3,4,5,6",)"
+                 R"("AreaID":77,"AreaName":"an area with a long enough name","AbilitySet":"7,8,9,10,11",)"
+                 R"("PictureStorageCfg":{"SettingID":12},)"
+                 R"("RelatedElementList":{"RelatedElement":[{"RelatedElementType":1002,"RelatedElementID":5}]},)"
+                 R"("Area":[{"ID":1,"Name":"the root area of the site","AreaType":0}],)"
+                 R"("Device":{"DeviceInfo":{"BaseInfo":{"ID":8,"DeviceClass":6,"Alias":"a device alias, long",)"
+                 R"("LoginAddress":"192.168.100.200:8000","TovikSubSerial":"SUBSERIAL-0123456789",)"
+                 R"("DeviceCategory":30000,"DeviceSubCategory":4,"IPVersion":6,"ProtocolTypeCategory":2},)"
+                 R"("Permission":"9,8,7"},)"
+                 R"("ChannelInfo":{"ID":3,"No":2,"Type":1,"ProtocolType":1,"CameraOPCALNo":4,"RemoteID":5,)"
+                 R"("RelatedChannelAddress":"10.10.10.10-a-related-address","RelatedChannelPort":554}})";
+    return spec;
+}
+
+// Every member of a probe record, as DescribeCamera writes a camera's.
+std::string DescribeProbe(const ListedProbeRecord& record) {
+    Inventory::CameraStruct camera;
+    camera.device_attribute = record.device_attribute;
+    camera.element_attribute = record.element_attribute;
+    camera.method = record.method;
+    return DescribeCamera(camera) + " part_read=" + std::to_string(record.part_read);
+}
+
+// A page read in full in the entries' storage of a page before (a list
+// keeps what its pages leave), whose records were richer, reads as each of
+// its elements read alone into a new record: no value of an earlier element
+// reaches a later one.
+TEST_F(ListedPagesTest, APageReadInTheStorageOfAPageBeforeReadsAsIntoNewRecords) {
+    std::vector<std::vector<ElementSpec>> pages(4);
+    for (int i = 0; i < 1000; ++i) {
+        pages[0].push_back(RichProbe(1 + i));
+        pages[2].push_back(RichProbe(2001 + i));
+    }
+    pages[1] = Cameras(1001, 1000, 1003);  // the plain elements of the fixture
+    pages[1][3].type = 1001;               // skipped: another kind
+    pages[1][7].type = 1001;               // kept: a deletion of any kind
+    pages[1][7].method = 2;
+    pages[3] = Cameras(3001, 400, 1003);   // a shorter last page, its last element rich
+    pages[3][399] = RichProbe(3400);
+    std::vector<FakeAnswer> answers;
+    for (const auto& page : pages) {
+        answers.push_back(FakeAnswer::Ok(ElementPage(page, 3400)));
+    }
+    Serve(answers);
+    EXPECT_TRUE(RunListed());
+
+    std::vector<std::string> alone;
+    for (const auto& page : pages) {
+        for (const ElementSpec& element : page) {
+            const auto doc = Inventory::details::ParseAnswer(
+                R"({"ResponseStatus":{"ErrorModule":0,"ErrorCode":0,"Data":)" + ElementPage({element}, 1) + "}}");
+            const Wirelink::CJsonObjectView at =
+                Wirelink::CJsonObjectView(*doc, Inventory::details::kElementListPrefix)
+                    .Item(Inventory::details::kElementName, 1);
+            ListedProbeRecord record;
+            if (Inventory::details::ReadListedElement(record.device_attribute, record.element_attribute,
+                                                      record.method, at, static_cast<comm_method::ResourceType>(1003),
+                                                      "ParseProbe")) {
+                record.part_read = true;
+                alone.push_back(DescribeProbe(record));
+            }
+        }
+    }
+    ASSERT_EQ(listed.element_list.size(), alone.size());
+    EXPECT_NE(alone[1000], alone[0]) << "the plain elements read differently from the rich ones";
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_EQ(DescribeProbe(listed.element_list[i]), alone[i]) << "record " << i;
+    }
+}
+
 // However a list ends early, it keeps the records of the pages before, whole,
 // and says it is incomplete or failed; nothing runs after an exception.
 struct ListedEndCase {

@@ -222,23 +222,6 @@ void CameraPageRecordsStruct::EndRecords() {
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(m_added), records.end());
 }
 
-void CSpentCameraRecords::Keep(std::vector<CameraStruct>& spent) {
-    std::vector<CameraStruct> older;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        older.swap(m_spent);
-        m_spent.swap(spent);
-    }
-    // `older` goes here, out of the lock.
-}
-
-std::vector<CameraStruct> CSpentCameraRecords::Take() {
-    std::vector<CameraStruct> spent;
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    spent.swap(m_spent);
-    return spent;
-}
-
 bool CameraPageRecordsStruct::InAnswerOrder() const {
     if (placed.size() != records.size()) {
         return false;

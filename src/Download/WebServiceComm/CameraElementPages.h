@@ -39,12 +39,12 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Download/WebServiceComm/CmsCameraElementList.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
+#include "Download/WebServiceComm/SpentPageVector.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
 #include "Resource/Entity/Logical/CameraStruct.h"
 #include "WrenBase/Error.h"
@@ -112,17 +112,7 @@ private:
 // (about 1.5 MB a page, and their texts) is neither freed where the page was
 // applied nor taken afresh where the next one is read. Shared by the thread
 // that applies the pages and those that read them.
-class CSpentCameraRecords {
-public:
-    // Keeps `spent`, leaving it empty (the records kept before go).
-    void Keep(std::vector<CameraStruct>& spent);
-    // The records kept, if any; none are kept then.
-    std::vector<CameraStruct> Take();
-
-private:
-    std::mutex m_mutex;
-    std::vector<CameraStruct> m_spent;
-};
+using CSpentCameraRecords = CSpentPageVector<CameraStruct>;
 
 // Camera keys per site, in answer order, duplicates kept.
 using CameraKeysBySite = std::map<ID, std::vector<ID>>;

@@ -22,7 +22,10 @@
 // first page is read in full when it is completed. Either way the lines
 // are written on the caller's thread where a parse of the page writes them,
 // each element's before its related-camera look-ups, the page's before its
-// "success" line.
+// "success" line. A page's entries of its full read (their records moved
+// into the list once completed) leave their vector to a next page read in
+// full (CSpentPageVector, two kept), which builds its entries anew in that
+// storage.
 //
 //   details::CListedElementPages<CmsDoorElementList, DoorStruct> pages(details::DoorRecords(missing));
 //   details::ElementListKind<CmsDoorElementList> kind;
@@ -47,6 +50,7 @@
 #include "Download/WebServiceComm/CmsDoorElementList.h"
 #include "Download/WebServiceComm/ElementListRequest.h"
 #include "Download/WebServiceComm/PageFullRead.h"
+#include "Download/WebServiceComm/SpentPageVector.h"
 #include "Download/WebServiceComm/WebServiceEnvelope.h"
 #include "Download/WebServiceComm/WebServiceSend.h"
 #include "Resource/Entity/IBasePublicDef/InventoryTypes.h"
@@ -142,8 +146,11 @@ public:
 
 private:
     using Page = ListedFullPageStruct<Record>;
+    // Entries moved out of leave only their storage: two vectors kept, so
+    // that a page read ahead before the page before is done finds one.
+    using Spent = CSpentPageVector<ListedReadStruct<Record>, 2>;
 
-    std::shared_ptr<Page> MakePage() const {
+    std::shared_ptr<Page> MakePage() {
         return std::make_shared<Page>([this](Page& page) { ReadInFull(page); });
     }
 
@@ -160,8 +167,11 @@ private:
     }
 
     // Reads every element of the page in answer order (its lines held by
-    // `full`); an exception ends the read with the elements before it.
-    void ReadInFull(Page& page) const {
+    // `full`); an exception ends the read with the elements before it. The
+    // entries are made new in the vector a page before left, if any.
+    void ReadInFull(Page& page) {
+        page.read = m_spentReads.Take();
+        page.read.clear();
         page.read.reserve(page.kept.size());
         bool open = false;  // the last entry is being read
         try {
@@ -242,6 +252,15 @@ private:
             return;
         }
         page->full.Wait();
+        // However the page ends, its entries' storage goes to the next page.
+        struct SpendReads {
+            Spent& spent;
+            std::vector<ListedReadStruct<Record>>& read;
+            ~SpendReads() {
+                read.clear();
+                spent.Keep(read);
+            }
+        } spend{m_spentReads, page->read};
         PlaceRecords(list, *page);
         std::size_t done = m_from;
         // The list ends with the records completed: fewer than counted only
@@ -278,6 +297,8 @@ private:
     }
 
     const ListedRecordKind<Record> m_kind;
+    // Before m_pending: a page going with this object may still be read.
+    Spent m_spentReads;
     std::shared_ptr<Page> m_pending;  // taken, not yet completed
     std::size_t m_from = 0;           // its first record in the list
 };
