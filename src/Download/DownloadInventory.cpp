@@ -6,6 +6,7 @@
 
 #include "Resource/Entity/Logical/ElementManagerInner.h"
 #include "Resource/WorkStation/WorkStationManager.h"
+#include "Wirelink/SpareMemoryHold.h"
 #include "WrenBase/Log.h"
 
 namespace Inventory {
@@ -101,7 +102,14 @@ bool CDownloadInventory::Run() {
         succeeded = GetAsynInitDownloadResult(error);
     }
     Wren::Base::Error::ErrorCode remoteError;
-    if (!DownloadRemoteSitesEIT(remoteError) && succeeded) {
+    bool remoteSucceeded = false;
+    {
+        // The remote sites' lists reuse the memory of the answers parsed
+        // before them; it goes back once the phase is over.
+        const Wirelink::CSpareMemoryHold spares;
+        remoteSucceeded = DownloadRemoteSitesEIT(remoteError);
+    }
+    if (!remoteSucceeded && succeeded) {
         succeeded = false;
         error = remoteError;
     }

@@ -6,6 +6,7 @@
 
 #include "DownloadChanges.h"
 #include "Keystone/DownloadWorkThread.h"
+#include "Wirelink/SpareMemoryHold.h"
 #include "WrenBase/CallJournal.h"
 #include "WrenBase/Log.h"
 
@@ -186,14 +187,19 @@ bool CBaseDownloadManager::DownloadInitListEIT(std::uint64_t generation, Wren::B
 void CBaseDownloadManager::RunInitDownloadEIT(std::uint64_t generation) {
     t_downloadingManager = this;
     Wren::Base::Error::ErrorCode result;
-    try {
-        DownloadInitListEIT(generation, result);
-    } catch (const std::exception& error) {
-        KEYSTONE_LOG_ERROR("initial download failed: %s", error.what());
-        result = DownloadFrameworkError::Make(DownloadFrameworkError::kObjectFailed);
-    } catch (...) {
-        KEYSTONE_LOG_ERROR("initial download failed with an unknown exception.");
-        result = DownloadFrameworkError::Make(DownloadFrameworkError::kObjectFailed);
+    {
+        // The lists of the download reuse the memory of the answers parsed
+        // before them; it goes back once the lists are over.
+        const Wirelink::CSpareMemoryHold spares;
+        try {
+            DownloadInitListEIT(generation, result);
+        } catch (const std::exception& error) {
+            KEYSTONE_LOG_ERROR("initial download failed: %s", error.what());
+            result = DownloadFrameworkError::Make(DownloadFrameworkError::kObjectFailed);
+        } catch (...) {
+            KEYSTONE_LOG_ERROR("initial download failed with an unknown exception.");
+            result = DownloadFrameworkError::Make(DownloadFrameworkError::kObjectFailed);
+        }
     }
     FinishStart(generation, result);
 }

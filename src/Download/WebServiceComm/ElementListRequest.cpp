@@ -13,7 +13,7 @@
 #include "Download/WebServiceComm/WebServicePaging.h"
 #include "Wirelink/ClientSendInfo.h"
 #include "Wirelink/NetlibWrapper.h"
-#include "Wirelink/RapidJsonProto.h"
+#include "Wirelink/SpareMemoryHold.h"
 #include "WrenBase/MessageLoopForNotify.h"
 #include "WrenBase/StringUtil.h"
 
@@ -274,11 +274,12 @@ namespace {
 
 // Once a list is over, however it ended, the blocks kept for the values of
 // its next large page go back to the system: nothing of this list reuses
-// them, and the next list may be far off.
+// them, and the next list may be far off. A download that runs more lists
+// holds them for its next list (Wirelink::CSpareMemoryHold).
 class CSpareParseMemoryRelease {
 public:
     CSpareParseMemoryRelease() = default;
-    ~CSpareParseMemoryRelease() { Wirelink::CRapidJsonProto::ReleaseSpareMemory(); }
+    ~CSpareParseMemoryRelease() { Wirelink::ReleaseSpareMemoryUnlessHeld(); }
     CSpareParseMemoryRelease(const CSpareParseMemoryRelease&) = delete;
     CSpareParseMemoryRelease& operator=(const CSpareParseMemoryRelease&) = delete;
 };
