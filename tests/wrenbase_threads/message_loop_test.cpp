@@ -133,6 +133,21 @@ TEST_F(MessageLoopTest, DelayedTaskRunsOnlyOnceDue) {
     EXPECT_EQ(m_loop.PendingDelayedTaskCount(), 0u);
 }
 
+// A loop waiting for a far delayed task wakes for one due sooner, and for
+// one due at once, and runs each when it falls due.
+TEST_F(MessageLoopTest, ADelayedTaskDueBeforeTheOneTheLoopWaitsForRunsOnTime) {
+    ASSERT_TRUE(m_loop.Start());
+    ASSERT_TRUE(m_loop.PostDelayTask(m_recorder.Task("far"), 60000));
+    ASSERT_TRUE(m_loop.PostDelayTask(m_recorder.Task("later"), 30000));  // after the one waited for
+    ASSERT_TRUE(m_loop.WaitUntilIdle());
+    ASSERT_TRUE(m_loop.PostDelayTask(m_recorder.Task("soon"), 20));
+    ASSERT_TRUE(WaitFor([&] { return m_recorder.Labels().size() == 1; }));
+    ASSERT_TRUE(m_loop.PostDelayTask(m_recorder.Task("now"), 0));
+    ASSERT_TRUE(WaitFor([&] { return m_recorder.Labels().size() == 2; }));
+    EXPECT_EQ(m_recorder.Labels(), (std::vector<std::string>{"soon", "now"}));
+    EXPECT_EQ(m_loop.PendingDelayedTaskCount(), 2u);
+}
+
 TEST_F(MessageLoopTest, DelayedTaskDueWhileLoopLagsStillRunsAfterEarlierPosts) {
     ASSERT_TRUE(m_loop.Start());
     CGate gate;

@@ -27,15 +27,24 @@ bool CMessageLoopBase::PostDelayTask(std::shared_ptr<CTask> task, std::uint32_t 
         return false;
     }
     const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_accepting) {
             return false;  // the task is dropped by the caller's reference going away
         }
+        // A waiting loop sleeps until its first delayed task falls due: it
+        // needs waking only for a task due before that one, or for work
+        // ready now. A busy loop looks at its queues before it waits.
+        const bool first = m_delayedTasks.empty() || due < m_delayedTasks.begin()->first;
         m_delayedTasks.emplace(due, DelayedTask{m_nextDelaySequence++, std::move(task)});
+        const std::size_t ready = m_tasks.size();
         PromoteDueDelayedTasks(Clock::now());
+        wake = m_sleeping && (first || m_tasks.size() != ready);
     }
-    m_wake.notify_one();
+    if (wake) {
+        m_wake.notify_one();
+    }
     return true;
 }
 
