@@ -173,6 +173,29 @@ TEST_F(AreaConcurrencyTest, ConcurrentRenamesAndNameLookups) {
     EXPECT_EQ(Manager().FindAreaByID(3)->GetParentID(), 1u);
 }
 
+// Presence tests on another thread, which remember the area they found last,
+// never make an area deleted here read as held.
+TEST_F(AreaConcurrencyTest, PresenceTestsBesideDeletionsAnswerEachDeletionAtOnce) {
+    Create(1, INVALID_ID, "top");
+    std::atomic<bool> stop{false};
+    std::thread asker([&] {
+        while (!stop) {
+            for (ID id = 2; id < 6; ++id) {
+                Manager().HoldsArea(id);
+            }
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        const ID id = 2 + static_cast<ID>(round % 4);
+        Create(id, 1, "child");
+        EXPECT_TRUE(Manager().HoldsArea(id));
+        Manager().DeleteArea(id);
+        EXPECT_FALSE(Manager().HoldsArea(id)) << "round " << round;
+    }
+    stop = true;
+    asker.join();
+}
+
 // Which of `parents` hold `child` in their child lists.
 std::vector<ID> ParentsListing(ID child, const std::vector<ID>& parents) {
     std::vector<ID> holders;

@@ -141,6 +141,39 @@ TEST_F(AreaManagerTest, EmptyIndexEntryIsReportedWithTheFullWidthComma) {
     EXPECT_FALSE(Manager().DeleteArea(5));
 }
 
+// Whatever takes an area out of the index, the presence test answers for it
+// afresh, also right after it was answered for it (the test remembers the
+// last area it found held); an empty index entry is no area held.
+TEST_F(AreaManagerTest, APresenceTestAnswersForARemovalAtOnce) {
+    struct RemovalCase {
+        const char* name;
+        void (*remove)();
+    };
+    const RemovalCase cases[] = {
+        {"delete", [] { Manager().DeleteArea(6); }},
+        {"out of the index", [] { Manager().RemoveAreaFromIndex(6); }},
+        {"stop", [] { Manager().UnInit(); }},
+    };
+    for (const RemovalCase& removal : cases) {
+        Create(5, INVALID_ID, "Root");
+        Create(6, 5, "Child");
+        EXPECT_TRUE(Manager().HoldsArea(5)) << removal.name;
+        EXPECT_TRUE(Manager().HoldsArea(6)) << removal.name;
+        EXPECT_TRUE(Manager().HoldsArea(6)) << removal.name;
+        EXPECT_FALSE(Manager().HoldsArea(7)) << removal.name;
+        removal.remove();
+        EXPECT_FALSE(Manager().HoldsArea(6)) << removal.name;
+        EXPECT_EQ(Manager().HoldsArea(6), static_cast<bool>(Manager().FindAreaByID(6))) << removal.name;
+        Create(5, INVALID_ID, "Root");  // and held again
+        Create(6, 5, "Child again");
+        EXPECT_TRUE(Manager().HoldsArea(6)) << removal.name;
+        Manager().UnInit();
+        ASSERT_TRUE(TestSupport::RunDelayedTasksNow());
+    }
+    Inventory::CAreaManagerTestAccess::PutEmptyIndexEntry(8);
+    EXPECT_FALSE(Manager().HoldsArea(8));
+}
+
 TEST_F(AreaManagerTest, DeletingAChildQueuesItsParentEvenWhenTheParentRefuses) {
     Create(1, INVALID_ID, "Parent");
     CArea::Ref child = Create(2, 1, "Child");

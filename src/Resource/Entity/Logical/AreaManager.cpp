@@ -92,6 +92,7 @@ bool CAreaManager::DeleteArea(ID id) {
         if (found == m_data->area_index.end() || !found->second) {
             return false;
         }
+        m_data->ForgetHeldAreaNTS();
         area = std::move(found->second);
         m_data->area_index.erase(found);
     }
@@ -205,6 +206,19 @@ CAreaManager::AreaRef CAreaManager::FindAreaByID(ID id) const {
     return found == m_data->area_index.end() ? AreaRef() : found->second;
 }
 
+bool CAreaManager::HoldsArea(ID id) const {
+    if (m_data->last_held.load(std::memory_order_seq_cst) == id) {
+        return true;
+    }
+    details::IndexReadLock lock(m_data->index_mutex);
+    const auto found = m_data->area_index.find(id);
+    const bool held = found != m_data->area_index.end() && found->second;
+    if (held) {
+        m_data->last_held.store(id, std::memory_order_relaxed);  // ordered before a removal by the lock
+    }
+    return held;
+}
+
 CAreaManager::AreaRef CAreaManager::FindAreaByName(const std::string& name, ID site) const {
     const auto matches = [&name, site](const AreaRef& area) {
         return area && area->GetWorkStationID() == site && area->GetName() == name;
@@ -292,6 +306,7 @@ void CAreaManager::RemoveAreaFromIndex(ID id) {
     }
     {
         details::IndexWriteLock lock(m_data->index_mutex);
+        m_data->ForgetHeldAreaNTS();
         m_data->area_index.erase(id);
     }
     RefreshDirectory(id);
@@ -307,6 +322,7 @@ void CAreaManager::UnInit() {
         for (const AreaRef& area : details::AreasInIdOrder(m_data->area_index)) {
             Keystone::PostDestroyEntity(area);
         }
+        m_data->ForgetHeldAreaNTS();
         m_data->area_index.clear();
         m_data->top_areas.clear();
     }

@@ -82,6 +82,11 @@ public:
     bool ModifyArea(AreaStruct record);
 
     AreaRef FindAreaByID(ID id) const;
+    // Whether an area of that id is held (what FindAreaByID answers, without
+    // the reference). The elements of a download ask it for their area one
+    // after the other, mostly for the same area: the area last found is
+    // answered without the lock.
+    bool HoldsArea(ID id) const;
     // The area of the site with the lowest id whose name equals `name` byte
     // for byte.
     AreaRef FindAreaByName(const std::string& name, ID site) const;

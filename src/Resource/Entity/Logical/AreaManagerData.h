@@ -3,6 +3,8 @@
 // manager's source files (and its tests); the lock order is in AreaManager.h.
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,6 +54,12 @@ struct AreaManagerData {
     // take a lock whose readers share no word.
     mutable CElementIndexLock index_mutex;
     std::unordered_map<ID, AreaRef> area_index;          // every area of every site
+    // The area HoldsArea last found held, or kNoAreaHeld: set under the
+    // shared index lock, forgotten under the exclusive one before any
+    // area leaves the index, so no answer from it outlives a removal.
+    static constexpr std::uint64_t kNoAreaHeld = ~std::uint64_t{0};
+    mutable std::atomic<std::uint64_t> last_held{kNoAreaHeld};
+    void ForgetHeldAreaNTS() { last_held.store(kNoAreaHeld, std::memory_order_seq_cst); }
     std::map<ID, std::vector<TopAreaStruct>> top_areas;  // per site, as received
 
     mutable boost::shared_mutex roots_mutex;

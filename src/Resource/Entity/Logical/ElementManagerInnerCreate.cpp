@@ -179,6 +179,13 @@ void CElementManagerInner::AddElementToAreaBuffer(const Ref<CElement>& element, 
 }
 
 void CElementManagerInner::AddElementToAreaSendMsg(const ElementAttributeStruct& attr, bool notify) {
+    if (!notify) {
+        // Only an area not held is told of (a download's elements, one area's after the other).
+        if (!CAreaManager::Instance().HoldsArea(attr.area_id)) {
+            AddAreaInfor(attr.area_id, attr.area_name);
+        }
+        return;
+    }
     const CAreaManager::AreaRef area = CAreaManager::Instance().FindAreaByID(attr.area_id);
     if (!area) {
         AddAreaInfor(attr.area_id, attr.area_name);
