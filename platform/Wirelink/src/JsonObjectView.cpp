@@ -34,8 +34,9 @@ struct SegmentBytesStruct {
 };
 constexpr SegmentBytesStruct kSegmentBytes;
 
-// The position of the first member called `key`, or kNone.
-std::uint32_t MemberPosition(const JsonValue& object, std::string_view key) {
+// The position of the first member called `key`, or kNone. Inline: the
+// objects scanned are small, and a call would cost as much as their scan.
+[[gnu::always_inline]] inline std::uint32_t MemberPosition(const JsonValue& object, std::string_view key) {
     const auto members = object.MemberBegin();
     const std::uint32_t count = object.MemberCount();
     for (std::uint32_t position = 0; position < count; ++position) {

@@ -93,6 +93,11 @@ void ReserveCameraRecords(CameraPageRecordsStruct& page, int n) {
     page.placed.reserve(page.records.capacity());
 }
 
+// The list's array, found once for all its items (the list's object is
+// small: each item read by the view would scan it again).
+enum ListKey : std::size_t { kElements };
+const Wirelink::CJsonKeys kListKeys = {kElementName};
+
 // The members of an element the count reads, as XmlElementAttribute and the
 // full read read them.
 enum CountKey : std::size_t { kSiteID, kID, kType, kMethod, kAbilitySet, kRemoteChannelNo };
@@ -249,9 +254,10 @@ void ReadCameraPage(ReadCameraPageStruct& read, const std::shared_ptr<Wirelink::
     read.total = doc->get_int(kElementTotalPath, -1);
     const int n = doc->get_count(kElementArrayPath);
     ReserveCameraRecords(read.page, n);
-    const Wirelink::CJsonObjectView elements(*doc, kElementListPrefix);
+    const Wirelink::CJsonObjectView list(*doc, kElementListPrefix);
+    const Wirelink::CJsonMembers elements(list, kListKeys);
     for (int i = 1; i <= n; ++i) {
-        ReadCameraElement(read, elements.Item(kElementName, i));
+        ReadCameraElement(read, elements.Item(kElements, i));
     }
     read.page.EndRecords();
     SettleCameraPlacements(read.page.placed);
@@ -339,8 +345,9 @@ void CCameraElementPages::CountedPageStruct::Count(std::shared_ptr<Wirelink::CRa
     std::string spare;
     elements.reserve(size);
     const Wirelink::CJsonObjectView list(*doc, kElementListPrefix);
+    const Wirelink::CJsonMembers listed(list, kListKeys);
     for (int i = 1; i <= n; ++i) {
-        const Wirelink::CJsonObjectView& at = elements.emplace_back(list.Item(kElementName, i));
+        const Wirelink::CJsonObjectView& at = elements.emplace_back(listed.Item(kElements, i));
         const Wirelink::CJsonMembers e(at, kCountKeys);
         const ID site = static_cast<ID>(e.Int(kSiteID, 0));
         const ID id = static_cast<ID>(e.Int(kID, -1));
