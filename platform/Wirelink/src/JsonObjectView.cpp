@@ -689,6 +689,27 @@ bool CJsonMembers::Bool(std::size_t key, bool defaultValue) const {
 }
 
 void CJsonMembers::StringInto(std::string& out, std::size_t key, std::string_view defaultValue) const {
+    // The usual read, as StringAt writes it: a plain key's text into room
+    // the string has (a record written over another, or an empty text),
+    // which cannot throw; every other one is left to a call made last.
+    if (m_direct) {
+        const std::uint32_t position = m_positions[key];
+        if (position < details::CObjectShape::kFurther) {
+            const JsonValue& value = (static_cast<const JsonValue::Member*>(m_members) + position)->value;
+            if (value.IsString() && value.GetStringLength() <= out.capacity()) {
+                out.clear();
+                if (value.GetStringLength() != 0) {
+                    out.append(value.GetString(), value.GetStringLength());
+                }
+                return;
+            }
+        }
+    }
+    StringElsewhere(out, key, defaultValue);
+}
+
+[[gnu::noinline]] void CJsonMembers::StringElsewhere(std::string& out, std::size_t key,
+                                                     std::string_view defaultValue) const {
     if (m_direct) {
         StringAt(AsValue(Node(key)), out, defaultValue);
     } else {

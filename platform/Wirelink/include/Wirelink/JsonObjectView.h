@@ -195,6 +195,8 @@ private:
 
     // Int for any key but a plain one holding an int, which Int reads itself.
     int IntElsewhere(std::size_t key, int defaultValue) const;
+    // StringInto for any key but a plain one whose text fits in `out`.
+    void StringElsewhere(std::string& out, std::size_t key, std::string_view defaultValue) const;
     // The key's node, or null; only when m_direct.
     const void* Node(std::size_t key) const;
     // Node for a path: its first segment's member at `position`.
