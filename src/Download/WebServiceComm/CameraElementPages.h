@@ -107,12 +107,14 @@ private:
     std::size_t m_added = 0;
 };
 
-// The records of the camera page applied last, kept for the next page read
-// in full: that page writes its records over them, so that their storage
-// (about 1.5 MB a page, and their texts) is neither freed where the page was
-// applied nor taken afresh where the next one is read. Shared by the thread
-// that applies the pages and those that read them.
-using CSpentCameraRecords = CSpentPageVector<CameraStruct>;
+// The records of the camera pages applied last, kept for the next pages read
+// in full: those pages write their records over them, so that their storage
+// (about 1.5 MB a page, and their texts) is neither freed where a page was
+// applied nor taken afresh where the next one is read. Two are kept: a page
+// read ahead starts its read before the page before is applied, and with one
+// it often found none. Shared by the thread that applies the pages and those
+// that read them.
+using CSpentCameraRecords = CSpentPageVector<CameraStruct, 2>;
 
 // Camera keys per site, in answer order, duplicates kept.
 using CameraKeysBySite = std::map<ID, std::vector<ID>>;
