@@ -14,6 +14,7 @@ bool CUserCommonManager::IsLoggedInAs(const std::string& userName, std::int64_t 
 
 void CUserCommonManager::SetLoginInfo(const LoginInfoStruct& info) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginChanges.fetch_add(1, std::memory_order_acq_rel);
     m_loginInfo = info;
 }
 
@@ -29,6 +30,7 @@ void CUserCommonManager::SetClientType(int type) {
 
 void CUserCommonManager::Reset() {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginChanges.fetch_add(1, std::memory_order_acq_rel);
     m_loginInfo = LoginInfoStruct();
     m_clientType = 0;
 }

@@ -1,6 +1,7 @@
 #include "Resource/WorkStation/WorkStationManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -133,6 +134,10 @@ public:
     mutable std::shared_mutex permission_mutex;
     details::CPermissionTable permissions;
     std::optional<details::PermissionOwner> permission_owner;
+    // The login's count of changes when permission_owner was last found to
+    // be the login (kOwnerNotChecked: not since it was set).
+    static constexpr std::uint64_t kOwnerNotChecked = ~std::uint64_t{0};
+    std::uint64_t owner_checked_at = kOwnerNotChecked;
 
     // With the permission lock held exclusively: forgets the codes of a
     // previous user once another one is logged in.
@@ -144,14 +149,26 @@ public:
             permissions.Clear();
         }
         permission_owner = user;
+        owner_checked_at = kOwnerNotChecked;
     }
 
-    // With the permission lock held: whether the codes belong to the user
-    // logged in now (adopting that user would change nothing).
-    bool HeldForCurrentUserNTS() const {
-        return permission_owner &&
-               Keystone::CUserCommonManager::Instance().IsLoggedInAs(permission_owner->user_name,
-                                                                     permission_owner->user_id);
+    // With the permission lock held exclusively: whether the codes belong to
+    // the user logged in now (adopting that user would change nothing). Every
+    // element made asks: the login is compared again only once it changed.
+    bool HeldForCurrentUserNTS() {
+        if (!permission_owner) {
+            return false;
+        }
+        const Keystone::CUserCommonManager& users = Keystone::CUserCommonManager::Instance();
+        const std::uint64_t changes = users.LoginChanges();  // read first: a change after it is seen next time
+        if (changes == owner_checked_at) {
+            return true;
+        }
+        if (!users.IsLoggedInAs(permission_owner->user_name, permission_owner->user_id)) {
+            return false;
+        }
+        owner_checked_at = changes;
+        return true;
     }
 
     // With the permission lock held (shared is enough): whether the codes
@@ -199,6 +216,7 @@ void CWorkStationManager::UninitManager() {
         details::PermissionWriteLock lock(m_data->permission_mutex);
         m_data->permissions.Clear();
         m_data->permission_owner.reset();
+        m_data->owner_checked_at = CWorkStationManagerData::kOwnerNotChecked;
     }
     CAreaManager::Instance().UnInit();
     CElementManagerInner::Instance().UninitManager();
