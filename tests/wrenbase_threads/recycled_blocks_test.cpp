@@ -1,4 +1,5 @@
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -180,4 +181,43 @@ TEST(RecycledBlocks, MakersAndFreersOnManyThreadsNeverShareALiveBlockThread) {
     freer.join();
     EXPECT_TRUE(allIntact);
     EXPECT_EQ(freed, kMakers * kEach);
+}
+
+// A block handed back is taken again at once by a thread that writes it
+// whole: nothing the freeing thread does after the hand-back touches it
+// (under AddressSanitizer, no part of a block in use reads as freed).
+TEST(RecycledBlocks, ABlockTakenTheMomentItIsGivenBackIsWhollyTheTakersThread) {
+    using Record = RecordStruct<240>;
+    using Allocator = CRecycledBlockAllocator<Record>;
+    constexpr int kRounds = 200000;
+    std::atomic<Record*> handed{nullptr};
+    std::atomic<bool> done{false};
+    std::thread freer([&] {
+        Allocator allocator;
+        while (!done.load(std::memory_order_acquire)) {
+            if (Record* const record = handed.exchange(nullptr, std::memory_order_acq_rel)) {
+                allocator.deallocate(record, 1);
+            }
+        }
+    });
+    Allocator allocator;
+    bool allIntact = true;
+    for (int round = 0; round < kRounds; ++round) {
+        Record* const record = ::new (allocator.allocate(1)) Record;
+        record->owner = 7;
+        record->sequence = static_cast<std::uint64_t>(round);
+        record->fill.fill(static_cast<unsigned char>(round));
+        allIntact = allIntact && Intact(*record, 7, static_cast<std::uint64_t>(round));
+        record->~Record();
+        Record* expected = nullptr;
+        while (!handed.compare_exchange_weak(expected, record, std::memory_order_acq_rel)) {
+            expected = nullptr;
+        }
+    }
+    done.store(true, std::memory_order_release);
+    freer.join();
+    if (Record* const last = handed.exchange(nullptr)) {
+        allocator.deallocate(last, 1);
+    }
+    EXPECT_TRUE(allIntact);
 }

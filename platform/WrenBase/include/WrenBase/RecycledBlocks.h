@@ -84,13 +84,15 @@ public:
             return;
         }
         Node* const node = ::new (block) Node;
+        // Before the push: once pushed, the block may already be another
+        // thread's, taken and in use.
+        WREN_BASE_RECYCLED_POISON(reinterpret_cast<unsigned char*>(node) + sizeof(Node), Size - sizeof(Node));
         node->next = s_given.load(std::memory_order_relaxed);
         // A push needs no guard against a node taken and given back meanwhile:
         // whatever the head is when the exchange succeeds, `next` is it.
         while (!s_given.compare_exchange_weak(node->next, node, std::memory_order_release,
                                               std::memory_order_relaxed)) {
         }
-        WREN_BASE_RECYCLED_POISON(reinterpret_cast<unsigned char*>(node) + sizeof(Node), Size - sizeof(Node));
     }
 
     // Blocks given back and not yet taken (approximate while others run).
