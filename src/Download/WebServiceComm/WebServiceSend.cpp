@@ -44,7 +44,7 @@ std::shared_ptr<Wirelink::CClientSendInfo> MakeSendRecord(const WebServiceReques
 void LogFailure(const WebServiceRequestStruct& request, const LogTargetStruct& target,
                 const Wren::Base::Error::ErrorCode& error) {
     Wren::Base::details::CLog::Instance().Write(target.level, request.limits, target.logger, request.function,
-                                                LOG4CXX_LOCATION, "%s%s[MainError: %d],[SubError: %d]",
+                                                WREN_LOG_LOCATION, "%s%s[MainError: %d],[SubError: %d]",
                                                 request.sendFailedText, request.sendFailedJoin,
                                                 error.GetMainError(), error.GetSubError());
 }
@@ -73,7 +73,7 @@ SendOutcome SendWebServiceRequest(const WebServiceRequestStruct& request, std::s
         if (request.logsEmptyBody && request.emptyBodyText != nullptr) {
             Wren::Base::details::CLog::Instance().Write(request.emptyBodyLog.level, request.limits,
                                                         request.emptyBodyLog.logger, request.function,
-                                                        LOG4CXX_LOCATION, "%s", request.emptyBodyText);
+                                                        WREN_LOG_LOCATION, "%s", request.emptyBodyText);
         } else if (request.logsEmptyBody) {
             LogFailure(request, request.emptyBodyLog, recv->GetVal_Error_code());
         }

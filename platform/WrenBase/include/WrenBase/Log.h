@@ -22,10 +22,13 @@
 #include <log4cxx/spi/location/locationinfo.h>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -148,9 +151,35 @@ private:
 // ---- Macros used by the library ---------------------------------------------
 // level is Info, Warn or Error; logger a logger name; format a string literal.
 
+namespace Wren {
+namespace Base {
+namespace details {
+
+// Where a path's file name starts, as log4cxx finds it for a location.
+constexpr std::size_t ShortFileNameAt(std::string_view path) {
+    return path.rfind(LOG4CXX_SHORT_FILENAME_SPLIT_CHAR) + 1;  // npos + 1: the whole path
+}
+
+}  // namespace details
+}  // namespace Base
+}  // namespace Wren
+
+// The location LOG4CXX_LOCATION gives, its short file name found by the
+// compiler: log4cxx's macro scans the path back for it on every line, which
+// costs a line written per listed element more than the rest of its call.
+#if defined(__LOG4CXX_FUNC__)
+#define WREN_LOG_LOCATION                                                                                       \
+    ::log4cxx::spi::LocationInfo(                                                                               \
+        __FILE__,                                                                                               \
+        __FILE__ + std::integral_constant<std::size_t, ::Wren::Base::details::ShortFileNameAt(__FILE__)>::value, \
+        __LOG4CXX_FUNC__, __LINE__)
+#else
+#define WREN_LOG_LOCATION LOG4CXX_LOCATION  // no location kept
+#endif
+
 #define WREN_LOG_AS(level, limits, logger, function, format, ...)                              \
     ::Wren::Base::details::CLog::Instance().Write(::Wren::Base::LogLevel::level, (limits),     \
-                                                  (logger), (function), LOG4CXX_LOCATION,      \
+                                                  (logger), (function), WREN_LOG_LOCATION,     \
                                                   "" format, ##__VA_ARGS__)
 
 #define WREN_LOG(level, logger, format, ...) \
