@@ -180,10 +180,9 @@ void RenewDeviceAttribute(EncodeDeviceAttribute& device) {
     device.device_permission.clear();
 }
 
-}  // namespace
-
 static_assert(sizeof(CameraAttributeStruct) == 480, "renew every member of CameraAttributeStruct below");
 
+// Makes a camera part what a new one is, its lists emptied in place.
 void RenewCameraAttribute(CameraAttributeStruct& camera) {
     static const CameraAttributeStruct kNew;
     camera.multi_stream_proto = kNew.multi_stream_proto;
@@ -194,6 +193,8 @@ void RenewCameraAttribute(CameraAttributeStruct& camera) {
     camera.fec_place_type = kNew.fec_place_type;
     camera.b_fec_place_type_downloaded = kNew.b_fec_place_type_downloaded;
 }
+
+}  // namespace
 
 // A member added to the record must be renewed below too.
 static_assert(sizeof(CameraStruct) == 1048, "renew every member of CameraStruct below");

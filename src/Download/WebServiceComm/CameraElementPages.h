@@ -78,8 +78,6 @@ void SettleCameraPlacements(std::vector<CameraPlacementStruct>& placed);
 // the storage of its texts and lists; its stream key is wiped as a record's
 // end wipes it.
 void RenewCameraRecord(CameraStruct& record);
-// Makes a camera part what a new one is, its lists emptied in place.
-void RenewCameraAttribute(CameraAttributeStruct& camera);
 
 // One page's records, read in answer order, and their placements.
 struct CameraPageRecordsStruct {

@@ -147,10 +147,9 @@ void ParseCameraElementStruct(CameraStruct& camera, const Wirelink::CJsonObjectV
     Wirelink::CJsonObjectView c;  // the channel part, as the common parts found it
     XmlElementAttribute(camera.device_attribute, camera.element_attribute, at, c);
     const Wirelink::CJsonMembers channel(c, kCameraChannelKeys);
-    // The camera part as a new one with the fields below read: renewed in
-    // place, so that a record written over another keeps its lists' storage.
+    // Read over the part of a new or renewed record (RenewCameraRecord),
+    // whose lists keep their storage.
     CameraAttributeStruct& attribute = camera.camera_attribute;
-    RenewCameraAttribute(attribute);
     attribute.multi_stream_proto = static_cast<std::uint8_t>(channel.Int(kMultiStreamProto, -1));
     attribute.preview_adaptive_stream = static_cast<std::uint8_t>(channel.Int(kAdaptiveStream, 0));
     attribute.b_support_playback_adaptive_stream = channel.Int(kPlaybackAdaptive, -1) == 1;

@@ -62,7 +62,9 @@ namespace details {
 bool ParseRawCameraElementData(CmsCameraElementList& list, int& total, const std::string& raw);
 
 // Fills the device, element and camera parts of `camera` from the element
-// under `prefix` (its path ending in "/"); `method` is not touched.
+// under `prefix` (its path ending in "/"); `method` is not touched. The
+// camera part's members not read are left as they are: `camera` is a new
+// record or one renewed (RenewCameraRecord).
 void ParseCameraElementStruct(CameraStruct& camera, std::shared_ptr<Wirelink::CRapidJsonProto> doc,
                               const std::string& prefix);
 // The same from a view of the element's object.
